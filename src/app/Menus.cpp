@@ -1,0 +1,4 @@
+// Placeholder until this routine is built.
+#include "app/App.h"
+
+void MenuClick(GameState&, MenuItem) {}

@@ -1,0 +1,10 @@
+// Enemies: the movement interpreter, the eleven volleys and explosions.
+#pragma once
+
+#include <cstdint>
+
+#include "game/GameState.h"
+
+void MoveEnemy(GameState& g);
+void EnemyShot(GameState& g, int16_t slot, uint8_t flag);
+void DrawBom(GameState& g);

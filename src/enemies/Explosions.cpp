@@ -1,0 +1,4 @@
+// Placeholder until this routine is built.
+#include "enemies/Enemies.h"
+
+void DrawBom(GameState&) {}

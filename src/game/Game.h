@@ -1,0 +1,10 @@
+// Game flow: the frame loop, stage setup and the stage script.
+#pragma once
+
+#include "game/GameState.h"
+
+void GameMain(GameState& g);
+void StageInit(GameState& g);
+void StageScript(GameState& g);
+// Services the window's event queue once (menu commands, the music watchdog, window messages).
+void DoEvents(GameState& g);

@@ -1,0 +1,176 @@
+// Everything the running program keeps between frames, in one plain struct. Members carry the
+// game's own names; tables are fixed arrays scanned from index 0, a slot freed by its state field.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "data/Tables.h"
+#include "platform/Platform.h"
+#include "render/Resources.h"
+#include "render/Surface.h"
+
+// One enemy, boss or explosion.
+struct EnemyInstance {
+    float X = 0;
+    float Y = 0;
+    uint8_t Kind = 0;
+    float Hp = 0;
+    uint8_t Anime = 0;
+    int16_t Mode = 0;  // 0 free, 1 alive, 2 exploding
+    int16_t BomFrame = 0;
+    int16_t Step = 0;
+    int16_t LoopFlag = 0;
+    int16_t LoopCount = 0;
+};
+
+struct EneShotRec {
+    uint8_t Kind = 0;
+    float X = 0;
+    float Y = 0;
+    std::array<float, 6> TrailX{};
+    std::array<float, 6> TrailY{};
+    float DX = 0;
+    float DY = 0;
+    uint8_t Flag = 0;
+    uint8_t Count = 0;
+    uint8_t Turns = 0;
+};
+
+struct MyShotRec {
+    float X = 0;
+    float Y = 0;
+    float DX = 0;
+    float DY = 0;
+    int16_t Flag = 0;
+};
+
+struct StarRec {
+    int16_t X = 0;
+    int16_t Y = 0;
+    int16_t Speed = 0;
+};
+
+struct ShotDirRec {
+    float X = 0;
+    float Y = 0;
+};
+
+struct HiScoreRec {
+    int32_t EasyHi = 0;
+    int32_t NormalHi = 0;
+    int32_t HardHi = 0;
+    int32_t AttackHi = 0;
+};
+
+// Which loop the program is in, for scripted sessions and tests.
+enum class Scene { Title, Credits, Game, Ending };
+
+struct GameState {
+    Platform P;              // the outside world
+    ResourceStore Resources;  // bitmap resources of the program's directory
+    std::mt19937 Rng;        // the game's random generator, seeded at every game start
+    Scene Where = Scene::Title;
+
+    // Application shell
+    int CanvasWidth = 320;
+    int CanvasHeight = 480;
+    int16_t Difficulty = 2;  // 1 Easy, 2 Normal, 5 Hard
+    uint8_t StartMode = 0;   // 0 normal, 2 stage 2, 3 stage 3, 4 score attack
+    HiScoreRec HiScoreTable;
+    int32_t HiScore = 0;
+
+    // Surfaces of the main window
+    Surface Crt{324, 484, 2, false};
+    Surface B_Crt{324, 484, 2, false};
+    Surface Chr, LogoPic, EndingPic, BossPic, MyPowerPic, EneShotPic, BomPic, BomPic64, BomPic128, EnemyPic,
+        MyShotPic, MessagePic;
+
+    // Game data tables
+    StageTable StageData{};
+    EnemyTypeTable EnemyType{};
+    EneMoveTable EneMove{};
+
+    // Frame loop and timing
+    int32_t FrameStartTime = 0;
+    int32_t FrameEndTime = 0;
+    int32_t FrameWorkTime = 0;
+    int32_t FrameTime = 0;
+    bool ReturnToTitle = false;
+    bool EndingRequest = false;
+
+    // Stage setup and stage script
+    std::vector<uint8_t> Wave1Data;
+    std::vector<uint8_t> Wave2Data;
+    std::array<ShotDirRec, 8> ShotDir{};
+    int16_t MyFramePos[3][2] = {{0, 0}, {0, 64}, {0, 128}};
+    int32_t Score = 0;
+    int16_t StageNo = 0;
+    int32_t MessageTime = 0;
+    bool MessageFlag = false;
+    int16_t AppearPos = 0;
+    int16_t AppearWait = 0;
+    bool BossDefeated = false;
+    bool StarWarp = false;
+
+    // Player
+    int16_t MyX = 130;
+    int16_t MyY = 426;
+    uint8_t MySpeed = 10;
+    int16_t MyMaxX = 256;
+    int16_t MyMaxY = 426;
+    uint8_t MyFrame = 0;
+    float MyPower = 10.0f;
+    bool MyDead = false;
+    int16_t GameOver = 0;
+    int16_t MyDeadTick = 0;
+
+    // Player shots
+    std::array<MyShotRec, 51> MyShot{};
+    int16_t MyShotWait = 0;
+    int16_t HitSoundTick = 0;
+
+    // Enemy bullets
+    std::array<EneShotRec, 100> EneShot{};
+    int16_t EneShotMax = 40;
+
+    // Enemies and explosions
+    std::array<EnemyInstance, 41> Enemy{};
+    int16_t EnemyMax = 30;
+    int16_t BomCount = 0;
+
+    // Background and stars
+    int16_t BgScrollY = 0;
+    int16_t BgScrollSpeed = 2;
+    std::array<StarRec, 21> Star{};
+    uint8_t StarCount = 20;
+
+    // Score line
+    int32_t Fps = 0;
+    int32_t FpsNextTime = 0;
+    int32_t FpsNowTime = 0;
+
+    // Music
+    bool BgmRepeat = false;
+    uint32_t BgmLastCheck = 0;  // clock of the watchdog's last tick
+
+    // Input devices
+    bool JoyEnabled = false;
+    int32_t JoyId = 0;
+    int32_t JoyCenterX = 0;
+    int32_t JoyCenterY = 0;
+    std::array<uint32_t, 5> JoyButtonBit{0, 1, 2, 4, 8};
+    uint8_t ShotMode = 0;
+    bool ShotKeyReleased = false;
+
+    // Movement editor buffers: they outlive the window for the whole run.
+    std::array<EneMoveRec, kPatternSteps> PatternBuffer{};
+    EneMoveRec StepBuffer{};
+};
+
+// A fresh uniform random number in [0, 1).
+inline float Rnd(GameState& g) {
+    return static_cast<float>(g.Rng() >> 8) * (1.0f / 16777216.0f);
+}

@@ -1,0 +1,4 @@
+// Placeholder until this routine is built.
+#include "game/Game.h"
+
+void StageInit(GameState&) {}

@@ -1,0 +1,4 @@
+// Placeholder until this routine is built.
+#include "interludes/Interludes.h"
+
+void Ending(GameState& g) { g.ReturnToTitle = true; }

@@ -1,0 +1,8 @@
+// Stage banners, the credits screen and the ending.
+#pragma once
+
+#include "game/GameState.h"
+
+void DrawMessage(GameState& g);
+void CreditScreen(GameState& g);
+void Ending(GameState& g);

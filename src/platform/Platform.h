@@ -1,0 +1,120 @@
+// The game's only ways out to the desktop: clock, keys, joystick, music commands, sound effects,
+// event servicing, menu check marks and the window shell. The core sees nothing but these; the
+// SDL and Qt implementations sit behind them, and tests use fakes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Millisecond clock (timeGetTime). Idle(ms) lets up to ms milliseconds pass without burning the CPU
+// (a real clock sleeps, a virtual one advances); Idle(0) lets at least one clock tick pass.
+struct Clock {
+    virtual ~Clock() = default;
+    virtual uint32_t Now() = 0;
+    virtual void Idle(uint32_t ms) = 0;
+};
+
+// Virtual-key codes the game uses.
+enum VirtualKey : int {
+    VK_SPACE = 32,
+    VK_ESCAPE = 27,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_X = 88,
+    VK_Z = 90,
+};
+
+// GetAsyncKeyState: bit 15 set while the key is down; bit 0 set if the key was pressed since the
+// previous query of that key (the query clears it).
+struct Keyboard {
+    virtual ~Keyboard() = default;
+    virtual uint16_t GetAsyncKeyState(int vk) = 0;
+};
+
+struct JOYINFOEX {
+    uint32_t dwSize = 0;
+    uint32_t dwFlags = 0;
+    uint32_t dwXpos = 0;
+    uint32_t dwYpos = 0;
+    uint32_t dwButtons = 0;
+};
+constexpr uint32_t JOY_RETURNX = 0x01;
+constexpr uint32_t JOY_RETURNY = 0x02;
+constexpr uint32_t JOY_RETURNBUTTONS = 0x80;
+
+struct JoystickDevice {
+    virtual ~JoystickDevice() = default;
+    virtual uint32_t joyGetNumDevs() = 0;
+    // 0 on success.
+    virtual uint32_t joyGetPosEx(uint32_t id, JOYINFOEX& info) = 0;
+};
+
+// The multimedia command-string interface (mciSendString) that music goes through. A reply buffer
+// of replyLength characters is passed only for the status query.
+struct MciDevice {
+    virtual ~MciDevice() = default;
+    virtual uint32_t mciSendString(const std::string& command, std::string* reply, int replyLength) = 0;
+};
+
+// sndPlaySound(image, SND_ASYNC | SND_MEMORY): play a complete WAVE image from memory without
+// waiting; a new sound replaces one still sounding.
+struct WaveOut {
+    virtual ~WaveOut() = default;
+    virtual void sndPlaySound(const std::vector<uint8_t>& image) = 0;
+};
+
+// One servicing of the window's event queue: menu commands, window messages and script actions run
+// here and only here.
+struct EventPump {
+    virtual ~EventPump() = default;
+    virtual void DoEvents() = 0;
+};
+
+// Every item of the main window's menu bar, in display order.
+enum class MenuItem : int {
+    Menu300, Menu301, Menu302, Menu303,
+    Menu001, Menu002, Menu003, Menu005, Menu004, Menu006, Menu007, Menu008,
+    MENU100, MENU101, MENU102, MENU103,
+    Menu400, Menu401, Menu402, Menu403, Menu404,
+    Menu200, Menu201, Menu202, Menu203,
+    Count
+};
+
+// Check marks and availability of the menu items: the check marks are the settings.
+struct MenuMarks {
+    virtual ~MenuMarks() = default;
+    virtual bool Checked(MenuItem item) = 0;
+    virtual void SetChecked(MenuItem item, bool checked) = 0;
+    virtual bool Enabled(MenuItem item) = 0;
+    virtual void SetEnabled(MenuItem item, bool enabled) = 0;
+};
+
+enum class EditorKind { Stage, Enemy, Move };
+
+// The window shell: message box, modal editors, program end, showing the canvas.
+struct Shell {
+    virtual ~Shell() = default;
+    virtual void ShowMessage(const std::string& text) = 0;  // returns when dismissed
+    virtual void OpenEditor(EditorKind kind) = 0;           // returns when the editor is closed
+    virtual void EndProgram() = 0;                          // does not return
+    virtual void RefreshCanvas() = 0;                       // show Crt's pixels at once
+};
+
+// Everything the core reaches outside through, plus where the program's files are.
+struct Platform {
+    Clock* clock = nullptr;
+    Keyboard* keys = nullptr;
+    JoystickDevice* joystick = nullptr;
+    MciDevice* mci = nullptr;
+    WaveOut* wave = nullptr;
+    EventPump* events = nullptr;
+    MenuMarks* menu = nullptr;
+    Shell* shell = nullptr;
+    std::filesystem::path ProgramDir;
+    std::optional<uint32_t> Seed;  // fixed seed for every game start (scripted sessions)
+};

@@ -1,0 +1,25 @@
+// Music, sound effects, input devices and waiting, built on the platform interfaces.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+
+// Music through the command-string device under the alias "MIDI".
+void MidiOpen(GameState& g, const std::string& fileName);
+void MidiPlay(GameState& g, bool repeat);
+void MidiStop(GameState& g);
+void MidiClose(GameState& g);
+void Bgm_Check(GameState& g);  // the 1000 ms watchdog
+// Plays a sound effect from memory if "効果音" is checked.
+void PlayWave(GameState& g, const std::vector<uint8_t>& data);
+
+bool JoyCheck(GameState& g);
+int JoyDirection(GameState& g);
+bool JoyButton(GameState& g, int k);
+int KeyDirection(GameState& g);
+void ShotModeInput(GameState& g);
+bool KeyPressed(GameState& g, int vk);  // the key's state word is non-zero
+void WaitMs(GameState& g, int32_t n);
+uint32_t ClockNow(GameState& g);

@@ -1,0 +1,5 @@
+// Placeholder until this routine is built.
+#include "player/Player.h"
+
+void MoveEnemyShots(GameState&) {}
+int ShipHitCheck(GameState&, float, float, float, float) { return 0; }

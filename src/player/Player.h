@@ -1,0 +1,17 @@
+// The player: the ship and its death, its shots and their hits, enemy bullets and their hits.
+#pragma once
+
+#include "game/GameState.h"
+
+void MoveShip(GameState& g);
+void DrawShip(GameState& g);
+void DrawPowerGauge(GameState& g);
+
+void FireShot(GameState& g);
+void MoveShots(GameState& g);
+// 1 if the shot at (x, y) touched at least one live enemy, otherwise 0.
+int ShotHitCheck(GameState& g, float x, float y);
+
+void MoveEnemyShots(GameState& g);
+// 1 if the box hits the ship (the hit is applied before returning), otherwise 0.
+int ShipHitCheck(GameState& g, float bx, float by, float w, float h);

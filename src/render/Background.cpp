@@ -1,0 +1,5 @@
+// Placeholder until this routine is built.
+#include "render/Render.h"
+
+void ScrollBackground(GameState&) {}
+void DrawStars(GameState&) {}

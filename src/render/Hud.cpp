@@ -1,0 +1,4 @@
+// Placeholder until this routine is built.
+#include "render/Render.h"
+
+void DrawHud(GameState&) {}

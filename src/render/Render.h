@@ -1,0 +1,10 @@
+// The background layer, the star field and the score line.
+#pragma once
+
+#include "game/GameState.h"
+
+void ScrollBackground(GameState& g);
+void DrawStars(GameState& g);
+void DrawHud(GameState& g);
+// Shows the canvas at once.
+void RefreshCrt(GameState& g);

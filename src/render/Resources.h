@@ -1,0 +1,30 @@
+// Bitmap resources: BMP files in res/ of the program's directory, by resource name ("101", "Chr",
+// ...). Each is read once and kept; a missing or unreadable one is the empty image, said once on
+// stderr.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "render/Surface.h"
+
+class ResourceStore {
+public:
+    void SetDirectory(std::filesystem::path programDir) {
+        dir_ = std::move(programDir);
+        cache_.clear();
+    }
+    const Image& Load(std::string_view name);
+    const Image& Load(int id) { return Load(std::to_string(id)); }
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, Image, std::less<>> cache_;
+};
+
+// Decodes a BMP (8-bit indexed or 24-bit) into 0x00BBGGRR pixels; false when it is not one.
+bool DecodeBmp(const std::filesystem::path& file, Image& out);
+
+const Image& EmptyImage();

@@ -1,0 +1,97 @@
+// Fakes of the platform interfaces, and a game wired to them, so a test can build a game and step
+// it frame by frame with no window, no sound card and no joystick.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+#include "platform/KeyState.h"
+#include "platform/Menu.h"
+#include "platform/VirtualClock.h"
+
+struct FakeJoystick : JoystickDevice {
+    uint32_t NumDevs = 0;
+    bool Present[2] = {false, false};
+    JOYINFOEX State;  // what a reading returns
+    int Queries = 0;
+    uint32_t joyGetNumDevs() override { return NumDevs; }
+    uint32_t joyGetPosEx(uint32_t id, JOYINFOEX& info) override {
+        ++Queries;
+        if (id > 1 || !Present[id]) {
+            info.dwXpos = info.dwYpos = info.dwButtons = 0;
+            return 167;  // JOYERR_UNPLUGGED
+        }
+        uint32_t flags = info.dwFlags;
+        info = State;
+        info.dwFlags = flags;
+        return 0;
+    }
+};
+
+// Records every command string; answers the status query with StatusReply.
+struct RecordingMci : MciDevice {
+    std::vector<std::string> Commands;
+    std::string StatusReply;  // e.g. "stopped"; empty: the query fails and the buffer stays blank
+    uint32_t mciSendString(const std::string& command, std::string* reply, int replyLength) override {
+        Commands.push_back(command);
+        if (reply && !StatusReply.empty()) {
+            *reply = StatusReply.substr(0, static_cast<std::size_t>(replyLength));
+            return 0;
+        }
+        return reply ? 263 : 0;
+    }
+};
+
+struct RecordingWave : WaveOut {
+    std::vector<std::vector<uint8_t>> Played;
+    void sndPlaySound(const std::vector<uint8_t>& image) override { Played.push_back(image); }
+};
+
+struct FakeEvents : EventPump {
+    int Count = 0;
+    std::function<void(int)> OnService;  // runs at each servicing with its number (from 1)
+    void DoEvents() override {
+        ++Count;
+        if (OnService) OnService(Count);
+    }
+};
+
+struct FakeShell : Shell {
+    std::vector<std::string> Messages;
+    std::vector<EditorKind> Editors;
+    int Refreshes = 0;
+    bool Ended = false;
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void OpenEditor(EditorKind kind) override { Editors.push_back(kind); }
+    void EndProgram() override { Ended = true; }
+    void RefreshCanvas() override { ++Refreshes; }
+};
+
+// A game wired to fakes. ProgramDir is a fresh temporary folder unless one is given.
+struct TestGame {
+    VirtualClock Clock;
+    KeyStateTable Keys;
+    FakeJoystick Joy;
+    RecordingMci Mci;
+    RecordingWave Wave;
+    FakeEvents Events;
+    MenuTable Menu;
+    FakeShell Shell;
+    std::unique_ptr<GameState> G = std::make_unique<GameState>();
+    std::filesystem::path Dir;
+
+    explicit TestGame(std::filesystem::path programDir = {});
+    ~TestGame();
+    GameState& g() { return *G; }
+    GameState* operator->() { return G.get(); }
+
+private:
+    bool ownDir_ = false;
+};
+
+// A fresh empty temporary folder, removed by the caller.
+std::filesystem::path MakeTempDir(const std::string& tag);
