@@ -1,4 +1,114 @@
-// Placeholder until this routine is built.
-#include "interludes/Interludes.h"
+// The ending: the staff roll climbs a black panel on the right while the stars keep moving on the
+// left; the logo follows the last line and comes to rest, and Space or Escape then leaves for the
+// title.
+#include <cstdint>
 
-void Ending(GameState& g) { g.ReturnToTitle = true; }
+#include "game/Game.h"
+#include "game/Numeric.h"
+#include "interludes/Interludes.h"
+#include "interludes/StaffText.h"
+#include "platform/Services.h"
+#include "render/Render.h"
+
+namespace {
+constexpr int kRollWidth = 320;
+constexpr int kRollHeight = 700;
+constexpr int kLineX = 40;
+constexpr int kNewLineY = 490;   // ten pixels below the part of the roll that is shown
+constexpr int kLineTicks = 30;   // one line every 30 passes, so lines are 30 pixels apart
+constexpr int kFirstTick = -80;  // with the 30 above, the first line comes at pass 110
+constexpr int kLogoTick = 200;   // passes after the last line
+constexpr int kLogoWidth = 192;
+constexpr int kLogoHeight = 50;
+constexpr int kKeysTick = 500;  // Space or Escape counts from here on
+constexpr int kRestTick = 510;  // the roll stands still from here on
+constexpr int kScrollHeight = 540;
+constexpr int kPanelX = 120;
+constexpr int kPanelWidth = 240;
+constexpr int kPanelHeight = 480;
+constexpr int32_t kStartPause = 2000;
+constexpr int32_t kFrameBudget = 38;
+
+struct Roll {
+    StaffTextTable StaffText;
+    int RollLine = 0;           // next line to print
+    int RollTick = kFirstTick;  // passes since the last printed line
+};
+
+void StartEnding(GameState& g, Roll& roll) {
+    g.B_Crt.SetPicture(g.Resources.Load(101));
+    roll.StaffText = MakeStaffText(ReadStaffNames(g.P.ProgramDir));
+    g.EndingPic.SetSize(kRollWidth, kRollHeight);
+    g.EndingPic.SetBackColor(kBlack);
+    g.EndingPic.ForeColor = kBlue;
+    g.EndingPic.FontBold = true;
+    g.StarWarp = false;
+    MidiOpen(g, "End.mid");
+    MidiPlay(g, false);  // once: the resting picture waits in silence
+    WaitMs(g, kStartPause);
+}
+
+void AdvanceRoll(GameState& g, Roll& roll) {
+    ++roll.RollTick;
+    if (roll.RollTick >= kLineTicks && roll.RollLine < kRollLines) {
+        g.EndingPic.CurrentX = kLineX;
+        g.EndingPic.CurrentY = kNewLineY;
+        Print(g.EndingPic, roll.StaffText[static_cast<std::size_t>(roll.RollLine)]);
+        roll.RollTick = 0;
+        ++roll.RollLine;
+    }
+    if (roll.RollTick == kLogoTick) {
+        BitBlt(g.EndingPic, 0, kNewLineY, kLogoWidth, kLogoHeight, g.LogoPic, 0, 0, Rop::Copy);
+    }
+    if (roll.RollTick > kRestTick) {
+        --roll.RollTick;
+    } else {
+        BitBlt(g.EndingPic, 0, 0, kRollWidth, kScrollHeight, g.EndingPic, 0, 1, Rop::Copy);
+    }
+}
+
+// Both keys are read every time, so a press made while the roll still climbs is forgotten.
+bool LeaveKey(GameState& g) {
+    const bool escape = KeyPressed(g, VK_ESCAPE);
+    const bool space = KeyPressed(g, VK_SPACE);
+    return escape || space;
+}
+
+void FrameWait(GameState& g) {
+    g.FrameEndTime = static_cast<int32_t>(ClockNow(g));
+    g.FrameWorkTime = ClockDiff(static_cast<uint32_t>(g.FrameEndTime), static_cast<uint32_t>(g.FrameStartTime));
+    if (g.P.menu->Checked(MenuItem::Menu002) && g.FrameWorkTime < kFrameBudget) {
+        WaitMs(g, kFrameBudget - g.FrameWorkTime);
+    }
+    g.FrameTime = ClockDiff(ClockNow(g), static_cast<uint32_t>(g.FrameStartTime));
+}
+
+// One pass of the ending loop; true when the player leaves.
+bool EndingPass(GameState& g, Roll& roll) {
+    g.FrameStartTime = static_cast<int32_t>(ClockNow(g));
+    AdvanceRoll(g, roll);
+    ScrollBackground(g);
+    DrawStars(g);
+    BitBlt(g.Crt, kPanelX, 0, kPanelWidth, kPanelHeight, g.EndingPic, 0, 0, Rop::Copy);
+    RefreshCrt(g);
+    DoEvents(g);
+    if (LeaveKey(g) && roll.RollTick >= kKeysTick) return true;
+    LeaveKey(g);
+    FrameWait(g);
+    return false;
+}
+}  // namespace
+
+void Ending(GameState& g) {
+    const Scene before = g.Where;
+    g.Where = Scene::Ending;
+    Roll roll;
+    StartEnding(g, roll);
+    while (!EndingPass(g, roll)) {
+    }
+    MidiStop(g);
+    g.ReturnToTitle = true;
+    g.EndingPic.SetSize(16, 16);
+    g.EndingPic.SetPicture(EmptyImage());
+    g.Where = before;
+}

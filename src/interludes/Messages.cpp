@@ -1,5 +1,78 @@
-// Placeholder until this routine is built.
-#include "interludes/Interludes.h"
+// Stage banners over the play canvas, and the credits screen of the idle title.
+#include <cstdint>
 
-void DrawMessage(GameState&) {}
-void CreditScreen(GameState&) {}
+#include "game/Game.h"
+#include "game/Numeric.h"
+#include "interludes/Interludes.h"
+#include "platform/Services.h"
+#include "render/Render.h"
+
+namespace {
+// A block of the message sheet and where it goes on the canvas.
+struct Banner {
+    int SheetX, SheetY, Width, Height, CanvasX, CanvasY;
+};
+
+constexpr Banner kStageWord{0, 0, 180, 50, 60, 200};
+constexpr Banner kStageDigitRow{0, 144, 48, 48, 230, 200};  // cell k holds the digit k + 1
+constexpr Banner kAttackStageWord{0, 0, 172, 48, 80, 180};
+constexpr Banner kScoreAttackWord{0, 96, 272, 48, 35, 228};
+constexpr Banner kGameOver{0, 200, 180, 90, 85, 190};
+constexpr Banner kNiceClear{0, 293, 300, 60, 40, 190};
+
+constexpr int32_t kBannerFrom = 20;
+constexpr int32_t kBannerTo = 100;
+constexpr int32_t kMessageTimeMax = 110;
+constexpr int kDigitCells = 5;
+
+constexpr int32_t kCreditTimeout = 6000;
+constexpr int kCreditButton = 2;
+
+// OR keeps the sheet's black out of the picture.
+void Show(GameState& g, const Banner& b, int sheetX) {
+    BitBlt(g.Crt, b.CanvasX, b.CanvasY, b.Width, b.Height, g.MessagePic, sheetX, b.SheetY, Rop::Or);
+}
+void Show(GameState& g, const Banner& b) {
+    Show(g, b, b.SheetX);
+}
+}  // namespace
+
+void DrawMessage(GameState& g) {
+    if (g.MessageTime < kMessageTimeMax) ++g.MessageTime;
+    if (g.MessageTime >= kBannerFrom && g.MessageTime <= kBannerTo) {
+        if (g.StageNo == 0) {
+            Show(g, kAttackStageWord);
+            Show(g, kScoreAttackWord);
+        } else if (g.StageNo >= 1 && g.StageNo <= kDigitCells) {
+            Show(g, kStageWord);
+            Show(g, kStageDigitRow, kStageDigitRow.Width * (g.StageNo - 1));
+        }
+    }
+    if (g.GameOver == 1) Show(g, kGameOver);
+    if (g.MessageFlag && g.GameOver == 0) Show(g, kNiceClear);
+}
+
+void CreditScreen(GameState& g) {
+    g.Where = Scene::Credits;
+    g.B_Crt.SetPicture(g.Resources.Load(101));
+    g.MessagePic.SetPicture(g.Resources.Load(103));
+    g.BgScrollSpeed = 1;
+    const uint32_t start = ClockNow(g);
+    g.FrameStartTime = static_cast<int32_t>(start);
+    // A button still held from the title must be let go before it can end the screen.
+    bool buttonReleased = false;
+    for (;;) {
+        ScrollBackground(g);
+        BitBlt(g.Crt, 0, 0, g.MessagePic.Width(), g.MessagePic.Height(), g.MessagePic, 0, 0, Rop::Or);
+        RefreshCrt(g);
+        DoEvents(g);
+        const uint32_t now = ClockNow(g);
+        const bool space = KeyPressed(g, VK_SPACE);
+        const bool timedOut = ClockDiff(now, start) >= kCreditTimeout;
+        const bool button = JoyButton(g, kCreditButton);
+        if (space || timedOut || (button && buttonReleased)) break;
+        WaitMs(g, 10);
+        if (!JoyButton(g, kCreditButton)) buttonReleased = true;
+    }
+    g.Where = Scene::Title;
+}

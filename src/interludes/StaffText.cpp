@@ -1,0 +1,74 @@
+#include "interludes/StaffText.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+constexpr const char* kStaffFile = "Staff.txt";
+// A staff file is a few hundred bytes; anything past this is not read.
+constexpr std::size_t kStaffFileMax = 64 * 1024;
+
+std::string CleanName(std::string_view line) {
+    std::string name;
+    for (char ch : line) {
+        const auto byte = static_cast<unsigned char>(ch);
+        name.push_back(byte < 0x20 || byte == 0x7F ? ' ' : ch);
+    }
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.size() > kStaffNameMax) name.resize(kStaffNameMax);
+    return name;
+}
+}  // namespace
+
+StaffNameList DefaultStaffNames() {
+    StaffNameList names;
+    names[0] = names[1] = names[2] = "Quilmare Team";
+    for (int i = 0; i < kTestPlayers; ++i) names[3 + i] = "Test Player " + std::to_string(i + 1);
+    return names;
+}
+
+int ParseStaffNames(std::string_view text, StaffNameList& names) {
+    int count = 0;
+    while (!text.empty() && count < kStaffNames) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.front() == '#') continue;
+        std::string name = CleanName(line);
+        if (name.empty()) continue;
+        names[count++] = std::move(name);
+    }
+    return count;
+}
+
+StaffNameList ReadStaffNames(const std::filesystem::path& programDir) {
+    StaffNameList names = DefaultStaffNames();
+    const std::filesystem::path file = programDir / kStaffFile;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "Quilmare: " << file.string() << " cannot be read; the staff roll shows the built-in names\n";
+        return names;
+    }
+    std::string text(kStaffFileMax, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    const int count = ParseStaffNames(text, names);
+    if (count < kStaffNames) {
+        std::cerr << "Quilmare: " << file.string() << " gives " << count << " of " << kStaffNames
+                  << " staff names; the rest are the built-in ones\n";
+    }
+    return names;
+}
+
+StaffTextTable MakeStaffText(const StaffNameList& names) {
+    StaffTextTable text;
+    text[0] = "       STAFF";
+    text[2] = "Program : " + names[0];
+    text[3] = "Graphic : " + names[1];
+    text[4] = "Music   : " + names[2];
+    text[7] = "Thank you TestPlayers";
+    for (int i = 0; i < kTestPlayers; ++i) text[9 + i] = "     " + names[3 + i];
+    text[23] = "     ";
+    text[24] = "Thank you ALL Players";
+    return text;
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "interludes/Interludes.h"
+#include "interludes/TestPictures.h"
+#include "support/Fakes.h"
+
+namespace {
+struct CreditFixture {
+    TestGame t;
+    std::vector<uint32_t> clockAtService;  // the clock each pass reads, just after its servicing
+    std::function<void(int)> onPass;
+
+    explicit CreditFixture(uint32_t start = 1000) {
+        t.Clock.Set(start);
+        t.Events.OnService = [this](int pass) {
+            t.Clock.Advance(7);  // the work of one pass
+            clockAtService.push_back(t.Clock.Now());
+            if (onPass) onPass(pass);
+            if (pass == 5000) {
+                ADD_FAILURE() << "the credits screen does not end";
+                t.Keys.Tap(VK_SPACE);
+            }
+        };
+    }
+    int Passes() const { return t.Events.Count; }
+};
+}  // namespace
+
+TEST(CreditScreenTest, EndsOnTheFirstPassSixSecondsAfterItBegan) {
+    for (uint32_t start : {1000u, 0xFFFFF000u}) {  // also across the clock's wrap
+        SCOPED_TRACE(start);
+        CreditFixture f(start);
+        f.t->BgScrollSpeed = 2;
+        f.onPass = [&f](int) { EXPECT_EQ(f.t->Where, Scene::Credits); };
+        CreditScreen(f.t.g());
+        ASSERT_GE(f.clockAtService.size(), 2u);
+        EXPECT_GE(f.clockAtService.back() - start, 6000u);
+        EXPECT_LT(f.clockAtService[f.clockAtService.size() - 2] - start, 6000u);
+        EXPECT_EQ(static_cast<uint32_t>(f.t->FrameStartTime), start);
+        EXPECT_EQ(f.t->BgScrollSpeed, 1);
+        EXPECT_EQ(f.t->Where, Scene::Title);
+    }
+}
+
+TEST(CreditScreenTest, SpaceEndsItAtOnceEvenWhenPressedBefore) {
+    struct Case {
+        const char* what;
+        int tapAtPass;  // 0: tapped before the screen began
+        int endPass;
+    } cases[] = {{"pressed on the title", 0, 1}, {"tapped at pass 5", 5, 5}, {"tapped at pass 300", 300, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreditFixture f;
+        if (c.tapAtPass == 0) f.t.Keys.Tap(VK_SPACE);
+        f.onPass = [&f, &c](int pass) {
+            if (pass == c.tapAtPass) f.t.Keys.Tap(VK_SPACE);
+        };
+        CreditScreen(f.t.g());
+        EXPECT_EQ(f.Passes(), c.endPass);
+    }
+}
+
+TEST(CreditScreenTest, LaysTheCreditsPictureOverTheCanvasWithOr) {
+    CreditFixture f;
+    const Image credits = MakeImage(320, 480, [](int x, int y) { return (x + y) % 3 == 0 ? 0x0000C0u : 0u; });
+    ASSERT_TRUE(WriteResource(f.t.Dir, "103", credits));
+    f.t.Keys.Tap(VK_SPACE);
+    f.onPass = [&f, &credits](int) {
+        int missing = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const Color want = credits.Pixels[static_cast<std::size_t>(y) * 320 + x];
+                if ((f.t->Crt.PixelAt(x, y) & want) != want) ++missing;
+            }
+        EXPECT_EQ(missing, 0);
+    };
+    CreditScreen(f.t.g());
+    EXPECT_EQ(f.Passes(), 1);
+    EXPECT_EQ(f.t->MessagePic.Width(), 320);
+    EXPECT_EQ(f.t->MessagePic.PixelAt(3, 0), 0x0000C0u);  // the credits picture stays for the title
+}
