@@ -1,0 +1,72 @@
+// midic: compiles the music sources into Standard MIDI Files and synthesises the sound effects.
+//   midic --out DIR piece.txt...   writes each piece under the file name it names
+//   midic --sfx DIR                writes Wave1.wav (explosion) and Wave2.wav (damage)
+//   midic --info piece.txt...      prints each piece's file name and length in seconds
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Effects.h"
+#include "Score.h"
+
+namespace {
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2 || (args[0] != "--out" && args[0] != "--sfx" && args[0] != "--info")) {
+        std::cerr << "usage: midic --out DIR piece.txt... | --sfx DIR | --info piece.txt...\n";
+        return 2;
+    }
+    if (args[0] == "--sfx") {
+        bool ok = WriteFile(args[1] + "/Wave1.wav", midic::WaveImage(midic::SynthExplosion())) &&
+                  WriteFile(args[1] + "/Wave2.wav", midic::WaveImage(midic::SynthHit()));
+        if (!ok) std::cerr << "midic: cannot write the sound effects into " << args[1] << "\n";
+        return ok ? 0 : 1;
+    }
+    const bool info = args[0] == "--info";
+    std::size_t first = info ? 1 : 2;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        std::string text;
+        if (!ReadText(args[i], text)) {
+            std::cerr << "midic: cannot read " << args[i] << "\n";
+            return 1;
+        }
+        try {
+            midic::Piece piece = midic::ParsePiece(text);
+            if (info) {
+                std::printf("%s %.1f\n", piece.FileName.c_str(), piece.Seconds());
+                continue;
+            }
+            if (!WriteFile(args[1] + "/" + piece.FileName, midic::WriteMidi(piece))) {
+                std::cerr << "midic: cannot write " << args[1] << "/" << piece.FileName << "\n";
+                return 1;
+            }
+        } catch (const midic::ScoreError& e) {
+            std::cerr << args[i] << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
