@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 struct StageRec {
     float X = 0;
@@ -57,6 +59,10 @@ struct EneMoveTable {
 };
 
 // File names, with their case.
+inline constexpr const char* kStage1File = "STAGE1.DAT";
+inline constexpr const char* kStage2File = "STAGE2.DAT";
+inline constexpr const char* kStage3File = "STAGE3.DAT";
+inline constexpr const char* kAttackFile = "Attack.DAT";
 inline constexpr const char* kEnemyDataFile = "EnemyData.DAT";
 inline constexpr const char* kEneMoveFile = "EneMove.DAT";
 
@@ -76,3 +82,17 @@ bool WriteStageTable(const std::filesystem::path& file, const StageTable& table,
 bool WriteEnemyTypeTable(const std::filesystem::path& file, const EnemyTypeTable& table,
                          std::string* error = nullptr);
 bool WriteEneMoveTable(const std::filesystem::path& file, const EneMoveTable& table, std::string* error = nullptr);
+
+// The tables as the exact bytes of their files, and back. Decoding copies bits, never converts: a NaN
+// payload or a negative zero comes back as it went in. Bytes missing from a short input read as zero;
+// bytes past the table are ignored.
+std::vector<uint8_t> StageTableBytes(const StageTable& table);
+std::vector<uint8_t> EnemyTypeTableBytes(const EnemyTypeTable& table);
+std::vector<uint8_t> EneMoveTableBytes(const EneMoveTable& table);
+void StageTableFromBytes(std::span<const uint8_t> bytes, StageTable& table);
+void EnemyTypeTableFromBytes(std::span<const uint8_t> bytes, EnemyTypeTable& table);
+void EneMoveTableFromBytes(std::span<const uint8_t> bytes, EneMoveTable& table);
+
+// Replaces the first bytes of a file with `head`, atomically, keeping whatever lay beyond them in a
+// longer existing file. The tables' writes are built on it; so is the content compiler.
+bool ReplaceFileHead(const std::filesystem::path& file, std::span<const uint8_t> head, std::string* error = nullptr);
