@@ -1,4 +1,63 @@
-// Placeholder until this routine is built.
-#include "enemies/Enemies.h"
+// Explosions: a destroyed enemy's slot plays the explosion its type names, drifting down, and is
+// freed after the last frame. One tick, shared by every exploding slot, paces them all.
+#include <algorithm>
+#include <cmath>
 
-void DrawBom(GameState&) {}
+#include "enemies/Enemies.h"
+#include "game/Numeric.h"
+
+namespace {
+
+constexpr int16_t kBomFrames = 7;  // six cells, then one frame of nothing
+constexpr float kBomDrift = 8;
+
+// The floor of a drawing position worked out in double precision, kept far outside any surface.
+int32_t DrawCoordWide(double v) {
+    constexpr double kLimit = 1 << 28;
+    if (std::isnan(v)) return -static_cast<int32_t>(kLimit);
+    return static_cast<int32_t>(std::clamp(std::floor(v), -kLimit, kLimit));
+}
+
+void DrawExplosion(GameState& g, const EnemyInstance& e) {
+    if (e.Kind >= kEnemyTypes) return;
+    const EnemyTypeRec& t = g.EnemyType[e.Kind];
+    int frame = e.BomFrame;
+    switch (t.BomType) {
+        case 0:
+            BitBlt(g.Crt, DrawCoord(e.X), DrawCoord(e.Y), 32, 32, g.BomPic, frame * 32, 0, Rop::Or);
+            break;
+        case 1:
+            BitBlt(g.Crt, DrawCoord(e.X), DrawCoord(e.Y), 64, 64, g.BomPic64, frame * 64, 0, Rop::Or);
+            break;
+        case 2: {
+            // The large one is centred across the enemy.
+            int x = DrawCoordWide((t.Width - 128.5) / 2 + static_cast<double>(e.X));
+            BitBlt(g.Crt, x, DrawCoord(e.Y), 128, 128, g.BomPic128, frame * 128, 0, Rop::Or);
+            break;
+        }
+        default: break;  // no picture, but the explosion runs its course
+    }
+}
+
+}  // namespace
+
+void DrawBom(GameState& g) {
+    int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
+        if (e.Mode != 2) continue;
+        DrawExplosion(g, e);
+        e.Y = e.Y + kBomDrift;
+        if (g.BomCount >= 2) {
+            g.BomCount = 0;
+            e.BomFrame = Sat16(e.BomFrame + 1);
+            // A frame left beyond the last by the slot's earlier life ends the explosion too.
+            if (e.BomFrame >= kBomFrames) {
+                e.Mode = 0;
+                e.BomFrame = 0;
+            }
+        } else {
+            g.BomCount = static_cast<int16_t>(g.BomCount + 1);
+        }
+    }
+}

@@ -1,4 +1,109 @@
-// Placeholder until this routine is built.
-#include "enemies/Enemies.h"
+// The movement interpreter: every live enemy takes one step of its pattern per frame, carries out
+// the step's flag, moves by the step's increments and is drawn masked from its sheet.
+#include <algorithm>
 
-void MoveEnemy(GameState&) {}
+#include "enemies/Enemies.h"
+#include "game/Numeric.h"
+
+namespace {
+
+// What a movement step's Flag tells the interpreter. 1..11 fire the volley of that number;
+// 0 and 12..252 are plain steps.
+namespace MoveFlag {
+constexpr uint8_t FirstVolley = 1;
+constexpr uint8_t LastVolley = 11;
+constexpr uint8_t Jump = 253;
+constexpr uint8_t Repeat = 254;
+constexpr uint8_t End = 255;
+}  // namespace MoveFlag
+
+constexpr int kLastBossKind = 40;    // 37..40 are drawn from the boss sheet
+constexpr int kFirstBossKind = 37;  // 0..36 from the enemy sheet, 41..49 not at all
+
+// A jump or repeat parameter as a step number; -1 when it names no step of the pattern.
+int TargetStep(float inc) {
+    double r = RoundHalfEven(inc);
+    if (!(r >= 0 && r < kPatternSteps)) return -1;
+    return static_cast<int>(r);
+}
+
+void DrawEnemy(GameState& g, const EnemyInstance& e, const EnemyTypeRec& t) {
+    if (e.Kind > kLastBossKind) return;  // invisible kinds
+    const Surface& sheet = e.Kind >= kFirstBossKind ? g.BossPic : g.EnemyPic;
+    int w = t.Width;
+    int h = t.Height;
+    int sx = t.X + e.Anime * w;
+    int dx = DrawCoord(e.X);
+    int dy = DrawCoord(e.Y);
+    BitBlt(g.Crt, dx, dy, w, h, sheet, sx, t.Y + h, Rop::And);  // the mask below the cell
+    BitBlt(g.Crt, dx, dy, w, h, sheet, sx, t.Y, Rop::Or);
+}
+
+// One frame of one live slot. A slot whose data leads outside the tables is ended and not drawn.
+void StepEnemy(GameState& g, int i) {
+    EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
+    if (e.Kind >= kEnemyTypes) {
+        e.Mode = 0;
+        return;
+    }
+    const EnemyTypeRec& t = g.EnemyType[e.Kind];
+    int p = t.MoveNo;
+    if (p >= kPatterns || e.Step < 0 || e.Step >= kPatternSteps) {
+        e.Mode = 0;
+        return;
+    }
+    const EneMoveRec& r = g.EneMove(p, e.Step);
+    uint8_t f = r.Flag;
+
+    if (f >= MoveFlag::FirstVolley && f <= MoveFlag::LastVolley) {
+        EnemyShot(g, static_cast<int16_t>(i), f);  // from where the enemy stands before its move
+    } else if (f == MoveFlag::Jump) {
+        int target = TargetStep(r.XInc);
+        if (target < 0) {
+            e.Mode = 0;
+            return;
+        }
+        e.Step = static_cast<int16_t>(target);
+    } else if (f == MoveFlag::Repeat) {
+        if (e.LoopFlag == 0) {
+            e.LoopCount = RoundToInt16(r.YInc);
+            e.LoopFlag = 1;
+        }
+        if (e.LoopCount > 0) {
+            int target = TargetStep(r.XInc);
+            if (target < 0) {
+                e.Mode = 0;
+                return;
+            }
+            e.Step = static_cast<int16_t>(target);
+            e.LoopCount = static_cast<int16_t>(e.LoopCount - 1);
+        } else {
+            // The last arrival: cancel the move below so the enemy stands still for a frame.
+            e.LoopFlag = 0;
+            e.X = e.X - r.XInc;
+            e.Y = e.Y - r.YInc;
+        }
+    } else if (f == MoveFlag::End) {
+        e.Mode = 0;  // still moved and drawn once more
+    } else {
+        e.Anime = r.AnimFrame;
+    }
+
+    // After a jump or repeat the move is the target step's; its flag waits for the next visit.
+    const EneMoveRec& moved = g.EneMove(p, e.Step);
+    e.X = e.X + moved.XInc;
+    e.Y = e.Y + moved.YInc;
+    e.Step = static_cast<int16_t>(e.Step + 1);
+
+    DrawEnemy(g, e, t);
+}
+
+}  // namespace
+
+void MoveEnemy(GameState& g) {
+    int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        if (g.Enemy[static_cast<std::size_t>(i)].Mode != 1) continue;
+        StepEnemy(g, i);
+    }
+}

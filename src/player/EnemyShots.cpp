@@ -1,5 +1,187 @@
-// Placeholder until this routine is built.
+// Enemy bullets: each live bullet is drawn, moved, steered or bounced by its kind, and tested
+// against the ship; a hit flashes the canvas red, stops the game for a moment and drains the gauge.
+#include <algorithm>
+#include <cmath>
+
+#include "game/Game.h"
+#include "game/Numeric.h"
+#include "platform/Services.h"
 #include "player/Player.h"
 
-void MoveEnemyShots(GameState&) {}
-int ShipHitCheck(GameState&, float, float, float, float) { return 0; }
+namespace {
+
+// How a bullet kind looks: its sprite cell, its mask cell (none: drawn with OR alone) and size.
+struct BulletLook {
+    int SX, SY;
+    int MX, MY;
+    bool Masked;
+    int W, H;
+};
+
+// Its hit box, relative to the bullet's corner.
+struct HitBox {
+    float X, Y, W, H;
+};
+
+enum class Motion { None, Straight, Ball, Homing, Trail };
+
+struct BulletKind {
+    BulletLook Look;
+    HitBox Box;
+    Motion Move;
+};
+
+BulletKind KindOf(uint8_t kind) {
+    constexpr BulletLook kHead = {32, 32, 48, 32, true, 16, 16};
+    constexpr HitBox kCore = {4, 4, 8, 8};
+    switch (kind) {
+        case 1: return {{16, 8, 0, 0, false, 8, 8}, {0, 0, 0, 0}, Motion::Straight};
+        case 2: return {{0, 0, 8, 0, true, 8, 16}, {0, 0, 8, 8}, Motion::Straight};
+        case 3: return {{32, 0, 48, 0, true, 16, 16}, {0, 0, 8, 8}, Motion::Straight};
+        case 4: return {{0, 16, 0, 48, true, 32, 32}, {12, 12, 20, 20}, Motion::Ball};
+        case 5: return {{32, 16, 48, 16, true, 16, 16}, kCore, Motion::Straight};
+        case 6: return {kHead, kCore, Motion::Homing};
+        case 7:
+        case 9:
+        case 11: return {kHead, kCore, Motion::Trail};
+        case 8:
+        case 10: return {{32, 48, 0, 0, false, 16, 32}, kCore, Motion::Straight};
+        default: return {{}, {}, Motion::None};
+    }
+}
+
+constexpr int kBallSize = 32;
+constexpr uint8_t kBallContacts = 5;  // the ball vanishes at its fifth edge contact
+constexpr uint8_t kHomingEvery = 5;
+constexpr uint8_t kHomingTurns = 20;
+constexpr uint8_t kTrailAfter = 25;
+constexpr uint8_t kTrailTurns = 2;
+
+uint8_t CountUp(uint8_t c) { return c == 255 ? c : static_cast<uint8_t>(c + 1); }
+
+// Sets the bullet heading for the ship's centre as it is now.
+void ReAim(GameState& g, EneShotRec& b) {
+    double s = g.Difficulty + 3;
+    double dx = g.MyX + 32 - static_cast<double>(b.X);
+    double dy = g.MyY + 32 - static_cast<double>(b.Y);
+    double dist = std::sqrt(dx * dx + dy * dy);
+    b.DX = static_cast<float>(s * (dx + 0.5) / (dist + 0.1));
+    b.DY = static_cast<float>(s * (dy + 0.5) / (dist + 0.1));
+}
+
+void DrawBullet(GameState& g, const EneShotRec& b, const BulletKind& k, int ix, int iy) {
+    if (k.Move == Motion::Trail) {
+        for (int j = 5; j >= 0; --j) {
+            BitBlt(g.Crt, DrawCoord(b.TrailX[static_cast<std::size_t>(j)]),
+                   DrawCoord(b.TrailY[static_cast<std::size_t>(j)]), 16, 16, g.EneShotPic, 64, 16 * j, Rop::Or);
+        }
+    }
+    const BulletLook& l = k.Look;
+    if (l.Masked) BitBlt(g.Crt, ix, iy, l.W, l.H, g.EneShotPic, l.MX, l.MY, Rop::And);
+    BitBlt(g.Crt, ix, iy, l.W, l.H, g.EneShotPic, l.SX, l.SY, Rop::Or);
+}
+
+void MoveBullet(GameState& g, EneShotRec& b) {
+    BulletKind k = KindOf(b.Kind);
+    if (k.Move == Motion::None) return;
+
+    DrawBullet(g, b, k, DrawCoord(b.X), DrawCoord(b.Y));  // where it was before this move
+
+    b.X += b.DX;
+    b.Y += b.DY;
+
+    // Written so that a position that is no number at all counts as off the canvas.
+    float maxX = k.Move == Motion::Ball ? g.CanvasWidth - kBallSize : g.CanvasWidth;
+    float maxY = k.Move == Motion::Ball ? g.CanvasHeight - kBallSize : g.CanvasHeight;
+    bool outX = !(b.X >= 0 && b.X <= maxX);
+    bool outY = !(b.Y >= 0 && b.Y <= maxY);
+
+    switch (k.Move) {
+        case Motion::Ball:
+            if (outX) b.DX = -b.DX;
+            if (outY) b.DY = -b.DY;
+            if (outX || outY) b.Count = CountUp(b.Count);
+            break;
+        case Motion::Homing:
+            b.Count = CountUp(b.Count);
+            if (b.Count == kHomingEvery && b.Turns < kHomingTurns) {
+                ReAim(g, b);
+                b.Count = 0;
+                b.Turns += 1;
+            }
+            break;
+        case Motion::Trail:
+            b.Count = CountUp(b.Count);
+            if (b.Count >= kTrailAfter && b.Turns < kTrailTurns) {
+                ReAim(g, b);
+                b.Count = 0;
+                b.Turns += 1;
+            }
+            for (int j = 5; j >= 1; --j) {
+                b.TrailX[static_cast<std::size_t>(j)] = b.TrailX[static_cast<std::size_t>(j - 1)];
+                b.TrailY[static_cast<std::size_t>(j)] = b.TrailY[static_cast<std::size_t>(j - 1)];
+            }
+            b.TrailX[0] = b.X;
+            b.TrailY[0] = b.Y;
+            break;
+        default: break;
+    }
+
+    int hit = 0;
+    if (!g.P.menu->Checked(MenuItem::Menu003)) {  // invincible mode, read anew for every bullet
+        hit = ShipHitCheck(g, b.X + k.Box.X, b.Y + k.Box.Y, k.Box.W, k.Box.H);
+    }
+
+    bool out = outX || outY;
+    bool gone = false;
+    switch (k.Move) {
+        case Motion::Ball: gone = out && b.Count >= kBallContacts; break;
+        case Motion::Trail: gone = out && b.Turns >= kTrailTurns; break;
+        default: gone = out; break;
+    }
+    if (hit == 1 || gone) b.Flag = 0;
+}
+
+}  // namespace
+
+void MoveEnemyShots(GameState& g) {
+    int last = std::min<int>(g.EneShotMax, static_cast<int>(g.EneShot.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        EneShotRec& b = g.EneShot[static_cast<std::size_t>(i)];
+        if (b.Flag != 1) continue;
+        MoveBullet(g, b);
+    }
+}
+
+int ShipHitCheck(GameState& g, float bx, float by, float w, float h) {
+    float right = bx + w;
+    float bottom = by + h;
+    bool hits = !g.MyDead && right > g.MyX + 16 && bx < g.MyX + 48 && bottom > g.MyY + 24 && by < g.MyY + 42;
+    if (!hits) return 0;
+
+    PlayWave(g, g.Wave1Data);
+    g.Crt.SetBackColor(kRed);
+    g.Crt.Cls();
+
+    bool scoreAttack = g.StageNo == 0;
+    if (scoreAttack || !g.P.menu->Checked(MenuItem::MENU103)) {  // only Hard keeps the other bullets
+        int last = std::min<int>(g.EneShotMax, static_cast<int>(g.EneShot.size()) - 1);
+        for (int j = 0; j <= last; ++j) g.EneShot[static_cast<std::size_t>(j)].Flag = 0;
+    }
+
+    double loss = scoreAttack || g.P.menu->Checked(MenuItem::MENU101) ? 0.4 : 1.0;
+    g.MyPower = static_cast<float>(static_cast<double>(g.MyPower) - loss);
+    if (g.MyPower <= 0) {
+        g.MyPower = 0;
+        g.MyDead = true;
+    }
+    if (g.MyPower <= 4) {
+        g.MyPowerPic.SetBackColor(kRed);  // the gauge is drawn red from now on
+        g.MyPowerPic.Cls();
+    }
+
+    DoEvents(g);  // shows the red canvas
+    g.Crt.SetBackColor(kBlack);
+    WaitMs(g, 100);
+    return 1;
+}
