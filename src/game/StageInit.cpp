@@ -1,4 +1,139 @@
-// Placeholder until this routine is built.
-#include "game/Game.h"
+// Stage setup: everything a game needs before its first frame.
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 
-void StageInit(GameState&) {}
+#include "game/Game.h"
+#include "game/Numeric.h"
+#include "platform/Services.h"
+
+namespace {
+
+// A sound effect is played from its whole file image. A missing file leaves the effect silent.
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "quilmare: sound " << file.string() << " is missing or unreadable; it stays silent\n";
+        return {};
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The eight bullet directions. The angle is rounded to a float first and then multiplied by 45
+// once more, which walks the compass in steps of 225 degrees: 0, 225, 90, 315, 180, 45, 270, 135.
+void FillShotDir(GameState& g) {
+    constexpr double kPi = 3.141592654;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i * 45 * kPi / 180);
+        const double vx = std::cos(a * 45.0) * 50;
+        const double vy = std::sin(a * 45.0) * 50;
+        const double d = std::sqrt(vx * vx + vy * vy);
+        g.ShotDir[static_cast<std::size_t>(i)] = {static_cast<float>(vx * 12 / d), static_cast<float>(vy * 12 / d)};
+    }
+}
+
+// Stars at random places, falling at `spread` + 6 speeds from 6 upward.
+void FillStars(GameState& g, int spread) {
+    for (int i = 0; i <= g.StarCount && i < static_cast<int>(g.Star.size()); ++i) {
+        StarRec& s = g.Star[static_cast<std::size_t>(i)];
+        s.X = IntFloor16(Rnd(g) * 321.0);
+        s.Y = IntFloor16(Rnd(g) * 481.0);
+        s.Speed = IntFloor16(Rnd(g) * spread + 6.0);
+    }
+}
+
+void LoadFirstStage(GameState& g) {
+    const char* music = nullptr;
+    switch (g.StartMode) {
+        case 0:
+            music = "Stage1.mid";
+            g.StageNo = 1;
+            break;
+        case 2:
+            g.B_Crt.SetPicture(EmptyImage());
+            music = "Stage2.Mid";
+            g.StageNo = 2;
+            break;
+        case 3:
+            g.B_Crt.SetPicture(g.Resources.Load("101"));
+            music = "Stage3.Mid";
+            g.StageNo = 3;
+            break;
+        case 4:
+            // Score attack: its own table at Normal strength, with a faster star field.
+            g.B_Crt.SetPicture(EmptyImage());
+            music = "Atacck.Mid";
+            g.StageNo = 0;
+            g.Difficulty = 2;
+            FillStars(g, 19);
+            break;
+        default:
+            return;
+    }
+    ReadStageTable(g.P.ProgramDir / StageFileName(g.StartMode), g.StageData);
+    MidiOpen(g, music);
+    MidiPlay(g, true);
+}
+
+}  // namespace
+
+void StageInit(GameState& g) {
+    g.B_Crt.SetPicture(g.Resources.Load("101"));
+    g.MessagePic.SetPicture(g.Resources.Load("300"));
+    g.EnemyPic.SetPicture(g.Resources.Load("250"));
+    g.BomPic128.SetPicture(g.Resources.Load("150"));
+
+    // The boss sheet comes with the boss.
+    g.BossPic.SetSize(16, 16);
+    g.BossPic.SetPicture(EmptyImage());
+
+    // The gauge is a plain bar of this surface's colour, up to 100 pixels long.
+    if (g.MyPowerPic.Width() < 100 || g.MyPowerPic.Height() < 6) g.MyPowerPic.SetSize(128, 8);
+    g.MyPowerPic.SetBackColor(kBlue);
+
+    g.Wave1Data = ReadWholeFile(g.P.ProgramDir / "Wave1.wav");
+    g.Wave2Data = ReadWholeFile(g.P.ProgramDir / "Wave2.wav");
+
+    for (int16_t f = 0; f < 3; ++f) {
+        g.MyFramePos[f][0] = 0;
+        g.MyFramePos[f][1] = static_cast<int16_t>(f * 64);
+    }
+
+    g.Score = 0;
+
+    MenuMarks& menu = *g.P.menu;
+    if (menu.Checked(MenuItem::MENU101)) g.Difficulty = 1;
+    if (menu.Checked(MenuItem::MENU102)) g.Difficulty = 2;
+    if (menu.Checked(MenuItem::MENU103)) g.Difficulty = 5;
+
+    g.MyX = IntFloor16((g.Crt.Width() - 64) / 2.0);
+    g.MyY = IntFloor16(g.Crt.Height() - 58);
+    g.MySpeed = 10;
+    g.MyPower = 10.0f;
+    g.MyDead = false;
+    g.MyMaxX = Sat16(g.Crt.Width() - 68);
+    g.MyMaxY = Sat16(g.Crt.Height() - 58);
+
+    g.StageNo = 0;
+    g.MessageTime = 0;
+    g.BgScrollSpeed = 2;
+    g.GameOver = 0;
+    g.MessageFlag = false;
+    g.StarCount = 20;
+    g.EnemyMax = 30;
+    g.AppearPos = 0;
+    g.AppearWait = 0;
+    g.EneShotMax = 40;
+
+    for (int i = 0; i <= g.EnemyMax; ++i) g.Enemy[static_cast<std::size_t>(i)].Mode = 0;
+    for (int i = 0; i <= g.EneShotMax; ++i) g.EneShot[static_cast<std::size_t>(i)].Flag = 0;
+
+    FillShotDir(g);
+    FillStars(g, 11);
+
+    ReadEnemyTypeTable(g.P.ProgramDir / kEnemyDataFile, g.EnemyType);
+    ReadEneMoveTable(g.P.ProgramDir / kEneMoveFile, g.EneMove);
+
+    LoadFirstStage(g);
+}

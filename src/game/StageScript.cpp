@@ -1,4 +1,212 @@
-// Placeholder until this routine is built.
-#include "game/Game.h"
+// The stage script: the appearance table read as a little program, one call per frame. Records
+// that are due spawn their enemies (a run of zero waits is a formation, all in one frame); command
+// records award the clear bonus, bring on the boss, wait for its death and move from stage to stage.
+#include <algorithm>
 
-void StageScript(GameState&) {}
+#include "game/Game.h"
+#include "game/Numeric.h"
+#include "game/StageCommand.h"
+#include "platform/Services.h"
+#include "render/Render.h"
+
+namespace {
+
+constexpr int kLastRecord = kStageRecords - 1;
+
+// A table can only lead the cursor out through its last record; past it the script has ended.
+bool CursorInTable(const GameState& g) { return g.AppearPos >= 0 && g.AppearPos <= kLastRecord; }
+
+StageRec& Current(GameState& g) { return g.StageData[static_cast<std::size_t>(g.AppearPos)]; }
+
+void NextRecord(GameState& g) { g.AppearPos = Sat16(g.AppearPos + 1); }
+
+void SetUpBoss(GameState& g, EnemyInstance& e, const StageRec& r) {
+    switch (e.Kind) {
+        case 37:
+            e.Hp = r.Power * 2.0f;
+            g.BossPic.SetPicture(g.Resources.Load("200"));
+            break;
+        case 38:
+            e.Hp = r.Power * 2.0f;
+            g.BossPic.SetPicture(g.Resources.Load("201"));
+            break;
+        case 39:
+            // The last battle needs neither the enemy sheet, the large explosions nor the
+            // background: they go, and the stars turn to run upward.
+            e.Hp = r.Power * 3.0f;
+            g.BomPic128.SetSize(32, 32);
+            g.BomPic128.SetPicture(EmptyImage());
+            g.B_Crt.SetPicture(EmptyImage());
+            g.EnemyPic.SetSize(32, 32);
+            g.EnemyPic.SetPicture(EmptyImage());
+            DoEvents(g);
+            g.BossPic.SetPicture(g.Resources.Load("202"));
+            g.StarWarp = true;
+            break;
+        default:
+            break;
+    }
+}
+
+// Puts the record's enemy into the lowest free slot. Only real enemy types spawn; with every slot
+// busy the enemy is lost, not postponed.
+void Spawn(GameState& g, const StageRec& r) {
+    if (r.No < 0 || r.No >= kEnemyTypes) return;
+    const int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
+        if (e.Mode != 0) continue;
+        e.Kind = static_cast<uint8_t>(r.No);
+        e.Mode = 1;
+        e.BomFrame = 0;
+        e.Step = 0;
+        e.LoopFlag = 0;
+        e.LoopCount = 0;
+        e.Y = r.Y;
+        e.X = r.X == 700.0f ? static_cast<float>(IntFloor32(Rnd(g) * static_cast<double>(g.CanvasWidth - 32)))
+                            : r.X;
+        e.Hp = r.Power;
+        SetUpBoss(g, e, r);
+        return;
+    }
+}
+
+// The record at the cursor, once its wait has run out: spawns and moves on. False while it waits.
+bool SpawnRule(GameState& g) {
+    const StageRec r = Current(g);  // a copy: servicing events for the last boss may touch the table
+    if (g.AppearWait < r.Counter) return false;
+    if (r.No < kFirstCommand) Spawn(g, r);
+    NextRecord(g);
+    g.AppearWait = 0;
+    return true;
+}
+
+void ChangeStage(GameState& g) {
+    g.StageNo = Sat16(g.StageNo + 1);
+    g.MessageFlag = false;
+    g.AppearPos = 0;
+    g.MessageTime = 0;
+
+    g.MyPowerPic.SetBackColor(kBlue);
+    g.MyX = IntFloor16((g.Crt.Width() - 64) / 2.0);
+    g.MyY = IntFloor16(g.Crt.Height() - 58);
+    g.MyPower = 10.0f;
+
+    if (g.StartMode != 0) {
+        // A stage-select or score-attack game is one stage long.
+        g.ReturnToTitle = true;
+    } else if (g.StageNo == 2) {
+        g.B_Crt.SetPicture(EmptyImage());
+        ReadStageTable(g.P.ProgramDir / StageFileName(2), g.StageData);
+        MidiOpen(g, "Stage2.Mid");
+        MidiPlay(g, true);
+    } else if (g.StageNo == 3) {
+        g.B_Crt.SetPicture(g.Resources.Load("101"));
+        ReadStageTable(g.P.ProgramDir / StageFileName(3), g.StageData);
+        MidiOpen(g, "Stage3.Mid");
+        MidiPlay(g, true);
+    } else {
+        g.EndingRequest = true;
+    }
+
+    g.Crt.Cls();
+    RefreshCrt(g);
+    WaitMs(g, 1000);
+}
+
+enum class Then { EndCall, SpawnRule };
+
+// Boss music and the boss sheet of the stage; score attack keeps whatever sheet it has.
+void BossEntrance(GameState& g) {
+    if (g.GameOver == 0) {
+        MidiOpen(g, g.StageNo == 3 ? "boss02.mid" : "boss.mid");
+        MidiPlay(g, true);
+    }
+    if (g.StageNo == 1 || g.StageNo == 3) g.BossPic.SetPicture(g.Resources.Load("200"));
+    if (g.StageNo == 2) g.BossPic.SetPicture(g.Resources.Load("201"));
+}
+
+void StageClear(GameState& g) {
+    if (g.GameOver == 0) {
+        MidiOpen(g, "Cleared.Mid");
+        MidiPlay(g, true);
+        g.Score = RoundToInt32(static_cast<double>(g.Score) + static_cast<double>(g.MyPower) * 500.0);
+        if (g.Score > g.HiScore) g.HiScore = g.Score;
+    }
+    g.MessageFlag = true;
+}
+
+// Jumps back to record X while Y counts down, then moves on with Y reloaded from Power. A target
+// outside the table holds the script on this record.
+Then Repeat(GameState& g, StageRec& r) {
+    if (r.Y <= 0) {
+        r.Y = r.Power;
+        NextRecord(g);
+        return Then::EndCall;
+    }
+    const double target = RoundHalfEven(static_cast<double>(r.X));
+    if (!(target >= 0 && target <= kLastRecord)) return Then::EndCall;
+    r.Y = r.Y - 1;
+    g.AppearPos = static_cast<int16_t>(target);
+    return Then::SpawnRule;
+}
+
+// Waits for the boss's death, which it takes away.
+void WaitForBoss(GameState& g, bool stopMusic) {
+    if (g.BossDefeated) {
+        if (stopMusic) MidiStop(g);
+        g.BossDefeated = false;
+        NextRecord(g);
+    } else {
+        g.AppearWait = 0;
+    }
+}
+
+}  // namespace
+
+void StageScript(GameState& g) {
+    g.AppearWait = Sat16(g.AppearWait + 1);
+    bool stageChanged = false;
+    // A table whose records never wait would otherwise keep this frame from ending.
+    for (int dispatched = 0; dispatched < kStageRecords; ++dispatched) {
+        if (!CursorInTable(g)) return;
+        StageRec& r = Current(g);
+        switch (static_cast<StageCommand>(r.No)) {
+            case StageCommand::StageClear:
+                StageClear(g);
+                NextRecord(g);
+                return;
+            case StageCommand::NextStage:
+                if (g.GameOver != 0) {
+                    g.AppearWait = 0;
+                    return;
+                }
+                // One stage change per frame: a table that changes stage without waiting shows a
+                // black second per frame instead of freezing.
+                if (stageChanged) return;
+                ChangeStage(g);
+                stageChanged = true;
+                break;
+            case StageCommand::BossMusicEnd:
+                WaitForBoss(g, true);
+                return;
+            case StageCommand::BossEntrance:
+                BossEntrance(g);
+                NextRecord(g);
+                g.AppearWait = 0;
+                return;
+            case StageCommand::WaitBoss:
+                WaitForBoss(g, false);
+                return;
+            case StageCommand::Restart:
+                g.AppearPos = 0;
+                break;
+            case StageCommand::Repeat:
+                if (Repeat(g, r) == Then::EndCall) return;
+                break;
+            default:
+                break;
+        }
+        if (!CursorInTable(g) || !SpawnRule(g)) return;
+    }
+}

@@ -1,6 +1,91 @@
-// Placeholder until this routine is built.
+// The player's ship: steering, the sinking wreck after its destruction, the sprite and the gauge.
+#include "game/Numeric.h"
+#include "platform/Services.h"
 #include "player/Player.h"
 
-void MoveShip(GameState&) {}
-void DrawShip(GameState&) {}
-void DrawPowerGauge(GameState&) {}
+namespace {
+
+// Direction codes 0..8: none, then up and clockwise round to up-left. Frame 1 banks left, 2 right.
+struct Motion {
+    int8_t dx, dy;
+    uint8_t frame;
+};
+constexpr Motion kMotions[9] = {
+    {0, 0, 0}, {0, -1, 0}, {1, -1, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 0}, {-1, 1, 1}, {-1, 0, 1}, {-1, -1, 1},
+};
+
+// Moves one coordinate by s and keeps it within 0..max in the direction it moved.
+int16_t Step(int16_t v, int dir, int s, int16_t max) {
+    if (dir == 0) return v;
+    int16_t moved = Sat16(v + dir * s);
+    if (dir < 0 && moved <= 0) return 0;
+    if (dir > 0 && moved >= max) return max;
+    return moved;
+}
+
+void Steer(GameState& g) {
+    const int d = JoyDirection(g) | KeyDirection(g);
+    if (d < 0 || d > 8) return;  // the OR of two devices can make a code past 8: no move
+    const Motion& m = kMotions[d];
+    g.MyFrame = m.frame;
+    g.MyX = Step(g.MyX, m.dx, g.MySpeed, g.MyMaxX);
+    g.MyY = Step(g.MyY, m.dy, g.MySpeed, g.MyMaxY);
+}
+
+// One explosion of the wreck, in the first free slot of 21..25; it keeps the slot's last kind.
+void ThrowWreckExplosion(GameState& g) {
+    for (std::size_t i = 21; i <= 25; ++i) {
+        EnemyInstance& e = g.Enemy[i];
+        if (e.Mode != 0) continue;
+        e.Mode = 2;
+        e.X = static_cast<float>(g.MyX + IntFloor32(Rnd(g) * 50.0 + 1));
+        e.Y = static_cast<float>(g.MyY + IntFloor32(Rnd(g) * 50.0 + 1));
+        PlayWave(g, g.Wave1Data);
+        return;
+    }
+}
+
+// The wreck sinks below the canvas throwing explosions; once it is gone the game-over music
+// plays and the game ends after a while or on Space.
+void Sink(GameState& g) {
+    const int16_t limit = Sat16(g.CanvasHeight + 10);
+    g.MyY = Sat16(g.MyY + 4);
+    if (g.MyY > limit) {
+        g.MyY = limit;
+        if (g.GameOver == 0) {
+            MidiOpen(g, "gameover.mid");
+            MidiPlay(g, false);
+            g.GameOver = 1;
+        }
+    }
+    const bool space = KeyPressed(g, VK_SPACE);
+    if (g.MyY >= limit && (g.MyDeadTick >= 700 || space)) g.ReturnToTitle = true;
+    g.MyDeadTick = Sat16(g.MyDeadTick + 1);
+    if (g.MyY < limit && g.MyDeadTick >= 3) {
+        ThrowWreckExplosion(g);
+        g.MyDeadTick = 0;
+    }
+    KeyPressed(g, VK_SPACE);  // a press during the sinking must not count later
+}
+
+}  // namespace
+
+void MoveShip(GameState& g) {
+    if (g.MyDead)
+        Sink(g);
+    else
+        Steer(g);
+}
+
+void DrawShip(GameState& g) {
+    const int f = g.MyFrame < 3 ? g.MyFrame : 0;
+    const int sx = g.MyFramePos[f][0];
+    const int sy = g.MyFramePos[f][1];
+    BitBlt(g.Crt, g.MyX, g.MyY, 64, 64, g.Chr, sx + 64, sy, Rop::And);
+    BitBlt(g.Crt, g.MyX, g.MyY, 64, 64, g.Chr, sx, sy, Rop::Or);
+}
+
+void DrawPowerGauge(GameState& g) {
+    const int w = RoundToInt32(g.MyPower * 10.0f);
+    BitBlt(g.Crt, 5, 15, w, 6, g.MyPowerPic, 0, 0, Rop::Or);
+}
