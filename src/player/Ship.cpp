@@ -2,6 +2,7 @@
 #include "game/Numeric.h"
 #include "platform/Services.h"
 #include "player/Player.h"
+#include "player/ShipSteering.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ int16_t Step(int16_t v, int dir, int s, int16_t max) {
     if (dir < 0 && moved <= 0) return 0;
     if (dir > 0 && moved >= max) return max;
     return moved;
-}
-
-void Steer(GameState& g) {
-    const int d = JoyDirection(g) | KeyDirection(g);
-    if (d < 0 || d > 8) return;  // the OR of two devices can make a code past 8: no move
-    const Motion& m = kMotions[d];
-    g.MyFrame = m.frame;
-    g.MyX = Step(g.MyX, m.dx, g.MySpeed, g.MyMaxX);
-    g.MyY = Step(g.MyY, m.dy, g.MySpeed, g.MyMaxY);
 }
 
 // One explosion of the wreck, in the first free slot of 21..25; it keeps the slot's last kind.
@@ -70,11 +62,21 @@ void Sink(GameState& g) {
 
 }  // namespace
 
+void SteerShip(GameState& g, int d) {
+    if (d < 0 || d > 8) return;  // the OR of two devices can make a code past 8: no move
+    const Motion& m = kMotions[d];
+    g.MyFrame = m.frame;
+    g.MyX = Step(g.MyX, m.dx, g.MySpeed, g.MyMaxX);
+    g.MyY = Step(g.MyY, m.dy, g.MySpeed, g.MyMaxY);
+}
+
 void MoveShip(GameState& g) {
-    if (g.MyDead)
+    if (g.MyDead) {
         Sink(g);
-    else
-        Steer(g);
+        return;
+    }
+    const int joy = JoyDirection(g);
+    SteerShip(g, joy | KeyDirection(g));
 }
 
 void DrawShip(GameState& g) {

@@ -1,0 +1,7 @@
+// The ship's move for one direction code (0 none, 1 up, then clockwise to 8 up-left), as MoveShip
+// makes it from the joystick and keyboard codes ORed together.
+#pragma once
+
+#include "game/GameState.h"
+
+void SteerShip(GameState& g, int d);

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "game/Game.h"
+#include "game/PlayTestSupport.h"
+#include "support/Fakes.h"
+
+namespace {
+
+void CheckDifficulty(TestGame& t, bool easy, bool normal, bool hard) {
+    t.Menu.SetChecked(MenuItem::MENU101, easy);
+    t.Menu.SetChecked(MenuItem::MENU102, normal);
+    t.Menu.SetChecked(MenuItem::MENU103, hard);
+}
+
+TEST(StageInitTest, DifficultyFollowsTheLastCheckedItemExceptInScoreAttack) {
+    struct Case {
+        bool easy, normal, hard;
+        uint8_t startMode;
+        int16_t before, expected;
+    } cases[] = {
+        {false, false, true, 0, 2, 5}, {false, false, true, 2, 2, 5}, {false, false, true, 3, 1, 5},
+        {false, false, true, 4, 5, 2}, {true, false, false, 0, 2, 1}, {true, false, true, 0, 2, 5},
+        {true, true, false, 0, 5, 2},  {false, false, false, 0, 5, 5}, {false, false, false, 0, 1, 1},
+        {true, false, false, 4, 1, 2},
+    };
+    for (const auto& c : cases) {
+        TestGame t;
+        CheckDifficulty(t, c.easy, c.normal, c.hard);
+        t->StartMode = c.startMode;
+        t->Difficulty = c.before;
+        StageInit(t.g());
+        EXPECT_EQ(t->Difficulty, c.expected) << c.easy << c.normal << c.hard << " mode " << int(c.startMode);
+    }
+}
+
+TEST(StageInitTest, ResetsTheGameAndKeepsWhatOutlivesIt) {
+    TestGame t;
+    GameState& g = t.g();
+    g.Score = 777;
+    g.HiScore = 5000;
+    g.BossDefeated = true;
+    g.ShotMode = 1;
+    g.EndingRequest = true;
+    g.StarWarp = true;
+    g.MyShot[7] = {1, 2, 3, 4, 1};
+    g.MyShotWait = 2;
+    g.MyFrame = 2;
+    g.MyDeadTick = 55;
+    g.BgScrollY = 131;
+    g.BomCount = 1;
+    g.HitSoundTick = 2;
+    g.MyX = 1, g.MyY = 2, g.MySpeed = 3, g.MyPower = 0.5f, g.MyDead = true, g.MyMaxX = 9, g.MyMaxY = 9;
+    g.StageNo = 3, g.MessageTime = 40, g.BgScrollSpeed = 1, g.GameOver = 1, g.MessageFlag = true;
+    g.StarCount = 3, g.EnemyMax = 5, g.AppearPos = 100, g.AppearWait = 9, g.EneShotMax = 2;
+    for (auto& e : g.Enemy) e.Mode = 2;
+    for (auto& s : g.EneShot) s.Flag = 1;
+    g.MyFramePos[2][1] = 0;
+
+    StageInit(g);
+
+    EXPECT_EQ(g.Score, 0);
+    EXPECT_EQ(g.MyX, 130);
+    EXPECT_EQ(g.MyY, 426);
+    EXPECT_EQ(g.MySpeed, 10);
+    EXPECT_FLOAT_EQ(g.MyPower, 10);
+    EXPECT_FALSE(g.MyDead);
+    EXPECT_EQ(g.MyMaxX, 256);
+    EXPECT_EQ(g.MyMaxY, 426);
+    EXPECT_EQ(g.StageNo, 1);
+    EXPECT_EQ(g.MessageTime, 0);
+    EXPECT_EQ(g.BgScrollSpeed, 2);
+    EXPECT_EQ(g.GameOver, 0);
+    EXPECT_FALSE(g.MessageFlag);
+    EXPECT_EQ(g.StarCount, 20);
+    EXPECT_EQ(g.EnemyMax, 30);
+    EXPECT_EQ(g.AppearPos, 0);
+    EXPECT_EQ(g.AppearWait, 0);
+    EXPECT_EQ(g.EneShotMax, 40);
+    for (int i = 0; i <= 40; ++i) EXPECT_EQ(g.Enemy[static_cast<std::size_t>(i)].Mode, i <= 30 ? 0 : 2) << i;
+    for (int i = 0; i <= 41; ++i) EXPECT_EQ(g.EneShot[static_cast<std::size_t>(i)].Flag, i <= 40 ? 0 : 1) << i;
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_EQ(g.MyFramePos[f][0], 0);
+        EXPECT_EQ(g.MyFramePos[f][1], 64 * f);
+    }
+    EXPECT_EQ(g.MyPowerPic.BackColor(), kBlue);
+    EXPECT_EQ(g.MyPowerPic.PixelAt(99, 5), kBlue);
+    EXPECT_EQ(g.BossPic.Width(), 16);
+    EXPECT_EQ(g.BossPic.Height(), 16);
+    EXPECT_FALSE(g.BossPic.HasPicture());
+
+    EXPECT_EQ(g.HiScore, 5000);
+    EXPECT_TRUE(g.BossDefeated);
+    EXPECT_EQ(g.ShotMode, 1);
+    EXPECT_TRUE(g.EndingRequest);
+    EXPECT_TRUE(g.StarWarp);
+    EXPECT_EQ(g.MyShot[7].Flag, 1);
+    EXPECT_FLOAT_EQ(g.MyShot[7].Y, 2);
+    EXPECT_EQ(g.MyShotWait, 2);
+    EXPECT_EQ(g.MyFrame, 2);
+    EXPECT_EQ(g.MyDeadTick, 55);
+    EXPECT_EQ(g.BgScrollY, 131);
+    EXPECT_EQ(g.BomCount, 1);
+    EXPECT_EQ(g.HitSoundTick, 2);
+}
+
+TEST(StageInitTest, BulletDirectionsWalkTheCompassIn225DegreeSteps) {
+    TestGame t;
+    StageInit(t.g());
+    const float d = 8.4853f;
+    const float expected[8][2] = {{12, 0}, {-d, -d}, {0, 12}, {d, -d}, {-12, 0}, {d, d}, {0, -12}, {-d, d}};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_NEAR(t->ShotDir[i].X, expected[i][0], 1e-4) << i;
+        EXPECT_NEAR(t->ShotDir[i].Y, expected[i][1], 1e-4) << i;
+        EXPECT_NEAR(std::hypot(t->ShotDir[i].X, t->ShotDir[i].Y), 12.0, 1e-5) << i;
+    }
+    // The zero components are not exactly zero: the angle was rounded to a float.
+    EXPECT_NE(t->ShotDir[2].X, 0.0f);
+    EXPECT_LT(std::fabs(t->ShotDir[2].X), 1e-4f);
+    EXPECT_NE(t->ShotDir[6].X, 0.0f);
+}
+
+TEST(StageInitTest, StartModeChoosesStageBackgroundAndStarSpeeds) {
+    struct Case {
+        uint8_t startMode;
+        int16_t stageNo;
+        bool background;
+        int maxSpeed;
+    } cases[] = {{0, 1, true, 16}, {2, 2, false, 16}, {3, 3, true, 16}, {4, 0, false, 24}, {1, 0, true, 16},
+                 {9, 0, true, 16}};
+    for (const auto& c : cases) {
+        TestGame t;
+        WriteSolidBmp(t.Dir, "101", 320, 480, 0x203040);
+        t->StartMode = c.startMode;
+        StageInit(t.g());
+        EXPECT_EQ(t->StageNo, c.stageNo) << int(c.startMode);
+        EXPECT_EQ(t->B_Crt.HasPicture(), c.background) << int(c.startMode);
+        EXPECT_EQ(t->B_Crt.PixelAt(160, 240), c.background ? 0x203040u : kBlack) << int(c.startMode);
+        int fastest = 0;
+        for (int i = 0; i <= 20; ++i) {
+            const StarRec& s = t->Star[static_cast<std::size_t>(i)];
+            EXPECT_GE(s.X, 0);
+            EXPECT_LE(s.X, 320);
+            EXPECT_GE(s.Y, 0);
+            EXPECT_LE(s.Y, 480);
+            EXPECT_GE(s.Speed, 6);
+            EXPECT_LE(s.Speed, c.maxSpeed);
+            fastest = std::max<int>(fastest, s.Speed);
+        }
+        EXPECT_GT(fastest, c.maxSpeed - 6) << int(c.startMode);  // the whole range is used
+    }
+}
+
+TEST(StageInitTest, SoundEffectsAreTheWholeFiles) {
+    TestGame t;
+    const std::vector<uint8_t> one = {'R', 'I', 'F', 'F', 0, 1, 2, 255, 0};
+    std::ofstream(t.Dir / "Wave1.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(one.data()), static_cast<std::streamsize>(one.size()));
+    t->Wave2Data = {1, 2, 3};
+    StageInit(t.g());
+    EXPECT_EQ(t->Wave1Data, one);
+    EXPECT_TRUE(t->Wave2Data.empty());  // missing: silent, not stale
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "render/Render.h"
+#include "support/Fakes.h"
+
+namespace {
+
+TEST(BackgroundTest, ScrollRowRunsBackToTheTop) {
+    struct Case {
+        int16_t y, speed, next;
+    } cases[] = {{0, 2, 2}, {476, 2, 478}, {478, 2, 0}, {479, 2, 0}, {477, 2, 479}, {479, 1, 0}, {0, 1, 1}};
+    for (const auto& c : cases) {
+        TestGame t;
+        t->BgScrollY = c.y;
+        t->BgScrollSpeed = c.speed;
+        ScrollBackground(t.g());
+        EXPECT_EQ(t->BgScrollY, c.next) << c.y << " + " << c.speed;
+    }
+}
+
+TEST(BackgroundTest, OddRowFromTheCreditsTurnsEvenAfterTheWrap) {
+    TestGame t;
+    t->BgScrollY = 471;
+    t->BgScrollSpeed = 2;
+    std::vector<int> rows;
+    for (int i = 0; i < 6; ++i) {
+        ScrollBackground(t.g());
+        rows.push_back(t->BgScrollY);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{473, 475, 477, 479, 0, 2}));
+}
+
+TEST(BackgroundTest, ImageIsDrawnDownFromTheScrollRowAndWraps) {
+    TestGame t;
+    GameState& g = t.g();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x) g.B_Crt.Row(y)[x] = static_cast<Color>(y << 8 | x % 256);
+    g.BgScrollY = 100;
+    ScrollBackground(g);
+    EXPECT_EQ(g.Crt.PixelAt(7, 100), static_cast<Color>(0 << 8 | 7));
+    EXPECT_EQ(g.Crt.PixelAt(319, 479), static_cast<Color>(379 << 8 | 63));
+    EXPECT_EQ(g.Crt.PixelAt(3, 0), static_cast<Color>(380 << 8 | 3));
+    EXPECT_EQ(g.Crt.PixelAt(3, 99), static_cast<Color>(479 << 8 | 3));
+    EXPECT_EQ(g.BgScrollY, 102);
+}
+
+TEST(StarsTest, StarsFallAndWrapToTheOtherEdge) {
+    struct Case {
+        int16_t y, speed;
+        bool warp;
+        int16_t next;
+        bool newColumn;
+    } cases[] = {
+        {475, 6, false, 0, true}, {474, 6, false, 480, false}, {480, 6, false, 0, true}, {10, 16, false, 26, false},
+        {3, 6, true, 480, true},  {6, 6, true, 0, false},      {0, 6, true, 480, true}, {480, 24, true, 456, false},
+    };
+    for (const auto& c : cases) {
+        TestGame t;
+        GameState& g = t.g();
+        g.StarCount = 20;
+        g.StarWarp = c.warp;
+        for (auto& s : g.Star) s = {-5, -5, 0};  // off the canvas, standing still
+        g.Star[4] = {333, c.y, c.speed};
+        DrawStars(g);
+        const StarRec& s = g.Star[4];
+        EXPECT_EQ(s.Y, c.next) << c.y << " " << c.speed << " " << c.warp;
+        if (c.newColumn) {
+            EXPECT_GE(s.X, 0);
+            EXPECT_LE(s.X, 320);
+        } else {
+            EXPECT_EQ(s.X, 333);
+        }
+    }
+}
+
+TEST(StarsTest, StarIsDrawnWhiteWhereItStoodBeforeMoving) {
+    TestGame t;
+    GameState& g = t.g();
+    for (auto& s : g.Star) s = {-5, -5, 0};
+    g.Star[0] = {12, 34, 6};
+    g.Star[20] = {319, 479, 6};
+    DrawStars(g);
+    EXPECT_EQ(g.Crt.PixelAt(12, 34), kWhite);
+    EXPECT_EQ(g.Crt.PixelAt(12, 40), kBlack);
+    EXPECT_EQ(g.Crt.PixelAt(319, 479), kWhite);
+    EXPECT_EQ(g.Star[0].Y, 40);
+}
+
+// The score line as it should read, printed on a canvas of its own for comparison.
+Surface Expected(const GameState& g, const char* text) {
+    Surface s(324, 484, 2, false);
+    s.ForeColor = g.Crt.ForeColor;
+    s.CurrentX = 5;
+    s.CurrentY = 2;
+    Print(s, text);
+    return s;
+}
+
+TEST(HudTest, LineShowsScoresShotModeAndFrameRate) {
+    struct Case {
+        int32_t hi, score;
+        uint8_t mode;
+        int32_t fps;
+        const char* text;
+    } cases[] = {
+        {920, 30, 1, 25, "HISCORE 000920  SCORE 000030   POWER 1     FPS 00025"},
+        {0, 0, 0, 0, "HISCORE 000000  SCORE 000000   POWER 0     FPS 00000"},
+        {1234567, 1234567, 0, 1000, "HISCORE 1234567  SCORE 1234567   POWER 0     FPS 01000"},
+    };
+    for (const auto& c : cases) {
+        TestGame t;
+        GameState& g = t.g();
+        g.Crt.ForeColor = kLightBlue;
+        g.HiScore = c.hi;
+        g.Score = c.score;
+        g.ShotMode = c.mode;
+        g.Fps = c.fps;
+        g.FrameTime = 0;  // keeps Fps as it is
+        DrawHud(g);
+        EXPECT_EQ(g.Crt.Pixels(), Expected(g, c.text).Pixels()) << c.text;
+        EXPECT_TRUE(g.Crt.Dirty);
+    }
+    EXPECT_EQ(std::string("HISCORE 000920  SCORE 000030   POWER 1     FPS 00025").size(), 52u);
+}
+
+TEST(HudTest, FrameRateComesFromOneFrameAboutFourTimesASecond) {
+    TestGame t;
+    GameState& g = t.g();
+    t.Clock.Set(10000);
+    struct Step {
+        uint32_t clock;
+        int32_t frameTime;
+        int32_t fps;
+    } steps[] = {
+        {10000, 39, 0},   // first frame: only the clock is sampled
+        {10039, 39, 25},  // recomputed; next at 10289
+        {10078, 38, 25},  // sampled
+        {10290, 38, 25},  // sampled: now past the next time
+        {10330, 38, 26},  // recomputed; next at 10580
+        {10600, 40, 26},  // sampled
+        {10640, 40, 25},  // recomputed
+        {10900, 0, 25},   // sampled
+        {10940, 0, 25},   // a zero frame time never divides
+        {10980, 1, 1000},
+    };
+    for (const auto& s : steps) {
+        t.Clock.Set(s.clock);
+        g.FrameTime = s.frameTime;
+        DrawHud(g);
+        EXPECT_EQ(g.Fps, s.fps) << s.clock;
+    }
+}
+
+TEST(HudTest, FrameRateSurvivesTheClockPassingItsSignBoundary) {
+    TestGame t;
+    GameState& g = t.g();
+    g.FrameTime = 39;
+    g.FpsNowTime = 0x7FFFFF00;
+    g.FpsNextTime = 0x7FFFFF00;
+    t.Clock.Set(0x7FFFFFF0u);
+    DrawHud(g);  // sampled: now just below 2^31
+    t.Clock.Set(0x80000030u);
+    DrawHud(g);
+    EXPECT_EQ(g.Fps, 25);
+    g.FrameTime = 38;
+    t.Clock.Set(0x80000130u);
+    DrawHud(g);  // sampled: the next time has just passed
+    EXPECT_EQ(g.Fps, 25);
+    t.Clock.Set(0x80000170u);
+    DrawHud(g);
+    EXPECT_EQ(g.Fps, 26);
+}
+
+}  // namespace
