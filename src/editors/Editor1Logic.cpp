@@ -1,0 +1,120 @@
+// The appearance table editor: one record of StageData at a time, applied with "変更", and the
+// whole table loaded from or saved to the file of the start mode chosen at that moment.
+#include <memory>
+
+#include "editors/EditorLogic.h"
+#include "editors/Fields.h"
+#include "editors/NumberText.h"
+
+namespace {
+
+// The five boxes of a record, with the captions the designer sees beside them.
+constexpr const char* kBoxes[5] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
+
+int ClampRecord(int k) { return k < 0 ? 0 : (k >= kStageRecords ? kStageRecords - 1 : k); }
+
+}  // namespace
+
+bool StageNoNamesSomething(int16_t no) { return no >= 0 && !(no >= kEnemyTypes && no <= 238); }
+
+void Editor1Logic::Form_Load() { ShowRecord(); }
+
+void Editor1Logic::HScroll1_Change() { ShowRecord(); }
+
+void Editor1Logic::ShowRecord() {
+    int k = ClampRecord(form_.Value("HScroll1"));
+    const StageRec& rec = g_.StageData[static_cast<std::size_t>(k)];
+    form_.SetCaption("Label2", IntText(k));
+    form_.SetText("Text1", FloatText(rec.X));
+    form_.SetText("Text2", FloatText(rec.Y));
+    form_.SetText("Text3", IntText(rec.No));
+    form_.SetText("Text4", IntText(rec.Counter));
+    form_.SetText("Text5", IntText(rec.Power));
+    for (const char* box : kBoxes) form_.Mark(box, -1, BoxMark::None, {});
+    MarkNo(rec.No);
+}
+
+void Editor1Logic::MarkNo(int16_t no) {
+    if (StageNoNamesSomething(no)) return;
+    form_.Mark("Text3", -1, BoxMark::Warning,
+               "No " + IntText(no) + " names no enemy type (0 to 49) and no command of the stage script");
+}
+
+void Editor1Logic::Command3_Click() {
+    int k = ClampRecord(form_.Value("HScroll1"));
+    StageRec& rec = g_.StageData[static_cast<std::size_t>(k)];
+    Refusals refusals;
+    auto mark = [&](const char* box, bool refused) {
+        form_.Mark(box, -1, refused ? BoxMark::Refused : BoxMark::None, refused ? refusals.Lines.back() : "");
+    };
+
+    std::string text = form_.Text("Text1");
+    auto x = ToFloat(text, rec.X);
+    bool refused = refusals.Note(x, "X", text, kFloatRange, FloatText(rec.X));
+    rec.X = x.Value;
+    mark("Text1", refused);
+
+    text = form_.Text("Text2");
+    auto y = ToFloat(text, rec.Y);
+    refused = refusals.Note(y, "Y", text, kFloatRange, FloatText(rec.Y));
+    rec.Y = y.Value;
+    mark("Text2", refused);
+
+    text = form_.Text("Text3");
+    auto no = ToInt16(text, rec.No);
+    refused = refusals.Note(no, "No", text, kInt16Range, IntText(rec.No));
+    rec.No = no.Value;
+    mark("Text3", refused);
+    if (!refused) MarkNo(rec.No);
+
+    text = form_.Text("Text4");
+    auto counter = ToInt16(text, rec.Counter);
+    refused = refusals.Note(counter, "Counter", text, kInt16Range, IntText(rec.Counter));
+    rec.Counter = counter.Value;
+    mark("Text4", refused);
+
+    text = form_.Text("Text5");
+    auto power = ToByte(text, rec.Power);
+    refused = refusals.Note(power, "Power", text, kByteRange, IntText(rec.Power));
+    rec.Power = power.Value;
+    mark("Text5", refused);
+
+    if (!refusals.Empty()) form_.Report(refusals.Message("Record " + IntText(k) + ": not every box was applied."));
+}
+
+std::filesystem::path Editor1Logic::StageFile(const char* action) {
+    std::string name = StageFileName(g_.StartMode);
+    if (name.empty()) {
+        form_.Report("No appearance file belongs to start mode " + IntText(g_.StartMode) + "; nothing was " +
+                     action + ".");
+        return {};
+    }
+    return g_.P.ProgramDir / name;
+}
+
+void Editor1Logic::Command1_Click() {
+    std::filesystem::path file = StageFile("loaded");
+    if (file.empty()) return;
+    // Read into a copy first, so a missing or short file leaves the table (and the boxes) as they were.
+    auto copy = std::make_unique<StageTable>(g_.StageData);
+    long got = ReadStageTable(file, *copy);
+    if (got < static_cast<long>(kStageFileSize)) {
+        std::string name = file.filename().string();
+        form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."
+                             : name + " holds only " + IntText(got) + " of " + IntText(kStageFileSize) +
+                                   " bytes; the table in memory is unchanged.");
+        return;
+    }
+    g_.StageData = *copy;
+    ShowRecord();
+}
+
+void Editor1Logic::Command2_Click() {
+    std::filesystem::path file = StageFile("saved");
+    if (file.empty()) return;
+    std::string reason;
+    if (!WriteStageTable(file, g_.StageData, &reason)) {
+        form_.Report(file.filename().string() + " could not be saved: " + reason +
+                     "\nThe file on disk is as it was.");
+    }
+}

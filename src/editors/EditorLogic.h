@@ -1,0 +1,87 @@
+// The three editors' behaviour, handler by handler, over an EditorForm. Each handler keeps the
+// name of the control event it answers (HScroll1_Change, Command3_Click ...).
+#pragma once
+
+#include <string>
+
+#include "editors/EditorForm.h"
+#include "game/GameState.h"
+
+// Editor1: the appearance table of the current start mode, record by record.
+class Editor1Logic {
+public:
+    Editor1Logic(GameState& g, EditorForm& form) : g_(g), form_(form) {}
+    void Form_Load();       // shows the record at the scroll bar (the table as held in memory)
+    void HScroll1_Change();  // shows the record chosen
+    void Command3_Click();   // "変更": the boxes into the record
+    void Command1_Click();   // "読み込み": the start mode's file into the table
+    void Command2_Click();   // "保存": the table into the start mode's file
+
+private:
+    void ShowRecord();
+    void MarkNo(int16_t no);
+    std::filesystem::path StageFile(const char* action);
+    GameState& g_;
+    EditorForm& form_;
+};
+
+// EnemyDataEdit: the 50 enemy types.
+class EnemyDataEditLogic {
+public:
+    EnemyDataEditLogic(GameState& g, EditorForm& form) : g_(g), form_(form) {}
+    void Form_Load();        // reads EnemyData.DAT, shows type 0
+    void HScroll1_Change();  // LoadData
+    void Command1_Click();   // "変更": UpLoad
+    void Command2_Click();   // "読み込み"
+    void Command3_Click();   // "保存", then LoadData
+    void LoadData();
+    void UpLoad();
+
+private:
+    bool ReadFile();
+    void MarkMoveNo(uint8_t moveNo);
+    GameState& g_;
+    EditorForm& form_;
+};
+
+// EnemyMoveEdit: the 50 movement patterns, step by step. The boxes reach the table whenever the
+// designer moves to another step or pattern, and by the step paste buttons.
+class EnemyMoveEditLogic {
+public:
+    EnemyMoveEditLogic(GameState& g, EditorForm& form) : g_(g), form_(form) {}
+    void Form_Load();        // reads EneMove.DAT, shows pattern 0 step 0
+    void Scroll_Change();    // either scroll bar: UpLoad, then Load
+    void Command1_Click();   // pattern "Copy"
+    void Command2_Click();   // pattern "Past"
+    void Command3_Click();   // "保存"
+    void Command4_Click();   // "読み込み"
+    void Command5_Click();   // step "Copy"
+    void Command6_Click();   // step "Past"
+    void Command7_Click();   // "Past && Inc"
+    void Command9_Click();   // "ｱﾆﾒｰｼｮﾝｾｯﾄ"
+    void Load();
+    void UpLoad();
+
+private:
+    int Pattern() { return form_.Value("VScroll1"); }
+    int Step() { return form_.Value("HScroll1"); }
+    void ShowPosition();
+    void SetBoxes(const EneMoveRec& rec);
+    // The four boxes as a step; refused boxes keep the field of `old`.
+    EneMoveRec ReadBoxes(const EneMoveRec& old, const std::string& where);
+    bool ReadFile();
+    GameState& g_;
+    EditorForm& form_;
+};
+
+// The relative position after step s of pattern p: the increments of steps 0 to s summed in double
+// precision, the running sum written as text (15 significant digits) and read back at every step.
+std::string RelativePositionText(const EneMoveTable& table, int p, int s, bool yAxis);
+
+// Fills the animation frames of pattern p: each frame number on hold + 1 consecutive steps, the
+// numbers running 0 .. highest and starting again at 0. hold must be a whole number 0 to 255.
+void AnimationSet(EneMoveTable& table, int p, double highest, int hold);
+
+// Whether an appearance entry's No names something: an enemy type (0 to 49), a command of the
+// stage script or a pure wait. Below 0 and 50 to 238 it would spawn a type that does not exist.
+bool StageNoNamesSomething(int16_t no);
