@@ -1,4 +1,110 @@
-// Placeholder until this routine is built.
-#include "app/App.h"
+// The click handlers of the menu bar. The check marks are the settings: these handlers only move
+// marks and the few values mirrored beside them (Difficulty, StartMode, JoyEnabled).
+#include <initializer_list>
 
-void MenuClick(GameState&, MenuItem) {}
+#include "app/App.h"
+#include "platform/Services.h"
+
+namespace {
+using M = MenuItem;
+
+void Toggle(MenuMarks& marks, MenuItem item) { marks.SetChecked(item, !marks.Checked(item)); }
+
+// Radio groups through the handlers alone: check the chosen item, uncheck the rest.
+void CheckOnly(MenuMarks& marks, MenuItem chosen, std::initializer_list<MenuItem> group) {
+    for (MenuItem item : group) marks.SetChecked(item, item == chosen);
+}
+
+void BgmClick(GameState& g) {
+    MenuMarks& marks = *g.P.menu;
+    if (marks.Checked(M::Menu006)) {
+        marks.SetChecked(M::Menu006, false);
+        MidiStop(g);
+    } else {
+        // Checked first: MidiPlay plays only while "BGM" is checked. The open piece resumes once,
+        // without repeat.
+        marks.SetChecked(M::Menu006, true);
+        MidiPlay(g, false);
+    }
+}
+
+void JoystickClick(GameState& g) {
+    MenuMarks& marks = *g.P.menu;
+    if (marks.Checked(M::Menu008)) {
+        marks.SetChecked(M::Menu008, false);
+        g.JoyEnabled = false;
+        return;
+    }
+    JoyCheck(g);
+    if (g.JoyEnabled)
+        marks.SetChecked(M::Menu008, true);
+    else
+        g.P.shell->ShowMessage("ジョイスティックを検出出来ませんでした");
+}
+
+void DifficultyClick(GameState& g, MenuItem item, int16_t difficulty) {
+    CheckOnly(*g.P.menu, item, {M::MENU101, M::MENU102, M::MENU103});
+    g.Difficulty = difficulty;
+}
+
+void StartModeClick(GameState& g, MenuItem item, uint8_t mode) {
+    CheckOnly(*g.P.menu, item, {M::Menu401, M::Menu402, M::Menu403, M::Menu404});
+    g.StartMode = mode;
+}
+}  // namespace
+
+void MenuClick(GameState& g, MenuItem item) {
+    switch (item) {
+        case M::Menu301:
+            g.ReturnToTitle = true;
+            break;
+        case M::Menu303:
+            MidiStop(g);
+            MidiClose(g);
+            g.P.shell->EndProgram();
+            break;
+        case M::Menu002:
+        case M::Menu003:
+        case M::Menu004:
+            Toggle(*g.P.menu, item);
+            break;
+        case M::Menu006:
+            BgmClick(g);
+            break;
+        case M::Menu008:
+            JoystickClick(g);
+            break;
+        case M::MENU101:
+            DifficultyClick(g, item, 1);
+            break;
+        case M::MENU102:
+            DifficultyClick(g, item, 2);
+            break;
+        case M::MENU103:
+            DifficultyClick(g, item, 5);
+            break;
+        case M::Menu401:
+            StartModeClick(g, item, 0);
+            break;
+        case M::Menu402:
+            StartModeClick(g, item, 2);
+            break;
+        case M::Menu403:
+            StartModeClick(g, item, 3);
+            break;
+        case M::Menu404:
+            StartModeClick(g, item, 4);
+            break;
+        case M::Menu201:
+            g.P.shell->OpenEditor(EditorKind::Stage);
+            break;
+        case M::Menu202:
+            g.P.shell->OpenEditor(EditorKind::Enemy);
+            break;
+        case M::Menu203:
+            g.P.shell->OpenEditor(EditorKind::Move);
+            break;
+        default:  // top-level menus and separators have no command
+            break;
+    }
+}

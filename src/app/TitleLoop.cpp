@@ -1,5 +1,80 @@
-// Placeholder until this routine is built.
+// The title screen: the slide-in picture, the wait for a start, the credits screen after six idle
+// seconds, and one game at a time with its high score read before and saved after.
 #include "app/App.h"
+#include "game/Game.h"
+#include "game/Numeric.h"
+#include "interludes/Interludes.h"
+#include "platform/Services.h"
+#include "render/Render.h"
 
-void TitleLoop(GameState&) {}
-void DrawTitle(GameState&) {}
+namespace {
+constexpr int32_t kIdleBeforeCredits = 6000;
+
+void LoadTitlePicture(GameState& g) { g.B_Crt.SetPicture(g.Resources.Load(102)); }
+
+// One game, from disabling the settings it depends on to saving its high score.
+void PlayOneGame(GameState& g) {
+    MenuMarks& marks = *g.P.menu;
+    marks.SetEnabled(MenuItem::MENU100, false);
+    marks.SetEnabled(MenuItem::Menu400, false);
+    g.Crt.SetPicture(EmptyImage());
+    RefreshCrt(g);
+    WaitMs(g, 500);
+    KeyPressed(g, VK_ESCAPE);  // an earlier Escape must not end the new game at once
+
+    ReadHiScores(g);
+    if (int32_t* field = HiScoreField(g)) g.HiScore = *field;
+    GameMain(g);
+    g.Where = Scene::Title;
+    MidiClose(g);
+    if (int32_t* field = HiScoreField(g)) *field = g.HiScore;
+    WriteHiScores(g);  // whatever the mode; a failed save has said so and play goes on
+
+    LoadTitlePicture(g);
+    marks.SetEnabled(MenuItem::MENU100, true);
+    marks.SetEnabled(MenuItem::Menu400, true);
+    WaitMs(g, 500);
+}
+}  // namespace
+
+void DrawTitle(GameState& g) {
+    LoadTitlePicture(g);
+    // The left half slides in from the left edge, the right half from the right, until they meet.
+    const int half = g.CanvasWidth / 2;
+    for (int i = 0; i <= half; i += 2) {
+        BitBlt(g.Crt, 0, 0, i, g.CanvasHeight, g.B_Crt, half - i, 0, Rop::Copy);
+        BitBlt(g.Crt, g.CanvasWidth - i, 0, i, g.CanvasHeight, g.B_Crt, half, 0, Rop::Copy);
+        RefreshCrt(g);
+    }
+}
+
+void TitleLoop(GameState& g) {
+    g.Where = Scene::Title;
+    bool StartButtonReleased = false;
+    KeyPressed(g, VK_SPACE);
+    DrawTitle(g);
+    uint32_t t0 = ClockNow(g);
+    for (;;) {
+        DoEvents(g);
+        // Both halves are always asked, as the device sees it; only a released-then-pressed
+        // button 2 starts a game.
+        bool space = KeyPressed(g, VK_SPACE);
+        bool button = JoyButton(g, 2);
+        if (space || (StartButtonReleased && button)) {
+            PlayOneGame(g);
+            KeyPressed(g, VK_SPACE);
+            StartButtonReleased = false;
+            DrawTitle(g);
+            t0 = ClockNow(g);
+        }
+        if (ClockDiff(ClockNow(g), t0) >= kIdleBeforeCredits) {
+            g.Where = Scene::Credits;
+            CreditScreen(g);
+            g.Where = Scene::Title;
+            DrawTitle(g);
+            t0 = ClockNow(g);
+        }
+        WaitMs(g, 10);
+        if (!JoyButton(g, 2)) StartButtonReleased = true;
+    }
+}

@@ -1,5 +1,87 @@
-// Placeholder until this routine is built.
-#include "game/Game.h"
+// One game, one frame per pass: every per-frame routine in the game's fixed order, one servicing of
+// the event queue, then the wait that makes a frame last 39 ms.
+#include <chrono>
 
-void GameMain(GameState&) {}
-void DoEvents(GameState& g) { if (g.P.events) g.P.events->DoEvents(); }
+#include "enemies/Enemies.h"
+#include "game/Game.h"
+#include "game/Numeric.h"
+#include "interludes/Interludes.h"
+#include "platform/Services.h"
+#include "player/Player.h"
+#include "render/Render.h"
+
+namespace {
+constexpr int32_t kFrameBudget = 38;
+constexpr int32_t kWatchdogInterval = 1000;
+
+uint32_t TimeOfDaySeed() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+int32_t ClockValue(GameState& g) { return static_cast<int32_t>(ClockNow(g)); }
+
+void BeforeTheFirstFrame(GameState& g) {
+    g.ReturnToTitle = false;
+    g.StarWarp = false;
+    g.Rng.seed(g.P.Seed ? *g.P.Seed : TimeOfDaySeed());
+    StageInit(g);
+    g.EndingRequest = false;
+    ScrollBackground(g);
+    g.ShotMode = 0;
+    // A press made before the game began is not a fresh press.
+    KeyPressed(g, VK_X);
+    KeyPressed(g, VK_Z);
+}
+
+// Steps 5 to 17: each routine updates its own state and draws over what the earlier ones drew.
+void UpdateAndDraw(GameState& g) {
+    MoveShip(g);
+    FireShot(g);
+    ShotModeInput(g);
+    ScrollBackground(g);
+    MoveShots(g);
+    DrawShip(g);
+    MoveEnemy(g);
+    MoveEnemyShots(g);
+    DrawBom(g);
+    DrawPowerGauge(g);
+    DrawMessage(g);
+    DrawStars(g);
+    DrawHud(g);
+}
+}  // namespace
+
+void GameMain(GameState& g) {
+    g.Where = Scene::Game;
+    BeforeTheFirstFrame(g);
+    for (;;) {
+        g.FrameStartTime = ClockValue(g);
+        StageScript(g);
+        if (g.EndingRequest) {
+            g.Where = Scene::Ending;
+            Ending(g);
+            g.Where = Scene::Game;
+        }
+        // Escape is read every pass, so a press between two passes still ends the game.
+        bool escape = KeyPressed(g, VK_ESCAPE);
+        if (g.ReturnToTitle || escape) return;
+        UpdateAndDraw(g);
+        DoEvents(g);
+        g.FrameEndTime = ClockValue(g);
+        g.FrameWorkTime = ClockDiff(static_cast<uint32_t>(g.FrameEndTime), static_cast<uint32_t>(g.FrameStartTime));
+        if (g.P.menu->Checked(MenuItem::Menu002) && g.FrameWorkTime < kFrameBudget)
+            WaitMs(g, kFrameBudget - g.FrameWorkTime);
+        g.FrameTime = ClockDiff(ClockNow(g), static_cast<uint32_t>(g.FrameStartTime));
+    }
+}
+
+void DoEvents(GameState& g) {
+    g.P.events->DoEvents();
+    // The music watchdog is a timer of the window: it can only tick while events are serviced.
+    uint32_t now = ClockNow(g);
+    if (ClockDiff(now, g.BgmLastCheck) >= kWatchdogInterval) {
+        g.BgmLastCheck = now;
+        Bgm_Check(g);
+    }
+}

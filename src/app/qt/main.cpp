@@ -1,4 +1,3 @@
-// Placeholder entry point until the main window is built.
-#include "app/App.h"
+#include "app/qt/Program.h"
 
-int main() { return 0; }
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -1,0 +1,23 @@
+// Start-up after the main window is shown, and the window's close box.
+#include "app/App.h"
+#include "platform/Menu.h"
+#include "platform/Services.h"
+
+void Main(GameState& g, std::optional<EditorKind> edit) {
+    g.CanvasWidth = 320;
+    g.CanvasHeight = 480;
+    g.Difficulty = 2;
+    g.StartMode = 0;
+    // The music watchdog ticks every second from the moment the window exists.
+    g.BgmLastCheck = ClockNow(g);
+    // A joystick found at start-up is simply marked; a missing one is not mentioned.
+    JoyCheck(g);
+    if (g.JoyEnabled) g.P.menu->SetChecked(MenuItem::Menu008, true);
+    if (edit) g.P.shell->OpenEditor(*edit);
+    TitleLoop(g);
+}
+
+void Form_Unload(GameState& g) {
+    MidiClose(g);
+    g.P.shell->EndProgram();
+}

@@ -1,0 +1,178 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <utility>
+
+#include "app/App.h"
+#include "platform/Menu.h"
+#include "render/StbImage.h"
+
+namespace {
+constexpr std::pair<std::string_view, int> kKeys[] = {
+    {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"X", VK_X},         {"Z", VK_Z},
+    {"Left", VK_LEFT},   {"Up", VK_UP},         {"Right", VK_RIGHT}, {"Down", VK_DOWN},
+};
+
+constexpr std::pair<std::string_view, ScriptVerb> kVerbs[] = {
+    {"down", ScriptVerb::Down}, {"up", ScriptVerb::Up},       {"tap", ScriptVerb::Tap},   {"menu", ScriptVerb::Menu},
+    {"shot", ScriptVerb::Shot}, {"state", ScriptVerb::State}, {"quit", ScriptVerb::Quit},
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A "#" at the start of a line or after a blank begins a comment.
+std::string_view StripComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || IsSpace(line[i - 1]))) return line.substr(0, i);
+    return line;
+}
+
+std::string_view NextWord(std::string_view& rest) {
+    rest = Trim(rest);
+    std::size_t end = 0;
+    while (end < rest.size() && !IsSpace(rest[end])) ++end;
+    std::string_view word = rest.substr(0, end);
+    rest = Trim(rest.substr(end));
+    return word;
+}
+
+// Parses one non-blank line; returns what is wrong with it, or an empty string.
+std::string ParseLine(std::string_view rest, ScriptAction& action) {
+    std::string_view at = NextWord(rest);
+    auto [end, ec] = std::from_chars(at.data(), at.data() + at.size(), action.At);
+    if (ec != std::errc{} || end != at.data() + at.size() || action.At == 0)
+        return "'" + std::string(at) + "' is not a servicing number (a whole number from 1)";
+
+    std::string_view verb = NextWord(rest);
+    if (verb.empty()) return "an action is missing after " + std::string(at);
+    bool known = false;
+    for (auto [name, v] : kVerbs)
+        if (name == verb) action.Verb = v, known = true;
+    if (!known) return "unknown action '" + std::string(verb) + "'";
+
+    switch (action.Verb) {
+        case ScriptVerb::Down:
+        case ScriptVerb::Up:
+        case ScriptVerb::Tap: {
+            std::string_view key = NextWord(rest);
+            if (key.empty()) return std::string(verb) + " needs a key (Space, Escape, X, Z, Left, Up, Right, Down)";
+            action.Key = 0;
+            for (auto [name, vk] : kKeys)
+                if (name == key) action.Key = vk;
+            if (action.Key == 0) return "unknown key '" + std::string(key) + "'";
+            break;
+        }
+        case ScriptVerb::Menu: {
+            std::string_view name = NextWord(rest);
+            if (name.empty()) return "menu needs the control name of an item";
+            auto item = MenuItemByName(name);
+            if (!item) return "no menu item is named '" + std::string(name) + "'";
+            action.Item = *item;
+            break;
+        }
+        case ScriptVerb::Shot:
+        case ScriptVerb::State:
+            // The file name is the rest of the line, so it may hold blanks.
+            if (rest.empty()) return std::string(verb) + " needs a file name";
+            action.File = std::string(rest);
+            rest = {};
+            break;
+        case ScriptVerb::Quit:
+            break;
+    }
+    if (!rest.empty()) return "unexpected '" + std::string(rest) + "' after " + std::string(verb);
+    return {};
+}
+
+void ShowScriptProblem(const ScriptAction& a, const std::string& what) {
+    std::cerr << "quilmare: script line " << a.Line << ": " << what << "\n";
+}
+}  // namespace
+
+std::optional<std::vector<ScriptAction>> ParseScript(std::string_view text, std::string& error) {
+    std::vector<ScriptAction> actions;
+    uint64_t lastAt = 0;
+    for (int lineNo = 1; !text.empty(); ++lineNo) {
+        std::size_t nl = text.find('\n');
+        std::string_view line = Trim(StripComment(text.substr(0, nl)));
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        if (line.empty()) continue;
+        ScriptAction action;
+        action.Line = lineNo;
+        std::string what = ParseLine(line, action);
+        if (what.empty() && action.At < lastAt)
+            what = "servicing " + std::to_string(action.At) + " comes after " + std::to_string(lastAt) +
+                   "; lines must be in order";
+        if (!what.empty()) {
+            error = "line " + std::to_string(lineNo) + ": " + what;
+            return std::nullopt;
+        }
+        lastAt = action.At;
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
+void ScriptRunner::Run(GameState& g, KeyStateTable& keys, uint64_t servicing) {
+    while (next_ < actions_.size() && actions_[next_].At <= servicing) {
+        const ScriptAction& a = actions_[next_++];
+        if (a.At < servicing) continue;  // a servicing that has passed unseen
+        switch (a.Verb) {
+            case ScriptVerb::Down:
+                keys.KeyDown(a.Key);
+                break;
+            case ScriptVerb::Up:
+                keys.KeyUp(a.Key);
+                break;
+            case ScriptVerb::Tap:
+                keys.Tap(a.Key);
+                break;
+            case ScriptVerb::Menu:
+                // A greyed item, or one in a greyed menu, cannot be chosen.
+                if (g.P.menu->Enabled(a.Item) && g.P.menu->Enabled(MenuParent(a.Item))) MenuClick(g, a.Item);
+                break;
+            case ScriptVerb::Shot:
+                if (!WriteShot(g.Crt, a.File)) ShowScriptProblem(a, "the picture could not be saved");
+                break;
+            case ScriptVerb::State:
+                if (!WriteState(g, a.File)) ShowScriptProblem(a, "the state could not be saved");
+                break;
+            case ScriptVerb::Quit:
+                Form_Unload(g);
+                break;
+        }
+    }
+}
+
+bool WriteShot(const Surface& crt, const std::filesystem::path& file) {
+    const int w = crt.InnerWidth(), h = crt.InnerHeight();
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    for (int y = 0; y < h; ++y) {
+        const Color* row = crt.Row(y);
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+            p[0] = static_cast<unsigned char>(row[x]);
+            p[1] = static_cast<unsigned char>(row[x] >> 8);
+            p[2] = static_cast<unsigned char>(row[x] >> 16);
+        }
+    }
+    if (stbi_write_png(file.string().c_str(), w, h, 3, rgb.data(), w * 3)) return true;
+    std::cerr << "quilmare: could not write " << file.string() << "\n";
+    return false;
+}
+
+bool WriteState(GameState& g, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::trunc);
+    if (out) out << StateJson(g).dump(1) << "\n";
+    if (out) return true;
+    std::cerr << "quilmare: could not write " << file.string() << "\n";
+    return false;
+}

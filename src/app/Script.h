@@ -1,0 +1,54 @@
+// Scripted sessions: a text file of timed actions that drives the program the way a player would,
+// one action a line, "AT ACTION [ARG]" with "#" comments. AT counts the servicings of the window's
+// event queue since start (the first is 1); the actions due at a servicing run, in file order,
+// before that servicing's pending events.
+//   down KEY / up KEY / tap KEY   KEY: Space Escape X Z Left Up Right Down
+//   menu NAME                     a click on that item, only if it and its menu are enabled
+//   shot FILE                     the canvas drawing area (320 x 480) as PNG
+//   state FILE                    the game state as JSON
+//   quit                          the main window's close box
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameState.h"
+#include "platform/KeyState.h"
+
+enum class ScriptVerb { Down, Up, Tap, Menu, Shot, State, Quit };
+
+struct ScriptAction {
+    int Line = 0;
+    uint64_t At = 0;
+    ScriptVerb Verb = ScriptVerb::Quit;
+    int Key = 0;                        // down / up / tap
+    MenuItem Item = MenuItem::Menu300;  // menu
+    std::string File;                   // shot / state
+};
+
+// Parses a whole script. On a malformed line, returns nothing and sets `error` to
+// "line N: what is wrong".
+std::optional<std::vector<ScriptAction>> ParseScript(std::string_view text, std::string& error);
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+    // Runs every action due at servicing number `servicing`.
+    void Run(GameState& g, KeyStateTable& keys, uint64_t servicing);
+
+private:
+    std::vector<ScriptAction> actions_;
+    std::size_t next_ = 0;
+};
+
+// The drawing area of the canvas as a PNG; false (said on stderr) when it cannot be written.
+bool WriteShot(const Surface& crt, const std::filesystem::path& file);
+// Every value the game keeps between frames, by its own name.
+nlohmann::json StateJson(GameState& g);
+bool WriteState(GameState& g, const std::filesystem::path& file);

@@ -1,0 +1,63 @@
+// MainForm, the game's one window: the menu bar and the visible canvas Crt. Key events feed the
+// key-state table; menu clicks and the close box are only noted here and are carried out by the
+// next servicing of the event queue, so game code never runs inside the toolkit's event handlers.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <array>
+#include <vector>
+
+#include "platform/KeyState.h"
+#include "platform/Menu.h"
+#include "render/Surface.h"
+
+class QAction;
+
+// The visible canvas: a 320 x 480 drawing area inside a 2-pixel sunken border.
+class CrtView : public QWidget {
+public:
+    explicit CrtView(QWidget* parent);
+    // Takes the surface's current pixels; `now` paints them before returning.
+    void Show(const Surface& crt, bool now);
+    const QImage& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+class MainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainForm(KeyStateTable& keys);
+
+    CrtView* Crt() const { return crt_; }
+    QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
+    // Menu commands chosen since the last call, in order.
+    std::vector<MenuItem> TakeClicks();
+    bool CloseRequested() const { return closeRequested_; }
+    // Centres the window on its screen unless it is minimised or maximised.
+    void CentreOnScreen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildMenus();
+
+    KeyStateTable& keys_;
+    CrtView* crt_ = nullptr;
+    std::array<QAction*, static_cast<std::size_t>(MenuItem::Count)> actions_{};
+    std::vector<MenuItem> clicks_;
+    bool closeRequested_ = false;
+};
+
+// The Windows virtual-key code of a Qt key, or 0 for keys the game has no code for.
+int VirtualKeyOf(int qtKey);

@@ -1,0 +1,147 @@
+#include "app/qt/Program.h"
+
+#include <QApplication>
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Script.h"
+#include "app/Trace.h"
+#include "app/qt/MainForm.h"
+#include "app/qt/QtPlatform.h"
+#include "platform/SystemClock.h"
+#include "platform/VirtualClock.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace {
+struct Options {
+    std::string DataDir;
+    std::optional<uint32_t> Seed;
+    bool VirtualClock = false;
+    uint32_t ClockStart = 0;
+    std::string Script;
+    std::string Trace;
+    std::string Edit;
+};
+
+std::filesystem::path ExecutableDir(const char* argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return exe.parent_path();
+}
+
+// Reads and checks the script before anything is shown; nullptr and a line on stderr if it is bad.
+std::unique_ptr<ScriptRunner> LoadScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "quilmare: cannot read the script " << file << "\n";
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto actions = ParseScript(text.str(), error);
+    if (!actions) {
+        std::cerr << "quilmare: " << file << ": " << error << "\n";
+        return nullptr;
+    }
+    return std::make_unique<ScriptRunner>(std::move(*actions));
+}
+
+std::optional<EditorKind> EditorOption(const std::string& name) {
+    static const std::map<std::string, EditorKind> kinds{
+        {"stage", EditorKind::Stage}, {"enemy", EditorKind::Enemy}, {"move", EditorKind::Move}};
+    if (auto it = kinds.find(name); it != kinds.end()) return it->second;
+    return std::nullopt;
+}
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    Options opt;
+    CLI::App cli{"Quilmare, a vertical-scrolling shoot-'em-up", "quilmare"};
+    cli.add_option("--data-dir", opt.DataDir, "Folder of the game's files (default: the executable's own folder)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--seed", opt.Seed, "Seed every game start's random numbers with N");
+    cli.add_flag("--virtual-clock", opt.VirtualClock, "Simulated millisecond clock that moves only while waiting");
+    cli.add_option("--clock-start", opt.ClockStart, "Start value of the millisecond clock");
+    cli.add_option("--script", opt.Script, "Drive the session from a script of timed actions")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--trace", opt.Trace, "Append music commands and sound effects to FILE");
+    cli.add_option("--edit", opt.Edit, "Show that editor over the main window first")
+        ->check(CLI::IsMember({"stage", "enemy", "move"}));
+    CLI11_PARSE(cli, argc, argv);
+
+    std::unique_ptr<ScriptRunner> script;
+    if (!opt.Script.empty()) {
+        script = LoadScript(opt.Script);
+        if (!script) return 2;
+    }
+    const bool scripted = script != nullptr;
+
+    auto g = std::make_unique<GameState>();
+    g->P.ProgramDir = opt.DataDir.empty() ? ExecutableDir(argv[0]) : std::filesystem::absolute(opt.DataDir);
+    g->P.Seed = opt.Seed;
+    g->Resources.SetDirectory(g->P.ProgramDir);
+
+    std::unique_ptr<Clock> clock;
+    if (opt.VirtualClock)
+        clock = std::make_unique<VirtualClock>(opt.ClockStart);
+    else
+        clock = std::make_unique<SystemClock>(opt.ClockStart);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quilmare"));
+
+    KeyStateTable keys;
+    // The canvas size is fixed before the window is made: its layout reads it.
+    g->CanvasWidth = 320;
+    g->CanvasHeight = 480;
+    MainForm form(keys);
+    QtMenuMarks menu(form);
+    QtShell shell(form, *g, keys, scripted);
+    QtEventPump events(form, *g, keys, std::move(script));
+    SdlServices sdl = CreateSdlServices();
+
+    std::unique_ptr<TraceLog> trace;
+    std::unique_ptr<TracingMci> tracingMci;
+    std::unique_ptr<TracingWave> tracingWave;
+    MciDevice* mci = sdl.Mci.get();
+    WaveOut* wave = sdl.Wave.get();
+    if (!opt.Trace.empty()) {
+        trace = std::make_unique<TraceLog>(opt.Trace, events.Servicings());
+        if (!trace->Good()) {
+            std::cerr << "quilmare: cannot write the trace " << opt.Trace << "\n";
+            return 2;
+        }
+        tracingMci = std::make_unique<TracingMci>(*mci, *trace);
+        tracingWave = std::make_unique<TracingWave>(*wave, *trace, *g);
+        mci = tracingMci.get();
+        wave = tracingWave.get();
+    }
+
+    Platform& p = g->P;
+    p.clock = clock.get();
+    p.keys = &keys;
+    p.joystick = sdl.Joystick.get();
+    p.mci = mci;
+    p.wave = wave;
+    p.events = &events;
+    p.menu = &menu;
+    p.shell = &shell;
+
+    form.show();
+    form.CentreOnScreen();
+    QCoreApplication::processEvents();  // let the window appear before the title slides in
+    form.setFocus();
+    try {
+        Main(*g, EditorOption(opt.Edit));
+    } catch (const ProgramEnd&) {
+        return 0;
+    }
+    return 0;  // the title loop never returns
+}

@@ -1,0 +1,6 @@
+// The program's entry: options, the main window, the platform wired together, then start-up.
+#pragma once
+
+// Returns the process's exit status: 0 when the window is closed or the game is quit, 2 for a
+// malformed script, CLI11's own codes for bad options.
+int RunProgram(int argc, char** argv);

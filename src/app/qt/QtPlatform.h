@@ -1,0 +1,59 @@
+// The Qt side of the platform: menu check marks over the window's actions, the shell (message box,
+// modal editors, program end, showing the canvas) and the servicing of the event queue, which is
+// also where a scripted session's actions run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/Script.h"
+#include "app/qt/MainForm.h"
+#include "game/GameState.h"
+
+// Thrown by EndProgram and caught by the program's entry: the running loops are left at once and
+// nothing after the point of exit runs.
+struct ProgramEnd {};
+
+class QtMenuMarks : public MenuMarks {
+public:
+    explicit QtMenuMarks(MainForm& form) : form_(form) {}
+    bool Checked(MenuItem item) override;
+    void SetChecked(MenuItem item, bool checked) override;
+    bool Enabled(MenuItem item) override;
+    void SetEnabled(MenuItem item, bool enabled) override;
+
+private:
+    MainForm& form_;
+};
+
+class QtShell : public Shell {
+public:
+    QtShell(MainForm& form, GameState& g, KeyStateTable& keys, bool scripted)
+        : form_(form), g_(g), keys_(keys), scripted_(scripted) {}
+    void ShowMessage(const std::string& text) override;
+    void OpenEditor(EditorKind kind) override;
+    [[noreturn]] void EndProgram() override;
+    void RefreshCanvas() override;
+
+private:
+    MainForm& form_;
+    GameState& g_;
+    KeyStateTable& keys_;
+    bool scripted_;
+};
+
+class QtEventPump : public EventPump {
+public:
+    QtEventPump(MainForm& form, GameState& g, KeyStateTable& keys, std::unique_ptr<ScriptRunner> script)
+        : form_(form), g_(g), keys_(keys), script_(std::move(script)) {}
+    void DoEvents() override;
+    // Servicings so far; the first servicing is number 1.
+    const uint64_t& Servicings() const { return servicings_; }
+
+private:
+    MainForm& form_;
+    GameState& g_;
+    KeyStateTable& keys_;
+    std::unique_ptr<ScriptRunner> script_;
+    uint64_t servicings_ = 0;
+};
