@@ -1,11 +1,139 @@
-// Placeholder until this routine is built.
+// Keyboard, joystick, the millisecond clock and the wait that paces every loop. Every reader polls
+// its device at the moment it is called; nothing is buffered.
+#include <algorithm>
+
+#include "game/Numeric.h"
 #include "platform/Services.h"
 
-bool JoyCheck(GameState&) { return false; }
-int JoyDirection(GameState&) { return 0; }
-bool JoyButton(GameState&, int) { return false; }
-int KeyDirection(GameState&) { return 0; }
-void ShotModeInput(GameState&) {}
-bool KeyPressed(GameState& g, int vk) { return g.P.keys->GetAsyncKeyState(vk) != 0; }
-void WaitMs(GameState&, int32_t) {}
+namespace {
+constexpr uint32_t kJoyInfoSize = 52;
+constexpr uint32_t kJoyReadFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;  // 0x83
+constexpr int kShotModeButton = 1;
+
+// One query of the joystick. The answer is cleared first, so a reading that fails (a stick pulled
+// out after detection) comes back as X = 0, Y = 0 and no buttons; its result is not looked at.
+JOYINFOEX ReadJoystick(GameState& g, uint32_t id, uint32_t flags, uint32_t* result = nullptr) {
+    JOYINFOEX info{};
+    info.dwSize = kJoyInfoSize;
+    info.dwFlags = flags;
+    uint32_t r = g.P.joystick->joyGetPosEx(id, info);
+    if (result) *result = r;
+    return info;
+}
+
+bool JoystickPresent(GameState& g, uint32_t id) {
+    uint32_t result = 1;
+    ReadJoystick(g, id, 0, &result);
+    return result == 0;
+}
+
+uint16_t Key(GameState& g, int vk) { return g.P.keys->GetAsyncKeyState(vk); }
+}  // namespace
+
+bool JoyCheck(GameState& g) {
+    g.JoyButtonBit = {0, 1, 2, 4, 8};
+    if (g.P.joystick->joyGetNumDevs() == 0) return false;
+    if (JoystickPresent(g, 0)) {
+        g.JoyId = 0;
+    } else if (JoystickPresent(g, 1)) {
+        g.JoyId = 1;
+    } else {
+        return false;  // JoyEnabled is the caller's to act on
+    }
+    g.JoyEnabled = true;
+    // The stick is taken to be at rest now: this reading is its neutral position from here on.
+    JOYINFOEX rest = ReadJoystick(g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
+    g.JoyCenterX = static_cast<int32_t>(rest.dwXpos);
+    g.JoyCenterY = static_cast<int32_t>(rest.dwYpos);
+    return true;
+}
+
+int JoyDirection(GameState& g) {
+    if (!g.JoyEnabled) return 0;
+    JOYINFOEX info = ReadJoystick(g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
+    const int32_t x = static_cast<int32_t>(info.dwXpos);
+    const int32_t y = static_cast<int32_t>(info.dwYpos);
+    // Any reading off the recorded centre is a deflection; the device's own calibration is the
+    // only dead zone.
+    int d = 0;
+    if (y < g.JoyCenterY) d = 1;
+    if (x > g.JoyCenterX) d = 3;
+    if (y > g.JoyCenterY) d = 5;
+    if (x < g.JoyCenterX) d = 7;
+    if (y < g.JoyCenterY) {
+        if (x > g.JoyCenterX) d = 2;
+        if (x < g.JoyCenterX) d = 8;
+    }
+    if (y > g.JoyCenterY) {
+        if (x > g.JoyCenterX) d = 4;
+        if (x < g.JoyCenterX) d = 6;
+    }
+    return d;
+}
+
+bool JoyButton(GameState& g, int k) {
+    if (!g.JoyEnabled) return false;
+    if (k < 0 || k >= static_cast<int>(g.JoyButtonBit.size())) return false;
+    JOYINFOEX info = ReadJoystick(g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
+    return (g.JoyButtonBit[static_cast<std::size_t>(k)] & info.dwButtons) != 0;
+}
+
+int KeyDirection(GameState& g) {
+    int d = 0;
+    if (Key(g, VK_UP)) d = 1;
+    if (Key(g, VK_RIGHT)) d = 3;
+    if (Key(g, VK_DOWN)) d = 5;
+    if (Key(g, VK_LEFT)) d = 7;
+    // Each diagonal reads both keys afresh: the reads above have already used up any press made
+    // since the last frame, so only keys held now make a diagonal.
+    auto both = [&g](int a, int b) {
+        uint16_t first = Key(g, a);
+        uint16_t second = Key(g, b);
+        return (first & second) != 0;
+    };
+    if (both(VK_UP, VK_RIGHT)) d = 2;
+    if (both(VK_UP, VK_LEFT)) d = 8;
+    if (both(VK_DOWN, VK_RIGHT)) d = 4;
+    if (both(VK_DOWN, VK_LEFT)) d = 6;
+    // Forget presses made since the previous frame, so a tap lasts one frame.
+    Key(g, VK_UP);
+    Key(g, VK_RIGHT);
+    Key(g, VK_DOWN);
+    Key(g, VK_LEFT);
+    return d;
+}
+
+void ShotModeInput(GameState& g) {
+    // Both the key and the button are read every time, in this order.
+    const bool key = Key(g, VK_Z) != 0;
+    const bool button = JoyButton(g, kShotModeButton);
+    if ((key || button) && g.ShotKeyReleased) {
+        g.ShotMode = static_cast<uint8_t>(g.ShotMode + 1);
+        if (g.ShotMode == 2) g.ShotMode = 0;
+    }
+    const bool keyUp = Key(g, VK_Z) == 0;
+    const bool buttonUp = !JoyButton(g, kShotModeButton);
+    g.ShotKeyReleased = keyUp && buttonUp;
+}
+
+bool KeyPressed(GameState& g, int vk) { return Key(g, vk) != 0; }
+
+// Waits until more than n milliseconds have passed since the call. The window gets no servicing
+// meanwhile. Most of a long wait is slept away; the last couple of milliseconds are watched tick by
+// tick, so the wait still ends on the very tick it would have ended on by reading the clock alone.
+void WaitMs(GameState& g, int32_t n) {
+    Clock& clock = *g.P.clock;
+    const uint32_t t0 = clock.Now();
+    const uint32_t t1 = clock.Now();
+    if (ClockDiff(t1, t0) > n) return;
+    for (;;) {
+        const int64_t remaining = static_cast<int64_t>(n) - ClockDiff(clock.Now(), t0);
+        if (remaining > 2)
+            clock.Idle(static_cast<uint32_t>(std::min<int64_t>(remaining - 2, n)));
+        else
+            clock.Idle(0);
+        if (ClockDiff(clock.Now(), t0) > n) return;
+    }
+}
+
 uint32_t ClockNow(GameState& g) { return g.P.clock->Now(); }
