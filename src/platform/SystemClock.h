@@ -10,17 +10,23 @@ class SystemClock : public Clock {
 public:
     explicit SystemClock(uint32_t offset = 0) : start_(std::chrono::steady_clock::now()), offset_(offset) {}
     uint32_t Now() override {
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
-        return offset_ + static_cast<uint32_t>(ms.count());
+        return offset_ + static_cast<uint32_t>(Elapsed(std::chrono::steady_clock::now()).count());
     }
+    // Idle(0) sleeps to the next tick of this clock rather than spinning, so the last moments of a
+    // wait cost a few wake-ups instead of a whole core, and the wait still ends on its tick.
     void Idle(uint32_t ms) override {
-        if (ms == 0)
-            std::this_thread::yield();
-        else
+        if (ms > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return;
+        }
+        auto next = Elapsed(std::chrono::steady_clock::now()) + std::chrono::milliseconds(1);
+        std::this_thread::sleep_until(start_ + next);
     }
 
 private:
+    std::chrono::milliseconds Elapsed(std::chrono::steady_clock::time_point t) const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t - start_);
+    }
     std::chrono::steady_clock::time_point start_;
     uint32_t offset_;
 };
