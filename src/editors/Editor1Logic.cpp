@@ -5,21 +5,30 @@
 #include "editors/EditorLogic.h"
 #include "editors/Fields.h"
 #include "editors/NumberText.h"
+#include "editors/TableFiles.h"
 
 namespace {
 
 // The five boxes of a record, with the captions the designer sees beside them.
 constexpr const char* kBoxes[5] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
 
-int ClampRecord(int k) { return k < 0 ? 0 : (k >= kStageRecords ? kStageRecords - 1 : k); }
+int ClampRecord(int k) {
+    return k < 0 ? 0 : (k >= kStageRecords ? kStageRecords - 1 : k);
+}
 
 }  // namespace
 
-bool StageNoNamesSomething(int16_t no) { return no >= 0 && !(no >= kEnemyTypes && no <= 238); }
+bool StageNoNamesSomething(int16_t no) {
+    return no >= 0 && !(no >= kEnemyTypes && no <= 238);
+}
 
-void Editor1Logic::Form_Load() { ShowRecord(); }
+void Editor1Logic::Form_Load() {
+    ShowRecord();
+}
 
-void Editor1Logic::HScroll1_Change() { ShowRecord(); }
+void Editor1Logic::HScroll1_Change() {
+    ShowRecord();
+}
 
 void Editor1Logic::ShowRecord() {
     int k = ClampRecord(form_.Value("HScroll1"));
@@ -85,8 +94,8 @@ void Editor1Logic::Command3_Click() {
 std::filesystem::path Editor1Logic::StageFile(const char* action) {
     std::string name = StageFileName(g_.StartMode);
     if (name.empty()) {
-        form_.Report("No appearance file belongs to start mode " + IntText(g_.StartMode) + "; nothing was " +
-                     action + ".");
+        form_.Report("No appearance file belongs to start mode " + IntText(g_.StartMode) + "; nothing was " + action +
+                     ".");
         return {};
     }
     return g_.P.ProgramDir / name;
@@ -97,7 +106,7 @@ void Editor1Logic::Command1_Click() {
     if (file.empty()) return;
     // Read into a copy first, so a missing or short file leaves the table (and the boxes) as they were.
     auto copy = std::make_unique<StageTable>(g_.StageData);
-    long got = ReadStageTable(file, *copy);
+    long got = GuardedRead([&] { return ReadStageTable(file, *copy); });
     if (got < static_cast<long>(kStageFileSize)) {
         std::string name = file.filename().string();
         form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."
@@ -113,8 +122,7 @@ void Editor1Logic::Command2_Click() {
     std::filesystem::path file = StageFile("saved");
     if (file.empty()) return;
     std::string reason;
-    if (!WriteStageTable(file, g_.StageData, &reason)) {
-        form_.Report(file.filename().string() + " could not be saved: " + reason +
-                     "\nThe file on disk is as it was.");
+    if (!GuardedWrite([&] { return WriteStageTable(file, g_.StageData, &reason); }, reason)) {
+        form_.Report(file.filename().string() + " could not be saved: " + reason + "\nThe file on disk is as it was.");
     }
 }

@@ -11,7 +11,7 @@
 class Editor1Logic {
 public:
     Editor1Logic(GameState& g, EditorForm& form) : g_(g), form_(form) {}
-    void Form_Load();       // shows the record at the scroll bar (the table as held in memory)
+    void Form_Load();        // shows the record at the scroll bar (the table as held in memory)
     void HScroll1_Change();  // shows the record chosen
     void Command3_Click();   // "変更": the boxes into the record
     void Command1_Click();   // "読み込み": the start mode's file into the table
@@ -49,16 +49,16 @@ private:
 class EnemyMoveEditLogic {
 public:
     EnemyMoveEditLogic(GameState& g, EditorForm& form) : g_(g), form_(form) {}
-    void Form_Load();        // reads EneMove.DAT, shows pattern 0 step 0
-    void Scroll_Change();    // either scroll bar: UpLoad, then Load
-    void Command1_Click();   // pattern "Copy"
-    void Command2_Click();   // pattern "Past"
-    void Command3_Click();   // "保存"
-    void Command4_Click();   // "読み込み"
-    void Command5_Click();   // step "Copy"
-    void Command6_Click();   // step "Past"
-    void Command7_Click();   // "Past && Inc"
-    void Command9_Click();   // "ｱﾆﾒｰｼｮﾝｾｯﾄ"
+    void Form_Load();       // reads EneMove.DAT, shows pattern 0 step 0
+    void Scroll_Change();   // either scroll bar: UpLoad, then Load
+    void Command1_Click();  // pattern "Copy"
+    void Command2_Click();  // pattern "Past"
+    void Command3_Click();  // "保存"
+    void Command4_Click();  // "読み込み"
+    void Command5_Click();  // step "Copy"
+    void Command6_Click();  // step "Past"
+    void Command7_Click();  // "Past && Inc"
+    void Command9_Click();  // "ｱﾆﾒｰｼｮﾝｾｯﾄ"
     void Load();
     void UpLoad();
 

@@ -4,30 +4,42 @@
 #include "editors/EditorLogic.h"
 #include "editors/Fields.h"
 #include "editors/NumberText.h"
+#include "editors/TableFiles.h"
 
 namespace {
 
-int ClampType(int k) { return k < 0 ? 0 : (k >= kEnemyTypes ? kEnemyTypes - 1 : k); }
+int ClampType(int k) {
+    return k < 0 ? 0 : (k >= kEnemyTypes ? kEnemyTypes - 1 : k);
+}
 
 // Members of Text1, in order, with the caption beside each.
 constexpr const char* kCaptions[7] = {"X", "Y", "Height", "Width", "BomType", "Score", "MoveNo"};
 
 int16_t* WordField(EnemyTypeRec& rec, int member) {
     switch (member) {
-        case 0: return &rec.X;
-        case 1: return &rec.Y;
-        case 2: return &rec.Height;
-        case 3: return &rec.Width;
-        default: return nullptr;
+        case 0:
+            return &rec.X;
+        case 1:
+            return &rec.Y;
+        case 2:
+            return &rec.Height;
+        case 3:
+            return &rec.Width;
+        default:
+            return nullptr;
     }
 }
 
 uint8_t* ByteField(EnemyTypeRec& rec, int member) {
     switch (member) {
-        case 4: return &rec.BomType;
-        case 5: return &rec.Score;
-        case 6: return &rec.MoveNo;
-        default: return nullptr;
+        case 4:
+            return &rec.BomType;
+        case 5:
+            return &rec.Score;
+        case 6:
+            return &rec.MoveNo;
+        default:
+            return nullptr;
     }
 }
 
@@ -38,9 +50,13 @@ void EnemyDataEditLogic::Form_Load() {
     LoadData();
 }
 
-void EnemyDataEditLogic::HScroll1_Change() { LoadData(); }
+void EnemyDataEditLogic::HScroll1_Change() {
+    LoadData();
+}
 
-void EnemyDataEditLogic::Command1_Click() { UpLoad(); }
+void EnemyDataEditLogic::Command1_Click() {
+    UpLoad();
+}
 
 void EnemyDataEditLogic::Command2_Click() {
     if (ReadFile()) LoadData();
@@ -48,7 +64,8 @@ void EnemyDataEditLogic::Command2_Click() {
 
 void EnemyDataEditLogic::Command3_Click() {
     std::string reason;
-    if (!WriteEnemyTypeTable(g_.P.ProgramDir / kEnemyDataFile, g_.EnemyType, &reason)) {
+    if (!GuardedWrite([&] { return WriteEnemyTypeTable(g_.P.ProgramDir / kEnemyDataFile, g_.EnemyType, &reason); },
+                      reason)) {
         form_.Report(std::string(kEnemyDataFile) + " could not be saved: " + reason +
                      "\nThe file on disk is as it was.");
     }
@@ -84,8 +101,7 @@ void EnemyDataEditLogic::UpLoad() {
             refused = refusals.Note(c, kCaptions[member], text, kByteRange, IntText(*byte));
             *byte = c.Value;
         }
-        form_.Mark("Text1", member, refused ? BoxMark::Refused : BoxMark::None,
-                   refused ? refusals.Lines.back() : "");
+        form_.Mark("Text1", member, refused ? BoxMark::Refused : BoxMark::None, refused ? refusals.Lines.back() : "");
         if (member == 6 && !refused) MarkMoveNo(rec.MoveNo);
     }
     form_.SetCaption("Label8", IntText(k));
@@ -94,13 +110,12 @@ void EnemyDataEditLogic::UpLoad() {
 
 void EnemyDataEditLogic::MarkMoveNo(uint8_t moveNo) {
     if (moveNo < kPatterns) return;
-    form_.Mark("Text1", 6, BoxMark::Warning,
-               "MoveNo " + IntText(moveNo) + " names no movement pattern (0 to 49)");
+    form_.Mark("Text1", 6, BoxMark::Warning, "MoveNo " + IntText(moveNo) + " names no movement pattern (0 to 49)");
 }
 
 bool EnemyDataEditLogic::ReadFile() {
     auto copy = std::make_unique<EnemyTypeTable>(g_.EnemyType);
-    long got = ReadEnemyTypeTable(g_.P.ProgramDir / kEnemyDataFile, *copy);
+    long got = GuardedRead([&] { return ReadEnemyTypeTable(g_.P.ProgramDir / kEnemyDataFile, *copy); });
     if (got < static_cast<long>(kEnemyTypeFileSize)) {
         std::string name = kEnemyDataFile;
         form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."

@@ -6,6 +6,7 @@
 #include "editors/EditorLogic.h"
 #include "editors/Fields.h"
 #include "editors/NumberText.h"
+#include "editors/TableFiles.h"
 #include "game/Numeric.h"
 
 namespace {
@@ -177,7 +178,7 @@ void EnemyMoveEditLogic::Command9_Click() {
 
 void EnemyMoveEditLogic::Command3_Click() {
     std::string reason;
-    if (!WriteEneMoveTable(g_.P.ProgramDir / kEneMoveFile, g_.EneMove, &reason)) {
+    if (!GuardedWrite([&] { return WriteEneMoveTable(g_.P.ProgramDir / kEneMoveFile, g_.EneMove, &reason); }, reason)) {
         form_.Report(std::string(kEneMoveFile) + " could not be saved: " + reason + "\nThe file on disk is as it was.");
     }
 }
@@ -188,7 +189,7 @@ void EnemyMoveEditLogic::Command4_Click() {
 
 bool EnemyMoveEditLogic::ReadFile() {
     auto copy = std::make_unique<EneMoveTable>(g_.EneMove);
-    long got = ReadEneMoveTable(g_.P.ProgramDir / kEneMoveFile, *copy);
+    long got = GuardedRead([&] { return ReadEneMoveTable(g_.P.ProgramDir / kEneMoveFile, *copy); });
     if (got < static_cast<long>(kEneMoveFileSize)) {
         std::string name = kEneMoveFile;
         form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."

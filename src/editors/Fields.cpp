@@ -40,9 +40,13 @@ Converted<float> ToFloat(const std::string& text, float old) {
     return {static_cast<float>(*number), FieldProblem::None};
 }
 
-Converted<int16_t> ToInt16(const std::string& text, int16_t old) { return ToInteger<int16_t>(text, old); }
+Converted<int16_t> ToInt16(const std::string& text, int16_t old) {
+    return ToInteger<int16_t>(text, old);
+}
 
-Converted<uint8_t> ToByte(const std::string& text, uint8_t old) { return ToInteger<uint8_t>(text, old); }
+Converted<uint8_t> ToByte(const std::string& text, uint8_t old) {
+    return ToInteger<uint8_t>(text, old);
+}
 
 void Refusals::Add(FieldProblem problem, const std::string& field, const std::string& text, const char* range,
                    const std::string& oldText) {

@@ -16,17 +16,27 @@ std::string GeneralText(double value, int digits) {
     return std::string(buffer, result.ptr);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 
-std::string IntText(long value) { return std::to_string(value); }
+std::string IntText(long value) {
+    return std::to_string(value);
+}
 
-std::string FloatText(float value) { return GeneralText(static_cast<double>(value), 7); }
+std::string FloatText(float value) {
+    return GeneralText(static_cast<double>(value), 7);
+}
 
-std::string DoubleText(double value) { return GeneralText(value, 15); }
+std::string DoubleText(double value) {
+    return GeneralText(value, 15);
+}
 
 std::optional<double> ReadNumber(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -53,8 +63,10 @@ std::optional<double> ReadNumber(std::string_view text) {
         ++i;
         while (i < text.size() && IsDigit(text[i])) {
             if (!seenNonzero) {
-                if (text[i] != '0') seenNonzero = true;
-                else --firstNonzero;
+                if (text[i] != '0')
+                    seenNonzero = true;
+                else
+                    --firstNonzero;
             }
             ++fracDigits;
             ++i;

@@ -1,5 +1,3 @@
-#include "editors/Fields.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <limits>
 
 #include "editors/EditorLogic.h"
+#include "editors/Fields.h"
 
 TEST(Fields, IntegersRoundHalfToEvenAndStayInTheirType) {
     struct Case {
@@ -14,11 +13,16 @@ TEST(Fields, IntegersRoundHalfToEvenAndStayInTheirType) {
         int expected;  // the stored value; the old value is 99
         FieldProblem problem;
     } words[] = {
-        {"2.5", 2, FieldProblem::None},          {"3.5", 4, FieldProblem::None},
-        {"-2.5", -2, FieldProblem::None},        {" 32767.4 ", 32767, FieldProblem::None},
-        {"32767.5", 99, FieldProblem::OutOfRange}, {"-32768.5", -32768, FieldProblem::None},
-        {"-32769", 99, FieldProblem::OutOfRange},  {"1e400", 99, FieldProblem::OutOfRange},
-        {"abc", 99, FieldProblem::NotANumber},     {"", 99, FieldProblem::NotANumber},
+        {"2.5", 2, FieldProblem::None},
+        {"3.5", 4, FieldProblem::None},
+        {"-2.5", -2, FieldProblem::None},
+        {" 32767.4 ", 32767, FieldProblem::None},
+        {"32767.5", 99, FieldProblem::OutOfRange},
+        {"-32768.5", -32768, FieldProblem::None},
+        {"-32769", 99, FieldProblem::OutOfRange},
+        {"1e400", 99, FieldProblem::OutOfRange},
+        {"abc", 99, FieldProblem::NotANumber},
+        {"", 99, FieldProblem::NotANumber},
     };
     for (const Case& c : words) {
         auto r = ToInt16(c.text, 99);
@@ -26,10 +30,9 @@ TEST(Fields, IntegersRoundHalfToEvenAndStayInTheirType) {
         EXPECT_EQ(r.Problem, c.problem) << c.text;
     }
     Case bytes[] = {
-        {"255", 255, FieldProblem::None},        {"255.5", 99, FieldProblem::OutOfRange},
-        {"-0.5", 0, FieldProblem::None},         {"-1", 99, FieldProblem::OutOfRange},
-        {"256", 99, FieldProblem::OutOfRange},   {"0.5", 0, FieldProblem::None},
-        {"1.5", 2, FieldProblem::None},          {"x", 99, FieldProblem::NotANumber},
+        {"255", 255, FieldProblem::None},     {"255.5", 99, FieldProblem::OutOfRange}, {"-0.5", 0, FieldProblem::None},
+        {"-1", 99, FieldProblem::OutOfRange}, {"256", 99, FieldProblem::OutOfRange},   {"0.5", 0, FieldProblem::None},
+        {"1.5", 2, FieldProblem::None},       {"x", 99, FieldProblem::NotANumber},
     };
     for (const Case& c : bytes) {
         auto r = ToByte(c.text, 99);

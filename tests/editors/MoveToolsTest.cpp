@@ -60,7 +60,8 @@ TEST(AnimationSet, WritesEachFrameOnHoldPlusOneStepsAndWrapsAfterTheHighest) {
         (*table)(8, 1).AnimFrame = 42;
         AnimationSet(*table, 9, c.highest, c.hold);
         for (std::size_t s = 0; s < c.first.size(); ++s) {
-            EXPECT_EQ((*table)(9, static_cast<int>(s)).AnimFrame, c.first[s]) << c.highest << "/" << c.hold << " step " << s;
+            EXPECT_EQ((*table)(9, static_cast<int>(s)).AnimFrame, c.first[s])
+                << c.highest << "/" << c.hold << " step " << s;
         }
         EXPECT_EQ((*table)(9, 3).Flag, 7);
         EXPECT_EQ((*table)(9, 3).XInc, 2.5f);

@@ -18,7 +18,9 @@ constexpr int kLabelHeight = 14;
 constexpr int kButtonHeight = 25;
 constexpr int kBarThickness = 17;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The editors' own font: a 12-pixel Gothic that carries the half-width kana of their captions.
 QFont EditorFont() {
@@ -77,8 +79,10 @@ QScrollBar* AddBar(QWidget* parent, const char* name, Qt::Orientation orientatio
     bar->setRange(0, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(pageStep);
-    if (orientation == Qt::Horizontal) bar->setGeometry(left, top, length, kBarThickness);
-    else bar->setGeometry(left, top, kBarThickness, length);
+    if (orientation == Qt::Horizontal)
+        bar->setGeometry(left, top, length, kBarThickness);
+    else
+        bar->setGeometry(left, top, kBarThickness, length);
     return bar;
 }
 
@@ -143,9 +147,15 @@ void EditorWindow::Mark(const std::string& box, int index, BoxMark mark, const s
     QLineEdit* edit = FindBox(this, box, index);
     if (!edit) return;
     switch (mark) {
-        case BoxMark::None: edit->setStyleSheet(QString()); break;
-        case BoxMark::Warning: edit->setStyleSheet("QLineEdit { background-color: #fff0a0; }"); break;
-        case BoxMark::Refused: edit->setStyleSheet("QLineEdit { background-color: #ffb0b0; }"); break;
+        case BoxMark::None:
+            edit->setStyleSheet(QString());
+            break;
+        case BoxMark::Warning:
+            edit->setStyleSheet("QLineEdit { background-color: #fff0a0; }");
+            break;
+        case BoxMark::Refused:
+            edit->setStyleSheet("QLineEdit { background-color: #ffb0b0; }");
+            break;
     }
     edit->setToolTip(Q(why));
     edit->setProperty("mark", static_cast<int>(mark));
@@ -315,9 +325,15 @@ EnemyMoveEdit::EnemyMoveEdit(GameState& g, EditorReporter reporter, QWidget* par
 void ShowEditorModal(EditorKind kind, GameState& g, QWidget* parent) {
     std::unique_ptr<EditorWindow> window;
     switch (kind) {
-        case EditorKind::Stage: window = std::make_unique<Editor1>(g, EditorReporter{}, parent); break;
-        case EditorKind::Enemy: window = std::make_unique<EnemyDataEdit>(g, EditorReporter{}, parent); break;
-        case EditorKind::Move: window = std::make_unique<EnemyMoveEdit>(g, EditorReporter{}, parent); break;
+        case EditorKind::Stage:
+            window = std::make_unique<Editor1>(g, EditorReporter{}, parent);
+            break;
+        case EditorKind::Enemy:
+            window = std::make_unique<EnemyDataEdit>(g, EditorReporter{}, parent);
+            break;
+        case EditorKind::Move:
+            window = std::make_unique<EnemyMoveEdit>(g, EditorReporter{}, parent);
+            break;
     }
     window->exec();
 }

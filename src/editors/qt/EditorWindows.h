@@ -21,8 +21,8 @@ using EditorReporter = std::function<void(const std::string& message)>;
 // An editor window: its controls found by their names, as the editor logic addresses them.
 class EditorWindow : public QDialog, public EditorForm {
 public:
-    EditorWindow(const char* name, const QString& caption, int clientWidth, int clientHeight,
-                 EditorReporter reporter, QWidget* parent);
+    EditorWindow(const char* name, const QString& caption, int clientWidth, int clientHeight, EditorReporter reporter,
+                 QWidget* parent);
 
     std::string Text(const std::string& box, int index) override;
     void SetText(const std::string& box, const std::string& text, int index) override;

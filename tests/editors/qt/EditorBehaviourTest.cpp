@@ -187,10 +187,10 @@ TEST_F(EditorTest, EnemyEditorRefusesBadTextAndWarnsOfAMoveNoThatNamesNothing) {
     messages.Lines.clear();
     ScrollTo(&w, "HScroll1", 4);
     Type(&w, "Text1", "11", 0);
-    Type(&w, "Text1", "1e5", 2);    // Height
-    Type(&w, "Text1", "300", 4);    // BomType
-    Type(&w, "Text1", "twelve", 5); // Score
-    Type(&w, "Text1", "50", 6);     // MoveNo: accepted, warned
+    Type(&w, "Text1", "1e5", 2);     // Height
+    Type(&w, "Text1", "300", 4);     // BomType
+    Type(&w, "Text1", "twelve", 5);  // Score
+    Type(&w, "Text1", "50", 6);      // MoveNo: accepted, warned
     Click(&w, "Command1");
     const EnemyTypeRec& rec = g().EnemyType[4];
     EXPECT_EQ(rec.X, 11);
@@ -306,15 +306,17 @@ TEST_F(EditorTest, MoveEditorAnimationSetRefusesAHoldItCannotCount) {
         Click(&w, "Command9");
         EXPECT_EQ(fresh->EneMove(0, 1).AnimFrame, 9);
         ASSERT_EQ(messages.Lines.size(), 1u);
-        EXPECT_NE(messages.Lines[0].find("1ﾌﾚｰﾑ時間: \"" + std::string(hold) + "\" is not a whole number from 0 to 255"),
-                  std::string::npos)
+        EXPECT_NE(
+            messages.Lines[0].find("1ﾌﾚｰﾑ時間: \"" + std::string(hold) + "\" is not a whole number from 0 to 255"),
+            std::string::npos)
             << messages.Lines[0];
         EXPECT_EQ(MarkOf(&w, "Text8"), static_cast<int>(BoxMark::Refused));
     }
 }
 
 TEST_F(EditorTest, MoveEditorPatternCopyFromThreePastedOntoSeven) {
-    for (int s = 0; s < kPatternSteps; ++s) g().EneMove(3, s) = {static_cast<float>(s), -0.5f, static_cast<uint8_t>(s), 1};
+    for (int s = 0; s < kPatternSteps; ++s)
+        g().EneMove(3, s) = {static_cast<float>(s), -0.5f, static_cast<uint8_t>(s), 1};
     g().EneMove(7, 0).Flag = 200;
     EnemyMoveEdit w(g(), messages.Reporter());
     ScrollTo(&w, "VScroll1", 3);

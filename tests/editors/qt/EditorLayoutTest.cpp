@@ -1,7 +1,8 @@
 // Every control of the three editor windows: name, kind, place, caption or initial text.
+#include <gtest/gtest.h>
+
 #include <QGroupBox>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
 
@@ -13,7 +14,7 @@ struct Control {
     const char* name;
     Kind kind;
     int left, top, width;  // width 0: not given
-    const char* text;       // caption or initial text; nullptr: none
+    const char* text;      // caption or initial text; nullptr: none
     int index = -1;
 };
 
@@ -24,13 +25,19 @@ const char* KindName(Kind k) {
 
 QWidget* FindControl(QWidget* w, const Control& c) {
     switch (c.kind) {
-        case Label: return w->findChild<QLabel*>(c.name);
-        case Box_: return Box(w, c.name, c.index);
-        case Button: return w->findChild<QPushButton*>(c.name);
+        case Label:
+            return w->findChild<QLabel*>(c.name);
+        case Box_:
+            return Box(w, c.name, c.index);
+        case Button:
+            return w->findChild<QPushButton*>(c.name);
         case HBar:
-        case VBar: return w->findChild<QScrollBar*>(c.name);
-        case Frame: return w->findChild<QGroupBox*>(c.name);
-        case Line: return w->findChild<QFrame*>(c.name);
+        case VBar:
+            return w->findChild<QScrollBar*>(c.name);
+        case Frame:
+            return w->findChild<QGroupBox*>(c.name);
+        case Line:
+            return w->findChild<QFrame*>(c.name);
     }
     return nullptr;
 }
@@ -210,7 +217,8 @@ TEST(EditorLayout, EditorsOpenCentredOnTheScreen) {
                                                std::make_unique<EnemyMoveEdit>(game.g(), messages.Reporter())};
     for (auto& w : windows) {
         QRect screen = w->screen()->geometry();
-        EXPECT_EQ(w->x(), screen.x() + (screen.width() - w->frameGeometry().width()) / 2) << w->objectName().toStdString();
+        EXPECT_EQ(w->x(), screen.x() + (screen.width() - w->frameGeometry().width()) / 2)
+            << w->objectName().toStdString();
         EXPECT_EQ(w->y(), screen.y() + (screen.height() - w->frameGeometry().height()) / 2)
             << w->objectName().toStdString();
     }

@@ -69,8 +69,14 @@ inline void Arrow(QWidget* w, const char* bar, int steps) {
     }
 }
 
-inline void ScrollTo(QWidget* w, const char* bar, int value) { w->findChild<QScrollBar*>(bar)->setValue(value); }
+inline void ScrollTo(QWidget* w, const char* bar, int value) {
+    w->findChild<QScrollBar*>(bar)->setValue(value);
+}
 
-inline int BarValue(QWidget* w, const char* bar) { return w->findChild<QScrollBar*>(bar)->value(); }
+inline int BarValue(QWidget* w, const char* bar) {
+    return w->findChild<QScrollBar*>(bar)->value();
+}
 
-inline int MarkOf(QWidget* w, const char* name, int index = -1) { return Box(w, name, index)->property("mark").toInt(); }
+inline int MarkOf(QWidget* w, const char* name, int index = -1) {
+    return Box(w, name, index)->property("mark").toInt();
+}
