@@ -128,13 +128,20 @@ TEST(StageInitTest, StartModeChoosesStageBackgroundAndStarSpeeds) {
         int16_t stageNo;
         bool background;
         int maxSpeed;
-    } cases[] = {{0, 1, true, 16}, {2, 2, false, 16}, {3, 3, true, 16}, {4, 0, false, 24}, {1, 0, true, 16},
-                 {9, 0, true, 16}};
+        int16_t firstRecord;  // 99: the table was left alone
+    } cases[] = {{0, 1, true, 16, 1}, {2, 2, false, 16, 2}, {3, 3, true, 16, 3}, {4, 0, false, 24, 4},
+                 {1, 0, true, 16, 99}, {9, 0, true, 16, 99}};
     for (const auto& c : cases) {
         TestGame t;
         WriteSolidBmp(t.Dir, "101", 320, 480, 0x203040);
+        WriteStageFile(t.Dir, "STAGE1.DAT", {Rec(1, 0)});
+        WriteStageFile(t.Dir, "STAGE2.DAT", {Rec(2, 0)});
+        WriteStageFile(t.Dir, "STAGE3.DAT", {Rec(3, 0)});
+        WriteStageFile(t.Dir, "Attack.DAT", {Rec(4, 0)});
+        t->StageData[0].No = 99;
         t->StartMode = c.startMode;
         StageInit(t.g());
+        EXPECT_EQ(t->StageData[0].No, c.firstRecord) << int(c.startMode);
         EXPECT_EQ(t->StageNo, c.stageNo) << int(c.startMode);
         EXPECT_EQ(t->B_Crt.HasPicture(), c.background) << int(c.startMode);
         EXPECT_EQ(t->B_Crt.PixelAt(160, 240), c.background ? 0x203040u : kBlack) << int(c.startMode);
@@ -151,6 +158,21 @@ TEST(StageInitTest, StartModeChoosesStageBackgroundAndStarSpeeds) {
         }
         EXPECT_GT(fastest, c.maxSpeed - 6) << int(c.startMode);  // the whole range is used
     }
+}
+
+TEST(StageInitTest, EnemyTypesAndPatternsComeFromTheirFiles) {
+    TestGame t;
+    EnemyTypeTable types{};
+    types[49] = {1, 2, 3, 4, 2, 7, 200};
+    ASSERT_TRUE(WriteEnemyTypeTable(t.Dir / "EnemyData.DAT", types));
+    EneMoveTable moves{};
+    moves(49, 255) = {1.5f, -2.5f, 3, 253};
+    ASSERT_TRUE(WriteEneMoveTable(t.Dir / "EneMove.DAT", moves));
+    StageInit(t.g());
+    EXPECT_EQ(t->EnemyType[49].Score, 200);
+    EXPECT_EQ(t->EnemyType[49].MoveNo, 7);
+    EXPECT_FLOAT_EQ(t->EneMove(49, 255).YInc, -2.5f);
+    EXPECT_EQ(t->EneMove(49, 255).Flag, 253);
 }
 
 TEST(StageInitTest, SoundEffectsAreTheWholeFiles) {

@@ -264,17 +264,20 @@ TEST_F(StageScriptTest, StageChangeResetsTheShipAndShowsABlackScreen) {
 
 TEST_F(StageScriptTest, ReachingStageTwoDropsTheBackground) {
     WriteSolidBmp(t.Dir, "101", 320, 480, 0x123456);
-    WriteStageFile(t.Dir, "STAGE2.DAT", {Rec(240, 5)});
-    WriteStageFile(t.Dir, "STAGE3.DAT", {Rec(240, 5)});
+    WriteStageFile(t.Dir, "STAGE2.DAT", {Rec(241, 5)});
+    WriteStageFile(t.Dir, "STAGE3.DAT", {Rec(242, 5)});
     g.B_Crt.SetPicture(g.Resources.Load("101"));
     SetStage(g, {Rec(248, 0)});
     Run(1);
     EXPECT_EQ(g.StageNo, 2);
+    EXPECT_EQ(g.StageData[0].No, 241);
+    EXPECT_EQ(g.AppearPos, 0);  // the new stage's first record waits
     EXPECT_FALSE(g.B_Crt.HasPicture());
     g.StageNo = 2;
     SetStage(g, {Rec(248, 0)});
     Run(1);
     EXPECT_EQ(g.StageNo, 3);
+    EXPECT_EQ(g.StageData[0].No, 242);
     EXPECT_TRUE(g.B_Crt.HasPicture());
     EXPECT_EQ(g.B_Crt.PixelAt(0, 0), 0x123456u);
 }
