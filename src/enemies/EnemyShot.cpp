@@ -122,11 +122,20 @@ void FillBullet(GameState& g, EneShotRec& b, const Shooter& e, uint8_t volley, i
             b.Turns = 0;
             if (volley == 7) SetTrail(b);
             break;
-        case 8: FillBoss(b, e, kVolley8, n); break;
-        case 9: FillBoss(b, e, kVolley9, n); break;
-        case 10: FillBoss(b, e, kVolley10, n); break;
-        case 11: FillBoss(b, e, kVolley11, n); break;
-        default: break;
+        case 8:
+            FillBoss(b, e, kVolley8, n);
+            break;
+        case 9:
+            FillBoss(b, e, kVolley9, n);
+            break;
+        case 10:
+            FillBoss(b, e, kVolley10, n);
+            break;
+        case 11:
+            FillBoss(b, e, kVolley11, n);
+            break;
+        default:
+            break;
     }
 }
 

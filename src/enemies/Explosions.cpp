@@ -35,7 +35,8 @@ void DrawExplosion(GameState& g, const EnemyInstance& e) {
             BitBlt(g.Crt, x, DrawCoord(e.Y), 128, 128, g.BomPic128, frame * 128, 0, Rop::Or);
             break;
         }
-        default: break;  // no picture, but the explosion runs its course
+        default:
+            break;  // no picture, but the explosion runs its course
     }
 }
 

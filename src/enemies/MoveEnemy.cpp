@@ -17,7 +17,7 @@ constexpr uint8_t Repeat = 254;
 constexpr uint8_t End = 255;
 }  // namespace MoveFlag
 
-constexpr int kLastBossKind = 40;    // 37..40 are drawn from the boss sheet
+constexpr int kLastBossKind = 40;   // 37..40 are drawn from the boss sheet
 constexpr int kFirstBossKind = 37;  // 0..36 from the enemy sheet, 41..49 not at all
 
 // A jump or repeat parameter as a step number; -1 when it names no step of the pattern.

@@ -35,18 +35,27 @@ BulletKind KindOf(uint8_t kind) {
     constexpr BulletLook kHead = {32, 32, 48, 32, true, 16, 16};
     constexpr HitBox kCore = {4, 4, 8, 8};
     switch (kind) {
-        case 1: return {{16, 8, 0, 0, false, 8, 8}, {0, 0, 0, 0}, Motion::Straight};
-        case 2: return {{0, 0, 8, 0, true, 8, 16}, {0, 0, 8, 8}, Motion::Straight};
-        case 3: return {{32, 0, 48, 0, true, 16, 16}, {0, 0, 8, 8}, Motion::Straight};
-        case 4: return {{0, 16, 0, 48, true, 32, 32}, {12, 12, 20, 20}, Motion::Ball};
-        case 5: return {{32, 16, 48, 16, true, 16, 16}, kCore, Motion::Straight};
-        case 6: return {kHead, kCore, Motion::Homing};
+        case 1:
+            return {{16, 8, 0, 0, false, 8, 8}, {0, 0, 0, 0}, Motion::Straight};
+        case 2:
+            return {{0, 0, 8, 0, true, 8, 16}, {0, 0, 8, 8}, Motion::Straight};
+        case 3:
+            return {{32, 0, 48, 0, true, 16, 16}, {0, 0, 8, 8}, Motion::Straight};
+        case 4:
+            return {{0, 16, 0, 48, true, 32, 32}, {12, 12, 20, 20}, Motion::Ball};
+        case 5:
+            return {{32, 16, 48, 16, true, 16, 16}, kCore, Motion::Straight};
+        case 6:
+            return {kHead, kCore, Motion::Homing};
         case 7:
         case 9:
-        case 11: return {kHead, kCore, Motion::Trail};
+        case 11:
+            return {kHead, kCore, Motion::Trail};
         case 8:
-        case 10: return {{32, 48, 0, 0, false, 16, 32}, kCore, Motion::Straight};
-        default: return {{}, {}, Motion::None};
+        case 10:
+            return {{32, 48, 0, 0, false, 16, 32}, kCore, Motion::Straight};
+        default:
+            return {{}, {}, Motion::None};
     }
 }
 
@@ -57,7 +66,9 @@ constexpr uint8_t kHomingTurns = 20;
 constexpr uint8_t kTrailAfter = 25;
 constexpr uint8_t kTrailTurns = 2;
 
-uint8_t CountUp(uint8_t c) { return c == 255 ? c : static_cast<uint8_t>(c + 1); }
+uint8_t CountUp(uint8_t c) {
+    return c == 255 ? c : static_cast<uint8_t>(c + 1);
+}
 
 // Sets the bullet heading for the ship's centre as it is now.
 void ReAim(GameState& g, EneShotRec& b) {
@@ -124,7 +135,8 @@ void MoveBullet(GameState& g, EneShotRec& b) {
             b.TrailX[0] = b.X;
             b.TrailY[0] = b.Y;
             break;
-        default: break;
+        default:
+            break;
     }
 
     int hit = 0;
@@ -135,9 +147,15 @@ void MoveBullet(GameState& g, EneShotRec& b) {
     bool out = outX || outY;
     bool gone = false;
     switch (k.Move) {
-        case Motion::Ball: gone = out && b.Count >= kBallContacts; break;
-        case Motion::Trail: gone = out && b.Turns >= kTrailTurns; break;
-        default: gone = out; break;
+        case Motion::Ball:
+            gone = out && b.Count >= kBallContacts;
+            break;
+        case Motion::Trail:
+            gone = out && b.Turns >= kTrailTurns;
+            break;
+        default:
+            gone = out;
+            break;
     }
     if (hit == 1 || gone) b.Flag = 0;
 }

@@ -70,13 +70,11 @@ TEST(DrawBomTest, SheetsAndPlacementByExplosionType) {
         int Cell;
         Color Tag;
     } cases[] = {
-        {0, 40, 10.75f, 2, 10, 32, kSmall},
-        {1, 40, -0.5f, 5, -1, 64, kMiddle},  // partly off the canvas
-        {2, 64, 100, 1, 67, 128, kLarge},    // floor((64 - 128.5) / 2 + 100)
-        {2, 210, 50, 0, 90, 128, kLarge},    // floor(90.75)
-        {0, 40, 10, 6, -1, 32, 0},           // frame 6 lies past the six cells
-        {3, 40, 10, 0, -1, 32, 0},
-        {255, 40, 10, 0, -1, 32, 0},
+        {0, 40, 10.75f, 2, 10, 32, kSmall}, {1, 40, -0.5f, 5, -1, 64, kMiddle},  // partly off the canvas
+        {2, 64, 100, 1, 67, 128, kLarge},                                        // floor((64 - 128.5) / 2 + 100)
+        {2, 210, 50, 0, 90, 128, kLarge},                                        // floor(90.75)
+        {0, 40, 10, 6, -1, 32, 0},                                               // frame 6 lies past the six cells
+        {3, 40, 10, 0, -1, 32, 0},          {255, 40, 10, 0, -1, 32, 0},
     };
     for (const auto& c : cases) {
         BomFixture f;
@@ -120,11 +118,7 @@ TEST(DrawBomTest, TheSharedTickPacesSeveralExplosions) {
         {2, 6, {{0, 1, 1, 1, 2, 2}, {0, 0, 1, 1, 1, 2}}},
         // Three: the one that meets the tick at 2 runs through in 7 frames, the others wait, then
         // the remaining two alternate.
-        {3,
-         10,
-         {{0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
-          {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
-          {1, 2, 3, 4, 5, 6, 0, 0, 0, 0}}},
+        {3, 10, {{0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 2, 3, 4, 5, 6, 0, 0, 0, 0}}},
     };
     for (const auto& c : cases) {
         BomFixture f;
@@ -164,8 +158,8 @@ TEST(DrawBomTest, HostileSlotsNeverCrashAndStillEnd) {
         float X;
         int16_t Width;
     } cases[] = {
-        {200, 0, 0, 0}, {0, 100, 0, 0}, {0, -5, 0, 0}, {0, 32767, 0, 0}, {1, 0, nan, 0}, {2, 0, 3e38f, -32768},
-        {2, 0, -3e38f, 32767},
+        {200, 0, 0, 0}, {0, 100, 0, 0},        {0, -5, 0, 0},         {0, 32767, 0, 0},
+        {1, 0, nan, 0}, {2, 0, 3e38f, -32768}, {2, 0, -3e38f, 32767},
     };
     for (const auto& c : cases) {
         BomFixture f;

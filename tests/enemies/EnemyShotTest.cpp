@@ -15,7 +15,14 @@ constexpr float kDiag = 8.4852814f;
 
 // The eight burst directions as stage setup leaves them.
 const std::array<ShotDirRec, 8> kShotDir = {{
-    {12, 0}, {-kDiag, -kDiag}, {0, 12}, {kDiag, -kDiag}, {-12, 0}, {kDiag, kDiag}, {0, -12}, {-kDiag, kDiag},
+    {12, 0},
+    {-kDiag, -kDiag},
+    {0, 12},
+    {kDiag, -kDiag},
+    {-12, 0},
+    {kDiag, kDiag},
+    {0, -12},
+    {-kDiag, kDiag},
 }};
 
 // A 41 x 30 enemy at (100.25, 50.5) in slot 3. Every bullet slot starts with leftovers of an
@@ -91,8 +98,7 @@ TEST(EnemyShotTest, UnaimedVolleysPlaceTheirBulletsInVolleyOrder) {
          {{10, ex + w2 - 8, ey + h - 50, 0, 16, true, true, false},
           {10, ex + w2 - 24, ey + h - 50, -3, 16, true, true, false},
           {10, ex + w2 + 10, ey + h - 50, 3, 16, true, true, false}}},
-        {11,
-         {{7, ex + 155, ey + h - 25, 0, 8, true, true, true}, {7, ex + 170, ey + h - 25, 0, 8, true, true, true}}},
+        {11, {{7, ex + 155, ey + h - 25, 0, 8, true, true, true}, {7, ex + 170, ey + h - 25, 0, 8, true, true, true}}},
     };
     for (const auto& c : cases) {
         ShotFixture f;
@@ -140,7 +146,7 @@ TEST(EnemyShotTest, VolleyFindingTooFewFreeSlotsKeepsItsFirstBullets) {
     f.g.EneShot[40].Flag = 0;
     f.g.EneShot[41].Flag = 0;  // beyond EneShotMax
     EnemyShot(f.g, 3, 3);
-    EXPECT_FLOAT_EQ(f.g.EneShot[5].DX, 12);  // right
+    EXPECT_FLOAT_EQ(f.g.EneShot[5].DX, 12);       // right
     EXPECT_FLOAT_EQ(f.g.EneShot[17].DX, -kDiag);  // up-left
     EXPECT_FLOAT_EQ(f.g.EneShot[17].DY, -kDiag);
     EXPECT_FLOAT_EQ(f.g.EneShot[40].DY, 12);  // down
@@ -175,8 +181,13 @@ TEST(EnemyShotTest, AimedShotOnItsOwnStartPointFliesAtFiveTimesItsSpeed) {
         int16_t Difficulty;
         std::set<float> Speeds;  // what DX / 5 may be
     } cases[] = {
-        {6, 1, {4}}, {6, 2, {5}}, {6, 5, {8}}, {7, 2, {5}},
-        {1, 1, {3, 4, 5, 6, 7}}, {1, 2, {4, 5, 6, 7, 8}}, {5, 5, {7, 8, 9, 10, 11}},
+        {6, 1, {4}},
+        {6, 2, {5}},
+        {6, 5, {8}},
+        {7, 2, {5}},
+        {1, 1, {3, 4, 5, 6, 7}},
+        {1, 2, {4, 5, 6, 7, 8}},
+        {5, 5, {7, 8, 9, 10, 11}},
     };
     auto probe = std::make_unique<GameState>();
     for (const auto& c : cases) {

@@ -169,8 +169,8 @@ TEST(MoveEnemyTest, KindsChooseTheirSheetAndKinds41To49AreInvisibleButMove) {
     struct Case {
         uint8_t Kind;
         Color Drawn;
-    } cases[] = {{0, kEnemyColour}, {36, kEnemyColour}, {37, kBossColour}, {40, kBossColour},
-                 {41, kBackground}, {49, kBackground}};
+    } cases[] = {{0, kEnemyColour}, {36, kEnemyColour}, {37, kBossColour},
+                 {40, kBossColour}, {41, kBackground},  {49, kBackground}};
     for (const auto& c : cases) {
         MoveFixture f(c.Kind);
         f.Step(0) = {2, 3, 0, 0};

@@ -11,7 +11,9 @@
 namespace {
 
 // A pixel of the bullet sheet tells where on the sheet it lies.
-Color SheetPixel(int x, int y) { return 0x010000 | static_cast<Color>(x) | static_cast<Color>(y) << 8; }
+Color SheetPixel(int x, int y) {
+    return 0x010000 | static_cast<Color>(x) | static_cast<Color>(y) << 8;
+}
 
 enum class Setting { Easy, Normal, Hard };
 
@@ -67,9 +69,9 @@ TEST(MoveEnemyShotsTest, EachKindIsDrawnFromItsCellsWhereItWasBeforeItsMove) {
         int SX, SY, W, H;
         std::optional<std::pair<int, int>> Mask;
     } cases[] = {
-        {1, 16, 8, 8, 8, std::nullopt},   {2, 0, 0, 8, 16, {{8, 0}}},   {3, 32, 0, 16, 16, {{48, 0}}},
-        {4, 0, 16, 32, 32, {{0, 48}}},    {5, 32, 16, 16, 16, {{48, 16}}}, {6, 32, 32, 16, 16, {{48, 32}}},
-        {7, 32, 32, 16, 16, {{48, 32}}},  {9, 32, 32, 16, 16, {{48, 32}}}, {11, 32, 32, 16, 16, {{48, 32}}},
+        {1, 16, 8, 8, 8, std::nullopt},    {2, 0, 0, 8, 16, {{8, 0}}},         {3, 32, 0, 16, 16, {{48, 0}}},
+        {4, 0, 16, 32, 32, {{0, 48}}},     {5, 32, 16, 16, 16, {{48, 16}}},    {6, 32, 32, 16, 16, {{48, 32}}},
+        {7, 32, 32, 16, 16, {{48, 32}}},   {9, 32, 32, 16, 16, {{48, 32}}},    {11, 32, 32, 16, 16, {{48, 32}}},
         {8, 32, 48, 16, 32, std::nullopt}, {10, 32, 48, 16, 32, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -271,12 +273,12 @@ TEST(ShipHitCheckTest, HitBoxesByKindAndTheOpenEdgesOfTheShip) {
         float X, Y;
         bool Hits;
     } cases[] = {
-        {1, 146, 460, false}, {1, 146.25f, 460, true}, {1, 178, 460, false}, {1, 177.75f, 460, true},
-        {1, 160, 450, false}, {1, 160, 450.25f, true}, {1, 160, 468, false}, {1, 160, 467.75f, true},
-        {2, 138, 460, false}, {2, 138.5f, 460, true},   {3, 160, 442, false}, {3, 160, 442.5f, true},
-        {4, 114, 420, false}, {4, 114.5f, 420, true},   {4, 160, 456, false}, {4, 160, 455.5f, true},
-        {5, 134, 460, false}, {5, 174, 460, false},     {5, 173.5f, 460, true}, {6, 160, 464, false},
-        {7, 160, 463.5f, true}, {8, 134.5f, 460, true}, {10, 160, 438, false}, {9, 160, 438.5f, true},
+        {1, 146, 460, false},   {1, 146.25f, 460, true}, {1, 178, 460, false},   {1, 177.75f, 460, true},
+        {1, 160, 450, false},   {1, 160, 450.25f, true}, {1, 160, 468, false},   {1, 160, 467.75f, true},
+        {2, 138, 460, false},   {2, 138.5f, 460, true},  {3, 160, 442, false},   {3, 160, 442.5f, true},
+        {4, 114, 420, false},   {4, 114.5f, 420, true},  {4, 160, 456, false},   {4, 160, 455.5f, true},
+        {5, 134, 460, false},   {5, 174, 460, false},    {5, 173.5f, 460, true}, {6, 160, 464, false},
+        {7, 160, 463.5f, true}, {8, 134.5f, 460, true},  {10, 160, 438, false},  {9, 160, 438.5f, true},
     };
     for (const auto& c : cases) {
         BulletFixture f;
@@ -310,7 +312,7 @@ TEST(ShipHitCheckTest, OnlyHardLetsASecondBulletHitInTheSamePass) {
         std::size_t Flashes;
         bool OthersKept;
     } cases[] = {
-        {Setting::Normal, 1, 9, 1, false}, {Setting::Easy, 1, 9.6f, 1, false}, {Setting::Hard, 1, 8, 2, true},
+        {Setting::Normal, 1, 9, 1, false},  {Setting::Easy, 1, 9.6f, 1, false},   {Setting::Hard, 1, 8, 2, true},
         {Setting::Hard, 0, 9.6f, 1, false}, {Setting::Normal, 0, 9.6f, 1, false},
     };
     for (const auto& c : cases) {
@@ -320,7 +322,11 @@ TEST(ShipHitCheckTest, OnlyHardLetsASecondBulletHitInTheSamePass) {
         f.Bullet(2, 3, 160, 455);
         EneShotRec& second = f.Bullet(7, 5, 160, 450);
         EneShotRec& far = f.Bullet(20, 1, 300, 10, 0, 1);
+        f.g.Wave1Data = {7};
         MoveEnemyShots(f.g);
+        EXPECT_EQ(f.t.Wave.Played.size(), c.Flashes);
+        EXPECT_GT(f.t.Clock.Now(), 100 * c.Flashes);  // one pause per flash
+        EXPECT_LT(f.t.Clock.Now(), 101 * c.Flashes + 2);
         SCOPED_TRACE(testing::Message() << "setting " << int(c.Menu) << " stage " << c.StageNo);
         EXPECT_FLOAT_EQ(f.g.MyPower, c.Power);
         ASSERT_EQ(f.FlashColours.size(), c.Flashes);
@@ -333,6 +339,25 @@ TEST(ShipHitCheckTest, OnlyHardLetsASecondBulletHitInTheSamePass) {
         EXPECT_EQ(f.g.Crt.BackColor(), kBlack);
         EXPECT_EQ(f.g.Crt.PixelAt(5, 5), kBlack);
         EXPECT_EQ(f.g.MyPowerPic.BackColor(), kBlue);
+    }
+}
+
+TEST(ShipHitCheckTest, HitSoundsTheFirstEffectShowsTheFlashThenStandsStillFor100Ms) {
+    for (bool sound : {true, false}) {
+        BulletFixture f;
+        f.t.Menu.SetChecked(MenuItem::Menu004, sound);
+        f.g.Wave1Data = {1, 2, 3};
+        f.g.Wave2Data = {4, 5};
+        f.t.Clock.Set(5000);
+        std::vector<uint32_t> flashedAt;
+        f.t.Events.OnService = [&f, &flashedAt](int) { flashedAt.push_back(f.t.Clock.Now()); };
+        EXPECT_EQ(ShipHitCheck(f.g, 160, 455, 0, 0), 1);
+        EXPECT_EQ(flashedAt, std::vector<uint32_t>{5000});  // shown before the pause
+        EXPECT_GT(f.t.Clock.Now(), 5100u);
+        EXPECT_LE(f.t.Clock.Now(), 5102u);
+        const std::vector<std::vector<uint8_t>> played =
+            sound ? std::vector<std::vector<uint8_t>>{{1, 2, 3}} : std::vector<std::vector<uint8_t>>{};
+        EXPECT_EQ(f.t.Wave.Played, played);
     }
 }
 
@@ -367,8 +392,7 @@ TEST(ShipHitCheckTest, GaugeTurnsRedAtFourAndTheShipIsDestroyedAtZero) {
         f.Use(c.Menu);
         f.g.StageNo = c.StageNo;
         for (int hit = 1; hit <= c.Hits; ++hit) ASSERT_EQ(ShipHitCheck(f.g, 160, 455, 0, 0), 1) << hit;
-        SCOPED_TRACE(testing::Message() << "setting " << int(c.Menu) << " stage " << c.StageNo << " hits "
-                                        << c.Hits);
+        SCOPED_TRACE(testing::Message() << "setting " << int(c.Menu) << " stage " << c.StageNo << " hits " << c.Hits);
         EXPECT_EQ(f.g.MyPowerPic.BackColor(), c.Red ? kRed : kBlue);
         EXPECT_EQ(f.g.MyDead, c.Dead);
         if (c.Dead) {
