@@ -37,6 +37,8 @@ protected:
     // An editor moves to the centre of the screen when it opens, if it is in its normal state.
     void CentreIfNormal();
     void showEvent(QShowEvent* event) override;
+    // An editor is closed with its close box only; Escape does not throw the window away.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     EditorReporter reporter_;

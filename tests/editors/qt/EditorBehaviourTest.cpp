@@ -71,6 +71,15 @@ TEST_F(EditorTest, StageEditorReachesRecord512AndStopsThere) {
     EXPECT_EQ(BarValue(&w, "HScroll1"), 0);
 }
 
+TEST_F(EditorTest, EscapeDoesNotCloseAnEditor) {
+    Editor1 w(g(), messages.Reporter());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(Box(&w, "Text1"), Qt::Key_Escape);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(EditorTest, StageEditorRefusesWhatAFieldCannotHold) {
     struct Case {
         const char* box;
