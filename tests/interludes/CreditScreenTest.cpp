@@ -44,6 +44,19 @@ TEST(CreditScreenTest, EndsOnTheFirstPassSixSecondsAfterItBegan) {
     }
 }
 
+TEST(CreditScreenTest, SixThousandMillisecondsEndItNotOneLess) {
+    for (uint32_t start : {1000u, 0xFFFFF000u}) {
+        SCOPED_TRACE(start);
+        CreditFixture f(start);
+        f.onPass = [&f, start](int pass) {
+            if (pass == 10) f.t.Clock.Set(start + 5999);
+            if (pass == 11) f.t.Clock.Set(start + 6000);
+        };
+        CreditScreen(f.t.g());
+        EXPECT_EQ(f.Passes(), 11);
+    }
+}
+
 TEST(CreditScreenTest, SpaceEndsItAtOnceEvenWhenPressedBefore) {
     struct Case {
         const char* what;
@@ -59,6 +72,40 @@ TEST(CreditScreenTest, SpaceEndsItAtOnceEvenWhenPressedBefore) {
         };
         CreditScreen(f.t.g());
         EXPECT_EQ(f.Passes(), c.endPass);
+    }
+}
+
+TEST(CreditScreenTest, JoystickButtonMustBeReleasedBeforeItEndsTheScreen) {
+    struct Case {
+        const char* what;
+        bool heldAtStart;
+        int releaseAtPass;  // 0: never
+        int pressAtPass;    // 0: never
+        bool endsByButton;
+        int endPass;
+    } cases[] = {
+        {"held from the title, never let go", true, 0, 0, false, 0},
+        {"held from the title, let go and pressed again", true, 10, 20, true, 20},
+        {"pressed after the screen began", false, 0, 15, true, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreditFixture f;
+        f.t->JoyEnabled = true;
+        f.t->JoyId = 0;
+        f.t.Joy.NumDevs = 1;
+        f.t.Joy.Present[0] = true;
+        f.t.Joy.State.dwButtons = c.heldAtStart ? 2u : 0u;
+        f.onPass = [&f, &c](int pass) {
+            if (pass == c.releaseAtPass) f.t.Joy.State.dwButtons = 0;
+            if (pass == c.pressAtPass) f.t.Joy.State.dwButtons = 2;
+        };
+        CreditScreen(f.t.g());
+        if (c.endsByButton) {
+            EXPECT_EQ(f.Passes(), c.endPass);
+        } else {
+            EXPECT_GE(f.clockAtService.back() - 1000u, 6000u);  // only the time-out ended it
+        }
     }
 }
 

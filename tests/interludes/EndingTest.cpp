@@ -8,18 +8,16 @@
 #include "interludes/Interludes.h"
 #include "interludes/StaffText.h"
 #include "interludes/TestPictures.h"
+#include "platform/Services.h"
 #include "support/Fakes.h"
 
 namespace {
-// Passes of the ending, counted from 1.
-constexpr int kFirstLinePass = 110;
-constexpr int kLogoPass = 1030;
 constexpr int kKeysPass = 1330;
-constexpr int kLastScrollPass = 1340;
 
 struct EndingFixture {
     TestGame t;
     std::map<int, std::function<void()>> at;  // what happens at the servicing of a pass
+    std::function<void(int)> each;            // what happens at every servicing, before that
     int endPass = 0;
 
     EndingFixture() {
@@ -30,6 +28,7 @@ struct EndingFixture {
         t->Where = Scene::Game;
         t.Events.OnService = [this](int pass) {
             t.Clock.Advance(5);  // the work of one pass
+            if (each) each(pass);
             if (auto it = at.find(pass); it != at.end()) it->second();
             if (pass == 20000) {
                 ADD_FAILURE() << "the ending does not end";
@@ -42,25 +41,6 @@ struct EndingFixture {
         endPass = t.Events.Count;
     }
 };
-
-// The roll as it must look after pass `pass`: every line printed so far and the logo, each moved up
-// one pixel a pass from its printing pass until the roll comes to rest.
-Surface ExpectedRoll(const StaffTextTable& text, const Surface& logo, int pass) {
-    Surface roll(320, 700);
-    roll.SetBackColor(kBlack);
-    roll.ForeColor = kBlue;
-    roll.FontBold = true;
-    const int scrolledUntil = std::min(pass, kLastScrollPass);
-    for (int k = 0; k < kRollLines; ++k) {
-        const int printed = kFirstLinePass + 30 * k;
-        if (pass < printed) break;
-        roll.CurrentX = 40;
-        roll.CurrentY = 490 - (scrolledUntil - printed + 1);
-        Print(roll, text[static_cast<std::size_t>(k)]);
-    }
-    if (pass >= kLogoPass) BitBlt(roll, 0, 490 - (scrolledUntil - kLogoPass + 1), 192, 50, logo, 0, 0, Rop::Copy);
-    return roll;
-}
 
 int RollMismatches(const Surface& got, const Surface& want) {
     int bad = 0;
@@ -163,18 +143,54 @@ TEST(EndingTest, LeavesForTheTitleAndGivesBackTheRollSurface) {
     EXPECT_EQ(f.t->Where, Scene::Game);
 }
 
-TEST(EndingTest, KeepsTheFrameTimingOfThePlayLoop) {
+TEST(EndingTest, KeepsTheFrameTimingOfThePlayLoopAndHonoursWait) {
+    for (bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "Wait on" : "Wait off");
+        EndingFixture f;
+        f.t.Menu.SetChecked(MenuItem::Menu002, wait);
+        const int32_t paced = wait ? 39 : 5;  // a pass whose work took 5 ms
+        std::vector<uint32_t> passStart;
+        f.each = [&f, &passStart](int pass) {
+            if (pass <= 60) passStart.push_back(static_cast<uint32_t>(f.t->FrameStartTime));
+        };
+        f.at[1] = [&f] { EXPECT_GT(static_cast<uint32_t>(f.t->FrameStartTime), 2000u); };  // after the opening pause
+        f.at[50] = [&f] { f.t.Clock.Advance(60); };  // one slow pass is not stretched
+        f.at[51] = [&f] {
+            EXPECT_EQ(f.t->FrameWorkTime, 65);
+            EXPECT_EQ(f.t->FrameTime, 65);
+        };
+        f.at[52] = [&f, paced] {
+            EXPECT_EQ(f.t->FrameWorkTime, 5);
+            EXPECT_EQ(f.t->FrameTime, paced);
+        };
+        f.at[kKeysPass] = [&f] { f.t.Keys.Tap(VK_SPACE); };
+        f.Run();
+        EXPECT_EQ(f.endPass, kKeysPass);
+        ASSERT_EQ(passStart.size(), 60u);
+        for (std::size_t i = 1; i < passStart.size(); ++i) {
+            if (i == 50) continue;
+            EXPECT_EQ(passStart[i] - passStart[i - 1], static_cast<uint32_t>(paced)) << "pass " << i;
+        }
+    }
+}
+
+TEST(EndingTest, PlaysTheEndingMusicOnceAndStopsIt) {
     EndingFixture f;
-    f.t.Menu.SetChecked(MenuItem::Menu002, false);
-    f.at[50] = [&f] { f.t.Clock.Advance(60); };  // one slow pass
-    f.at[51] = [&f] { EXPECT_EQ(f.t->FrameTime, 65); };
-    f.at[52] = [&f] {
-        EXPECT_EQ(f.t->FrameWorkTime, 5);
-        EXPECT_EQ(f.t->FrameTime, 5);
-        f.t.Keys.Tap(VK_SPACE);
-    };
-    f.at[kKeysPass] = [&f] { f.t.Keys.Tap(VK_SPACE); };
+    f.t.Mci.StatusReply = "playing";
+    for (int pass = 26; pass < 2000; pass += 26) {
+        f.at[pass] = [&f, pass] {
+            if (pass > 900) f.t.Mci.StatusReply = "stopped";  // the piece has played to its end
+            Bgm_Check(f.t.g());
+        };
+    }
+    f.at[2000] = [&f] { f.t.Keys.Tap(VK_SPACE); };
     f.Run();
-    EXPECT_EQ(f.endPass, kKeysPass);
-    EXPECT_EQ(static_cast<uint32_t>(f.t->FrameStartTime), f.t.Clock.Now() - 5);
+    const auto& cmds = f.t.Mci.Commands;
+    const std::string open = "open \"" + f.t.Dir.string() + "\\End.mid\" alias MIDI";
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), open), 1);
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "play MIDI notify"), 1);
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "play MIDI from 0"), 0);
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_EQ(cmds.back(), "stop MIDI notify");
+    EXPECT_FALSE(f.t->BgmRepeat);
 }

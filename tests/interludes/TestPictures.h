@@ -3,11 +3,13 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "interludes/StaffText.h"
 #include "render/Surface.h"
 
 inline Image MakeImage(int w, int h, const std::function<Color(int, int)>& colorAt) {
@@ -32,4 +34,28 @@ inline bool WriteResource(const std::filesystem::path& programDir, const std::st
     }
     const std::string file = (programDir / "res" / (name + ".bmp")).string();
     return stbi_write_bmp(file.c_str(), img.Width, img.Height, 3, rgb.data()) != 0;
+}
+
+// Passes of the ending, counted from 1.
+constexpr int kFirstLinePass = 110;
+constexpr int kLogoPass = 1030;
+constexpr int kLastScrollPass = 1340;
+
+// The roll as it must look after pass `pass`: every line printed so far and the logo, each moved up
+// one pixel a pass from its printing pass until the roll comes to rest.
+inline Surface ExpectedRoll(const StaffTextTable& text, const Surface& logo, int pass) {
+    Surface roll(320, 700);
+    roll.SetBackColor(kBlack);
+    roll.ForeColor = kBlue;
+    roll.FontBold = true;
+    const int scrolledUntil = std::min(pass, kLastScrollPass);
+    for (int k = 0; k < kRollLines; ++k) {
+        const int printed = kFirstLinePass + 30 * k;
+        if (pass < printed) break;
+        roll.CurrentX = 40;
+        roll.CurrentY = 490 - (scrolledUntil - printed + 1);
+        Print(roll, text[static_cast<std::size_t>(k)]);
+    }
+    if (pass >= kLogoPass) BitBlt(roll, 0, 490 - (scrolledUntil - kLogoPass + 1), 192, 50, logo, 0, 0, Rop::Copy);
+    return roll;
 }
