@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/Numeric.h"
 #include "platform/Services.h"
+#include "render/WindowPictures.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ void LoadFirstStage(GameState& g) {
 }  // namespace
 
 void StageInit(GameState& g) {
+    // The window's own pictures are in place before anything of a game is drawn.
+    LoadWindowPictures(g);
     g.B_Crt.SetPicture(g.Resources.Load("101"));
     g.MessagePic.SetPicture(g.Resources.Load("300"));
     g.EnemyPic.SetPicture(g.Resources.Load("250"));

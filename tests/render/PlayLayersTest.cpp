@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "game/PlayTestSupport.h"
 #include "render/Render.h"
+#include "render/WindowPictures.h"
 #include "support/Fakes.h"
 
 namespace {
@@ -171,6 +173,33 @@ TEST(HudTest, FrameRateSurvivesTheClockPassingItsSignBoundary) {
     t.Clock.Set(0x80000170u);
     DrawHud(g);
     EXPECT_EQ(g.Fps, 26);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowPicturesTest, EverySheetOfTheWindowGetsItsPicture) {
+    TestGame t;
+    GameState& g = t.g();
+    struct Case {
+        const char* name;
+        Surface* surface;
+        int w, h;
+    } cases[] = {{"Chr", &g.Chr, 128, 192},       {"MyShotPic", &g.MyShotPic, 16, 32},
+                 {"EneShotPic", &g.EneShotPic, 96, 80}, {"BomPic", &g.BomPic, 192, 32},
+                 {"BomPic64", &g.BomPic64, 384, 64}, {"LogoPic", &g.LogoPic, 195, 46}};
+    Color c = 0x010203;
+    for (const auto& k : cases) WriteSolidBmp(t.Dir, k.name, k.w, k.h, c += 0x010101);
+    LoadWindowPictures(g);
+    c = 0x010203;
+    for (const auto& k : cases) {
+        c += 0x010101;
+        EXPECT_EQ(k.surface->Width(), k.w) << k.name;
+        EXPECT_EQ(k.surface->Height(), k.h) << k.name;
+        EXPECT_EQ(k.surface->PixelAt(k.w - 1, k.h - 1), c) << k.name;
+    }
+    EXPECT_EQ(g.Crt.ForeColor, kLightBlue);
 }
 
 }  // namespace
