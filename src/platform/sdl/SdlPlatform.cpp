@@ -5,13 +5,18 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "platform/JoyMapping.h"
 #include "platform/MciCommand.h"
+#include "platform/MidiLength.h"
 #include "platform/WaveImage.h"
 
 namespace {
@@ -29,6 +34,20 @@ static_assert(JoyHatUp == SDL_HAT_UP && JoyHatRight == SDL_HAT_RIGHT && JoyHatDo
 void SetGuestHints() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+}
+
+// The sound library of Linux prints its own diagnostics straight to stderr while SDL looks for a
+// device; on a machine with no sound card that is a screenful of lines before our one. Its error
+// handler is a process-wide setting of the shared library SDL loads, so it is quietened here.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept loaded: the handler lives there
+    if (!alsa) return;
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(IgnoreAlsaMessage);
 }
 
 class SdlJoystick : public JoystickDevice {
@@ -86,6 +105,7 @@ class AudioSession {
 public:
     AudioSession() {
         SetGuestHints();
+        SilenceAlsaLibrary();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Silent(SDL_GetError());
             return;
@@ -119,6 +139,9 @@ private:
     bool ok_ = false;
 };
 
+// The open piece. It counts as finished when the library has stopped it, or as soon as it has
+// played for its own length: the synthesiser lets the last notes ring for a couple of seconds more,
+// and a repeating piece should start again about when it ends.
 class SdlMusicPlayer : public MusicPlayer {
 public:
     explicit SdlMusicPlayer(std::shared_ptr<AudioSession> audio) : audio_(std::move(audio)) {}
@@ -127,25 +150,63 @@ public:
         Unload();
         if (!audio_->Ok()) return false;
         music_ = Mix_LoadMUS(file.c_str());
-        if (!music_) std::cerr << "quilmare: cannot play " << file.string() << ": " << Mix_GetError() << "\n";
-        return music_ != nullptr;
+        if (!music_) {
+            std::cerr << "quilmare: cannot play " << file.string() << ": " << Mix_GetError() << "\n";
+            return false;
+        }
+        length_ = PieceLength(file);
+        return true;
     }
     void Unload() override {
         if (!music_) return;
         Mix_FreeMusic(music_);  // halts it first if it is sounding
         music_ = nullptr;
+        length_.reset();
     }
     void Start() override {
-        if (music_) Mix_PlayMusic(music_, 0);
+        if (!music_) return;
+        Mix_PlayMusic(music_, 0);
+        played_ = {};
+        since_ = Clock::now();
+        paused_ = false;
     }
-    void Pause() override { Mix_PauseMusic(); }
-    void Resume() override { Mix_ResumeMusic(); }
+    void Pause() override {
+        Mix_PauseMusic();
+        if (!paused_) played_ += Clock::now() - since_;
+        paused_ = true;
+    }
+    void Resume() override {
+        Mix_ResumeMusic();
+        if (paused_) since_ = Clock::now();
+        paused_ = false;
+    }
     void Halt() override { Mix_HaltMusic(); }
-    bool Finished() override { return !music_ || !Mix_PlayingMusic(); }
+    bool Finished() override {
+        if (!music_ || !Mix_PlayingMusic()) return true;
+        if (!length_ || paused_) return false;
+        const std::chrono::duration<double> played = played_ + (Clock::now() - since_);
+        return played.count() >= *length_ + kEndMargin;
+    }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr double kEndMargin = 0.1;  // seconds: the device's own buffering
+    static std::optional<double> PieceLength(const std::filesystem::path& file) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (ec || size > (16u << 20)) return std::nullopt;
+        std::ifstream in(file, std::ios::binary);
+        std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            return std::nullopt;
+        return MidiLengthSeconds(bytes);
+    }
     std::shared_ptr<AudioSession> audio_;
     Mix_Music* music_ = nullptr;
+    std::optional<double> length_;
+    Clock::duration played_{};
+    Clock::time_point since_{};
+    bool paused_ = false;
 };
 
 class SdlMci : public MciDevice {

@@ -54,10 +54,13 @@ TEST(SdlMusicTest, PlaysPausesResumesAndNoticesThePieceEnding) {
     EXPECT_EQ(mci.mciSendString("play MIDI notify", nullptr, 0), 0u);
     EXPECT_EQ(Mode(mci), "playing");
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (Mode(mci) == "playing" && std::chrono::steady_clock::now() < deadline)
+    // The piece is a quarter of a second long: it is reported stopped about when it ends, not
+    // after the synthesiser has let it ring out, so a repeating piece starts again within a second.
+    const auto resumed = std::chrono::steady_clock::now();
+    while (Mode(mci) == "playing" && std::chrono::steady_clock::now() - resumed < std::chrono::seconds(5))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Mode(mci), "stopped");
+    EXPECT_LT(std::chrono::steady_clock::now() - resumed, std::chrono::milliseconds(1500));
     EXPECT_EQ(mci.mciSendString("seek MIDI to start", nullptr, 0), 0u);
     EXPECT_EQ(mci.mciSendString("play MIDI from 0", nullptr, 0), 0u);
     EXPECT_EQ(Mode(mci), "playing");
