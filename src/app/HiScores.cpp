@@ -15,7 +15,9 @@
 namespace {
 constexpr std::size_t kScoresSize = 16;
 
-std::filesystem::path ScoresPath(const GameState& g) { return g.P.ProgramDir / "Scores.DAT"; }
+std::filesystem::path ScoresPath(const GameState& g) {
+    return g.P.ProgramDir / "Scores.DAT";
+}
 
 int32_t GetLe32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -83,8 +85,7 @@ bool WriteHiScores(GameState& g) {
         std::ifstream old(path, std::ios::binary);
         if (old && old.seekg(static_cast<std::streamoff>(kScoresSize)) && old.peek() != EOF) {
             std::array<char, 65536> chunk;
-            while (old.read(chunk.data(), chunk.size()) || old.gcount() > 0)
-                out.write(chunk.data(), old.gcount());
+            while (old.read(chunk.data(), chunk.size()) || old.gcount() > 0) out.write(chunk.data(), old.gcount());
             if (old.bad()) return fail("the old file could not be read");
         }
         out.flush();

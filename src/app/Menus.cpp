@@ -8,7 +8,9 @@
 namespace {
 using M = MenuItem;
 
-void Toggle(MenuMarks& marks, MenuItem item) { marks.SetChecked(item, !marks.Checked(item)); }
+void Toggle(MenuMarks& marks, MenuItem item) {
+    marks.SetChecked(item, !marks.Checked(item));
+}
 
 // Radio groups through the handlers alone: check the chosen item, uncheck the rest.
 void CheckOnly(MenuMarks& marks, MenuItem chosen, std::initializer_list<MenuItem> group) {

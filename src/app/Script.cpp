@@ -20,7 +20,9 @@ constexpr std::pair<std::string_view, ScriptVerb> kVerbs[] = {
     {"shot", ScriptVerb::Shot}, {"state", ScriptVerb::State}, {"quit", ScriptVerb::Quit},
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);

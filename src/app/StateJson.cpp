@@ -38,17 +38,22 @@ const char* SceneName(Scene s) {
 }
 
 json EnemyJson(const EnemyInstance& e) {
-    return {{"X", F(e.X)},         {"Y", F(e.Y)},
-            {"Kind", e.Kind},      {"Hp", F(e.Hp)},
-            {"Anime", e.Anime},    {"Mode", e.Mode},
-            {"BomFrame", e.BomFrame}, {"Step", e.Step},
-            {"LoopFlag", e.LoopFlag}, {"LoopCount", e.LoopCount}};
+    return {{"X", F(e.X)},
+            {"Y", F(e.Y)},
+            {"Kind", e.Kind},
+            {"Hp", F(e.Hp)},
+            {"Anime", e.Anime},
+            {"Mode", e.Mode},
+            {"BomFrame", e.BomFrame},
+            {"Step", e.Step},
+            {"LoopFlag", e.LoopFlag},
+            {"LoopCount", e.LoopCount}};
 }
 
 json EneShotJson(const EneShotRec& s) {
-    return {{"Kind", s.Kind},  {"X", F(s.X)},   {"Y", F(s.Y)},          {"TrailX", Floats(s.TrailX)},
-            {"TrailY", Floats(s.TrailY)}, {"DX", F(s.DX)}, {"DY", F(s.DY)}, {"Flag", s.Flag},
-            {"Count", s.Count}, {"Turns", s.Turns}};
+    return {
+        {"Kind", s.Kind}, {"X", F(s.X)},   {"Y", F(s.Y)},    {"TrailX", Floats(s.TrailX)}, {"TrailY", Floats(s.TrailY)},
+        {"DX", F(s.DX)},  {"DY", F(s.DY)}, {"Flag", s.Flag}, {"Count", s.Count},           {"Turns", s.Turns}};
 }
 
 json MyShotJson(const MyShotRec& s) {

@@ -10,7 +10,9 @@
 namespace {
 constexpr int32_t kIdleBeforeCredits = 6000;
 
-void LoadTitlePicture(GameState& g) { g.B_Crt.SetPicture(g.Resources.Load(102)); }
+void LoadTitlePicture(GameState& g) {
+    g.B_Crt.SetPicture(g.Resources.Load(102));
+}
 
 // One game, from disabling the settings it depends on to saving its high score.
 void PlayOneGame(GameState& g) {

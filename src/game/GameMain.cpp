@@ -19,7 +19,9 @@ uint32_t TimeOfDaySeed() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
-int32_t ClockValue(GameState& g) { return static_cast<int32_t>(ClockNow(g)); }
+int32_t ClockValue(GameState& g) {
+    return static_cast<int32_t>(ClockNow(g));
+}
 
 void BeforeTheFirstFrame(GameState& g) {
     g.ReturnToTitle = false;

@@ -16,8 +16,12 @@
 
 extern char** environ;
 
-std::filesystem::path ProgramDirectory() { return QUILMARE_PROGRAM_DIR; }
-std::filesystem::path ProgramPath() { return ProgramDirectory() / "quilmare"; }
+std::filesystem::path ProgramDirectory() {
+    return QUILMARE_PROGRAM_DIR;
+}
+std::filesystem::path ProgramPath() {
+    return ProgramDirectory() / "quilmare";
+}
 
 Session::Session() : Dir(MakeTempDir("e2e")), ownDir_(true) {
     namespace fs = std::filesystem;
@@ -39,8 +43,8 @@ Session::~Session() {
 SessionResult Session::Run(const std::string& script, const std::vector<std::string>& extraArgs) {
     auto scriptFile = Dir / ("session" + std::to_string(runs_) + ".script");
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> args{"--data-dir",    Dir.string(), "--virtual-clock", "--seed", std::to_string(Seed),
-                                  "--script", scriptFile.string()};
+    std::vector<std::string> args{"--data-dir",         Dir.string(), "--virtual-clock",  "--seed",
+                                  std::to_string(Seed), "--script",   scriptFile.string()};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     return RunRaw(args);
 }

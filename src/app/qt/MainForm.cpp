@@ -14,8 +14,7 @@ constexpr int kCanvasWidth = 320;
 constexpr int kCanvasHeight = 480;
 }  // namespace
 
-CrtView::CrtView(QWidget* parent)
-    : QWidget(parent), picture_(kCanvasWidth, kCanvasHeight, QImage::Format_RGBX8888) {
+CrtView::CrtView(QWidget* parent) : QWidget(parent), picture_(kCanvasWidth, kCanvasHeight, QImage::Format_RGBX8888) {
     picture_.fill(Qt::black);
     setFixedSize(kCanvasWidth + 2 * kBorder, kCanvasHeight + 2 * kBorder);
     setFocusPolicy(Qt::NoFocus);
@@ -95,7 +94,9 @@ void MainForm::BuildMenus() {
     }
 }
 
-std::vector<MenuItem> MainForm::TakeClicks() { return std::exchange(clicks_, {}); }
+std::vector<MenuItem> MainForm::TakeClicks() {
+    return std::exchange(clicks_, {});
+}
 
 void MainForm::CentreOnScreen() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;

@@ -1,7 +1,7 @@
 #include "app/qt/Program.h"
 
-#include <QApplication>
 #include <CLI/CLI.hpp>
+#include <QApplication>
 #include <fstream>
 #include <iostream>
 #include <map>

@@ -9,10 +9,18 @@
 #include "app/App.h"
 #include "editors/qt/EditorWindows.h"
 
-bool QtMenuMarks::Checked(MenuItem item) { return form_.Action(item)->isChecked(); }
-void QtMenuMarks::SetChecked(MenuItem item, bool checked) { form_.Action(item)->setChecked(checked); }
-bool QtMenuMarks::Enabled(MenuItem item) { return form_.Action(item)->isEnabled(); }
-void QtMenuMarks::SetEnabled(MenuItem item, bool enabled) { form_.Action(item)->setEnabled(enabled); }
+bool QtMenuMarks::Checked(MenuItem item) {
+    return form_.Action(item)->isChecked();
+}
+void QtMenuMarks::SetChecked(MenuItem item, bool checked) {
+    form_.Action(item)->setChecked(checked);
+}
+bool QtMenuMarks::Enabled(MenuItem item) {
+    return form_.Action(item)->isEnabled();
+}
+void QtMenuMarks::SetEnabled(MenuItem item, bool enabled) {
+    form_.Action(item)->setEnabled(enabled);
+}
 
 void QtShell::ShowMessage(const std::string& text) {
     if (scripted_) {
@@ -37,7 +45,9 @@ void QtShell::EndProgram() {
     throw ProgramEnd{};
 }
 
-void QtShell::RefreshCanvas() { form_.Crt()->Show(g_.Crt, true); }
+void QtShell::RefreshCanvas() {
+    form_.Crt()->Show(g_.Crt, true);
+}
 
 void QtEventPump::DoEvents() {
     ++servicings_;

@@ -1,0 +1,124 @@
+// Scores.DAT: the field each game uses, the other fields and extra bytes kept, missing and short
+// files, and a save that cannot be made.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/App.h"
+#include "support/Fakes.h"
+
+namespace {
+using M = MenuItem;
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string Le32(int32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+    return s;
+}
+
+TEST(HiScores, ReadsFourLittleEndianFields) {
+    TestGame t;
+    WriteAll(t.Dir / "Scores.DAT", Le32(1) + Le32(-2) + Le32(0x12345678) + Le32(400000));
+    ReadHiScores(t.g());
+    EXPECT_EQ(t->HiScoreTable.EasyHi, 1);
+    EXPECT_EQ(t->HiScoreTable.NormalHi, -2);
+    EXPECT_EQ(t->HiScoreTable.HardHi, 0x12345678);
+    EXPECT_EQ(t->HiScoreTable.AttackHi, 400000);
+}
+
+TEST(HiScores, MissingOrShortFilesReadAsZerosForTheMissingBytes) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        HiScoreRec want;
+    };
+    for (const Case& c :
+         {Case{"missing", std::nullopt, {0, 0, 0, 0}}, Case{"empty", std::string(), {0, 0, 0, 0}},
+          Case{"six bytes", Le32(7) + std::string("\x01\x01", 2), {7, 0x0101, 0, 0}},
+          Case{"fifteen bytes", Le32(1) + Le32(2) + Le32(3) + std::string("\x05\x00\x00", 3), {1, 2, 3, 5}}}) {
+        TestGame t;
+        t->HiScoreTable = {9, 9, 9, 9};
+        if (c.file) WriteAll(t.Dir / "Scores.DAT", *c.file);
+        ReadHiScores(t.g());
+        EXPECT_EQ(t->HiScoreTable.EasyHi, c.want.EasyHi) << c.name;
+        EXPECT_EQ(t->HiScoreTable.NormalHi, c.want.NormalHi) << c.name;
+        EXPECT_EQ(t->HiScoreTable.HardHi, c.want.HardHi) << c.name;
+        EXPECT_EQ(t->HiScoreTable.AttackHi, c.want.AttackHi) << c.name;
+    }
+}
+
+TEST(HiScores, SaveWritesSixteenBytesAndKeepsWhatFollows) {
+    TestGame t;
+    const std::string tail = "not ours\n" + std::string(70000, 'z');  // longer than one copy chunk
+    WriteAll(t.Dir / "Scores.DAT", std::string(16, '\0') + tail);
+    t->HiScoreTable = {10, 20, -30, 0x7FFFFFFF};
+    ASSERT_TRUE(WriteHiScores(t.g()));
+    EXPECT_EQ(ReadAll(t.Dir / "Scores.DAT"), Le32(10) + Le32(20) + Le32(-30) + Le32(0x7FFFFFFF) + tail);
+    // Nothing is left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(t.Dir)) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(HiScores, SaveCreatesAMissingOrShortFileWholly) {
+    for (std::optional<std::string> old : {std::optional<std::string>{}, std::optional<std::string>("abc")}) {
+        TestGame t;
+        if (old) WriteAll(t.Dir / "Scores.DAT", *old);
+        t->HiScoreTable = {1, 2, 3, 4};
+        ASSERT_TRUE(WriteHiScores(t.g()));
+        EXPECT_EQ(ReadAll(t.Dir / "Scores.DAT"), Le32(1) + Le32(2) + Le32(3) + Le32(4));
+    }
+}
+
+TEST(HiScores, AFailedSaveSaysSoAndLeavesTheOldFile) {
+    TestGame t;
+    auto dir = t.Dir / "gone";
+    t->P.ProgramDir = dir;  // a folder that does not exist: nothing can be written there
+    t->HiScoreTable = {1, 2, 3, 4};
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteHiScores(t.g()));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Scores.DAT"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+// Which field a game reads and writes back.
+TEST(HiScores, FieldFollowsTheModeAndTheCheckedDifficulty) {
+    struct Case {
+        uint8_t startMode;
+        MenuItem difficulty;
+        int32_t HiScoreRec::*field;  // nullptr: no field
+    };
+    for (Case c :
+         {Case{0, M::MENU101, &HiScoreRec::EasyHi}, Case{0, M::MENU102, &HiScoreRec::NormalHi},
+          Case{0, M::MENU103, &HiScoreRec::HardHi}, Case{4, M::MENU101, &HiScoreRec::AttackHi},
+          Case{4, M::MENU103, &HiScoreRec::AttackHi}, Case{2, M::MENU102, nullptr}, Case{3, M::MENU103, nullptr}}) {
+        TestGame t;
+        for (MenuItem d : {M::MENU101, M::MENU102, M::MENU103}) t.Menu.SetChecked(d, d == c.difficulty);
+        t->StartMode = c.startMode;
+        int32_t* want = c.field ? &(t->HiScoreTable.*c.field) : nullptr;
+        EXPECT_EQ(HiScoreField(t.g()), want) << int(c.startMode) << " " << MenuInfo(c.difficulty).Name;
+    }
+}
+
+TEST(HiScores, ALaterCheckedDifficultyOverridesAnEarlierOne) {
+    TestGame t;
+    t.Menu.SetChecked(M::MENU101, true);
+    t.Menu.SetChecked(M::MENU103, true);
+    t.Menu.SetChecked(M::MENU102, false);
+    EXPECT_EQ(HiScoreField(t.g()), &t->HiScoreTable.HardHi);
+}
+}  // namespace

@@ -1,0 +1,181 @@
+// The main window: caption, menu bar, canvas placement and border, key events, and menu clicks and
+// the close box carried out at the next servicing of the event queue.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/qt/MainForm.h"
+#include "app/qt/QtPlatform.h"
+#include "support/Fakes.h"
+
+namespace {
+using M = MenuItem;
+
+void EnsureApp() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quilmare_qt_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// A test game whose menu marks, shell and event servicing are the window's own.
+struct WindowGame {
+    TestGame t;
+    std::unique_ptr<MainForm> form;
+    std::unique_ptr<QtMenuMarks> marks;
+    std::unique_ptr<QtShell> shell;
+    std::unique_ptr<QtEventPump> events;
+    WindowGame() {
+        EnsureApp();
+        form = std::make_unique<MainForm>(t.Keys);
+        marks = std::make_unique<QtMenuMarks>(*form);
+        shell = std::make_unique<QtShell>(*form, t.g(), t.Keys, true);
+        events = std::make_unique<QtEventPump>(*form, t.g(), t.Keys, nullptr);
+        t->P.menu = marks.get();
+        t->P.shell = shell.get();
+        t->P.events = events.get();
+    }
+};
+
+TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
+    WindowGame w;
+    EXPECT_EQ(w.form->windowTitle().toStdString(), "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０");
+
+    // Walk the menu bar as shown and compare with the item table, in order.
+    std::vector<std::string> shown;
+    for (QAction* top : w.form->menuBar()->actions()) {
+        shown.push_back("[" + top->text().toStdString() + "]");
+        for (QAction* a : top->menu()->actions()) shown.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    }
+    std::vector<std::string> want{"[ｹﾞｰﾑ]",
+                                  "ﾀｲﾄﾙへ戻る",
+                                  "-",
+                                  "Quilmareの終了",
+                                  "[OPTION]",
+                                  "Wait",
+                                  "無敵モード",
+                                  "-",
+                                  "効果音",
+                                  "BGM",
+                                  "-",
+                                  "ジョイスティック使用可能",
+                                  "[難易度]",
+                                  "Easy",
+                                  "Nomal",
+                                  "Hard",
+                                  "[DIGEST]",
+                                  "NoDigestPlay",
+                                  "Stage2",
+                                  "Stage3",
+                                  "ScoreAttack",
+                                  "[Editor]",
+                                  "出現エディタ",
+                                  "敵データ",
+                                  "敵移動データ"};
+    EXPECT_EQ(shown, want);
+
+    for (const MenuItemInfo& info : MenuItems()) {
+        QAction* a = w.form->Action(info.Item);
+        ASSERT_NE(a, nullptr) << info.Name;
+        EXPECT_EQ(a->objectName().toStdString(), info.Name);
+        EXPECT_EQ(w.marks->Checked(info.Item), info.InitiallyChecked) << info.Name;
+        EXPECT_EQ(a->isCheckable(), info.Checkable) << info.Name;
+        EXPECT_EQ(w.marks->Enabled(info.Item), info.Item != M::Menu003 && info.Item != M::Menu200) << info.Name;
+    }
+}
+
+TEST(MainForm, CanvasSitsAtTheTopLeftBelowTheMenuBarInASunkenBorder) {
+    WindowGame w;
+    w.form->show();
+    QApplication::processEvents();
+    CrtView* crt = w.form->Crt();
+    const int menuHeight = w.form->menuBar()->height();
+    EXPECT_EQ(crt->geometry(), QRect(0, menuHeight, 324, 484));
+    EXPECT_EQ(w.form->size(), QSize(324, 484 + menuHeight));
+
+    Surface& canvas = w.t->Crt;
+    SetPixelV(canvas, 0, 0, kRed);
+    SetPixelV(canvas, 319, 479, kBlue);
+    SetPixelV(canvas, 100, 200, 0x123456);
+    w.t->Crt.Dirty = true;  // a print or clear: shown at the next servicing
+    w.events->DoEvents();
+    QImage shown = crt->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(321, 481), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(102, 202), QColor(0x56, 0x34, 0x12));
+    // Two lines of shadow above and to the left, two of light below and to the right.
+    EXPECT_EQ(shown.pixelColor(0, 100), QColor(128, 128, 128));
+    EXPECT_EQ(shown.pixelColor(1, 100), QColor(64, 64, 64));
+    EXPECT_EQ(shown.pixelColor(100, 483), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(322, 100), QColor(212, 208, 200));
+    EXPECT_FALSE(w.t->Crt.Dirty);
+}
+
+TEST(MainForm, AClickMovesTheMarkOnceAtTheNextServicing) {
+    WindowGame w;
+    w.form->Action(M::Menu002)->trigger();
+    w.form->Action(M::MENU103)->trigger();
+    // Nothing has run yet: the toolkit's own flip of the mark is undone.
+    EXPECT_TRUE(w.marks->Checked(M::Menu002));
+    EXPECT_FALSE(w.marks->Checked(M::MENU103));
+    w.events->DoEvents();
+    EXPECT_FALSE(w.marks->Checked(M::Menu002));
+    EXPECT_TRUE(w.marks->Checked(M::MENU103));
+    EXPECT_FALSE(w.marks->Checked(M::MENU102));
+    EXPECT_EQ(w.t->Difficulty, 5);
+    EXPECT_EQ(w.events->Servicings(), 1u);
+    // A greyed item cannot be chosen.
+    w.form->Action(M::Menu003)->trigger();
+    w.events->DoEvents();
+    EXPECT_FALSE(w.marks->Checked(M::Menu003));
+}
+
+TEST(MainForm, TheCloseBoxEndsTheProgramAtTheNextServicingAfterClosingTheMusic) {
+    WindowGame w;
+    w.form->show();
+    EXPECT_FALSE(w.form->close());  // the window stays until the program ends
+    EXPECT_TRUE(w.form->CloseRequested());
+    EXPECT_TRUE(w.t.Mci.Commands.empty());
+    EXPECT_THROW(w.events->DoEvents(), ProgramEnd);
+    EXPECT_EQ(w.t.Mci.Commands, std::vector<std::string>{"close MIDI notify"});
+}
+
+TEST(MainForm, KeyEventsFeedTheKeyStateWordsWithoutAutoRepeat) {
+    WindowGame w;
+    auto send = [&](QEvent::Type type, int key, bool repeat) {
+        QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(w.form.get(), &e);
+    };
+    send(QEvent::KeyPress, Qt::Key_Space, false);
+    EXPECT_EQ(w.t.Keys.GetAsyncKeyState(VK_SPACE), 0x8001);
+    send(QEvent::KeyPress, Qt::Key_Space, true);  // auto-repeat is not a fresh press
+    EXPECT_EQ(w.t.Keys.GetAsyncKeyState(VK_SPACE), 0x8000);
+    send(QEvent::KeyRelease, Qt::Key_Space, true);
+    EXPECT_EQ(w.t.Keys.GetAsyncKeyState(VK_SPACE), 0x8000);
+    send(QEvent::KeyRelease, Qt::Key_Space, false);
+    EXPECT_EQ(w.t.Keys.GetAsyncKeyState(VK_SPACE), 0);
+    for (auto [qt, vk] : {std::pair{Qt::Key_Escape, VK_ESCAPE},
+                          {Qt::Key_X, VK_X},
+                          {Qt::Key_Z, VK_Z},
+                          {Qt::Key_Left, VK_LEFT},
+                          {Qt::Key_Up, VK_UP},
+                          {Qt::Key_Right, VK_RIGHT},
+                          {Qt::Key_Down, VK_DOWN}}) {
+        send(QEvent::KeyPress, qt, false);
+        EXPECT_EQ(w.t.Keys.GetAsyncKeyState(vk), 0x8001) << vk;
+        send(QEvent::KeyRelease, qt, false);
+    }
+}
+
+TEST(MainForm, AMessageInAScriptedSessionIsPrinted) {
+    WindowGame w;
+    ::testing::internal::CaptureStdout();
+    w.shell->ShowMessage("ジョイスティックを検出出来ませんでした");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "message: ジョイスティックを検出出来ませんでした\n");
+}
+}  // namespace
