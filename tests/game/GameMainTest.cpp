@@ -97,6 +97,7 @@ TEST(DoEvents, TheMusicWatchdogTicksEveryThousandMilliseconds) {
             ticks.push_back(static_cast<int>(t.Mci.Commands.size() - before));
         }
         EXPECT_EQ(ticks, (std::vector<int>{0, 1, 0, 0, 1, 1, 0})) << start;
+        ASSERT_FALSE(t.Mci.Commands.empty());
         EXPECT_EQ(t.Mci.Commands.back(), "status MIDI mode");
         EXPECT_EQ(t.Events.Count, 7);
     }
