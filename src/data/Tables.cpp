@@ -67,7 +67,7 @@ long ReadHead(const fs::path& file, std::vector<uint8_t>& bytes, std::size_t siz
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << file.string() << ": cannot be read (" << std::strerror(errno) << "), 0 of " << size
-                  << " bytes found; the rest of the table is zero\n";
+                  << " bytes found; the table is zero\n";
         return -1;
     }
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
