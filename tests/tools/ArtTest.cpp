@@ -1,0 +1,266 @@
+// The generated pictures: sizes, the cells the game draws from, their masks, and that the generator
+// gives the same bytes every time and refuses a broken sprite table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRes = fs::path(QUILMARE_PROGRAM_DIR) / "res";
+const fs::path kArtSources = fs::path(QUILMARE_SOURCE_DIR) / "content" / "art";
+const fs::path kTool = fs::path(QUILMARE_TOOLS_DIR) / "quilmare-artgen";
+
+const Image& Load(const std::string& name) {
+    static std::map<std::string, Image> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        Image img;
+        EXPECT_TRUE(DecodeBmp(kRes / (name + ".bmp"), img)) << name;
+        it = cache.emplace(name, std::move(img)).first;
+    }
+    return it->second;
+}
+
+Color Px(const Image& img, int x, int y) { return img.Pixels[static_cast<size_t>(y) * img.Width + x]; }
+
+struct Cell {
+    int x, y, w, h;
+};
+
+int Opaque(const Image& img, Cell c) {
+    int n = 0;
+    for (int y = c.y; y < c.y + c.h; ++y)
+        for (int x = c.x; x < c.x + c.w; ++x) n += Px(img, x, y) != kBlack;
+    return n;
+}
+
+// The mask rule: black exactly under the sprite's drawn (non-black) pixels, white elsewhere.
+void ExpectMaskOf(const Image& img, Cell sprite, int mx, int my, const std::string& what) {
+    int wrong = 0;
+    for (int y = 0; y < sprite.h; ++y)
+        for (int x = 0; x < sprite.w; ++x) {
+            Color want = Px(img, sprite.x + x, sprite.y + y) != kBlack ? kBlack : kWhite;
+            wrong += Px(img, mx + x, my + y) != want;
+        }
+    EXPECT_EQ(wrong, 0) << what << ": mask pixels that do not follow the sprite";
+}
+
+struct SpriteLine {
+    int sheet;
+    std::string name;
+    int x, y, w, h, frames;
+};
+
+std::vector<SpriteLine> ReadSpriteTable() {
+    std::ifstream in(kArtSources / "sprites.txt");
+    std::vector<SpriteLine> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream s(line);
+        SpriteLine d;
+        if (s >> d.sheet >> d.name >> d.x >> d.y >> d.w >> d.h >> d.frames) out.push_back(d);
+    }
+    return out;
+}
+
+int RunGenerator(const std::string& args) {
+    std::string cmd = "\"" + kTool.string() + "\" " + args + " 2>/dev/null";
+    return std::system(cmd.c_str());
+}
+
+fs::path TempDir(const std::string& tag) {
+    fs::path dir = fs::temp_directory_path() / ("quilmare-art-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::vector<std::pair<std::string, std::pair<int, int>>> kInventory = {
+    {"101", {320, 480}},      {"102", {320, 480}},        {"103", {320, 480}},    {"150", {768, 128}},
+    {"200", {210, 300}},      {"201", {160, 320}},        {"202", {600, 400}},    {"250", {672, 512}},
+    {"300", {272, 392}},      {"Chr", {128, 192}},        {"MyShotPic", {16, 32}}, {"EneShotPic", {96, 80}},
+    {"BomPic", {192, 32}},    {"BomPic64", {384, 64}},    {"LogoPic", {195, 46}},
+};
+
+}  // namespace
+
+TEST(Art, EveryPictureHasItsSize) {
+    for (const auto& [name, size] : kInventory) {
+        const Image& img = Load(name);
+        EXPECT_EQ(img.Width, size.first) << name;
+        EXPECT_EQ(img.Height, size.second) << name;
+    }
+}
+
+TEST(Art, EverySpriteFrameIsDrawnAndItsMaskFollowsIt) {
+    auto sprites = ReadSpriteTable();
+    ASSERT_GE(sprites.size(), 23u);
+    int enemyDesigns = 0;
+    for (const SpriteLine& d : sprites) {
+        enemyDesigns += d.sheet == 250;
+        const Image& img = Load(std::to_string(d.sheet));
+        ASSERT_LE(d.x + d.w * d.frames, img.Width) << d.name;
+        ASSERT_LE(d.y + 2 * d.h, img.Height) << d.name;
+        for (int f = 0; f < d.frames; ++f) {
+            Cell cell{d.x + f * d.w, d.y, d.w, d.h};
+            std::string what = d.name + " frame " + std::to_string(f);
+            // A real picture, not a speck: at least a fifth of the cell.
+            EXPECT_GT(Opaque(img, cell), d.w * d.h / 5) << what;
+            ExpectMaskOf(img, cell, cell.x, d.y + d.h, what);
+        }
+    }
+    EXPECT_GE(enemyDesigns, 20);
+}
+
+TEST(Art, BossGunsSitWhereTheVolleysLeaveTheHull) {
+    // The seeker launchers fire 25 px above the bottom edge at these offsets (bullet centre 8 px
+    // right of them); the missile tubes at 32 and 122 on the bottom edge.
+    for (const SpriteLine& d : ReadSpriteTable()) {
+        if (d.sheet == 250) continue;
+        const Image& img = Load(std::to_string(d.sheet));
+        for (int offset : {30, 45, 155, 170, 32, 122}) {
+            int cx = d.x + offset + 8;
+            if (offset + 16 > d.w) continue;  // a narrow boss has no gun there
+            Cell around{cx - 4, d.y + d.h - 32, 8, 26};
+            EXPECT_GT(Opaque(img, around), 60) << d.name << " has no gun at " << offset;
+        }
+    }
+}
+
+TEST(Art, ShipCellsCoverTheHitBoxAndMasksFollow) {
+    const Image& chr = Load("Chr");
+    for (int f = 0; f < 3; ++f) {
+        // The open hit box (16, 24)-(48, 42) of the cell: every pixel is part of the ship.
+        EXPECT_EQ(Opaque(chr, {16, 64 * f + 24, 32, 18}), 32 * 18) << "frame " << f;
+        ExpectMaskOf(chr, {0, 64 * f, 64, 64}, 64, 64 * f, "ship frame " + std::to_string(f));
+    }
+    EXPECT_GT(Opaque(Load("MyShotPic"), {0, 0, 16, 32}), 40);
+}
+
+TEST(Art, EveryBulletCellIsDrawnAndMasked) {
+    const Image& s = Load("EneShotPic");
+    struct Kind {
+        Cell sprite;
+        int mx, my;  // -1: drawn with OR alone
+    };
+    const Kind kinds[] = {
+        {{16, 8, 8, 8}, -1, -1},  {{0, 0, 8, 16}, 8, 0},    {{32, 0, 16, 16}, 48, 0},  {{0, 16, 32, 32}, 0, 48},
+        {{32, 16, 16, 16}, 48, 16}, {{32, 32, 16, 16}, 48, 32}, {{32, 48, 16, 32}, -1, -1},
+    };
+    for (const Kind& k : kinds) {
+        std::string what = "bullet at " + std::to_string(k.sprite.x) + "," + std::to_string(k.sprite.y);
+        EXPECT_GT(Opaque(s, k.sprite), k.sprite.w * k.sprite.h / 4) << what;
+        if (k.mx >= 0) ExpectMaskOf(s, k.sprite, k.mx, k.my, what);
+    }
+    // Bright cores: every bullet holds near-white pixels.
+    for (const Kind& k : kinds) {
+        bool hot = false;
+        for (int y = k.sprite.y; y < k.sprite.y + k.sprite.h; ++y)
+            for (int x = k.sprite.x; x < k.sprite.x + k.sprite.w; ++x) {
+                Color c = Px(s, x, y);
+                hot |= (c & 0xFF) > 230 && ((c >> 8) & 0xFF) > 200 && ((c >> 16) & 0xFF) > 190;
+            }
+        EXPECT_TRUE(hot) << "bullet at " << k.sprite.x << "," << k.sprite.y;
+    }
+    for (int j = 0; j < 5; ++j) EXPECT_GT(Opaque(s, {64, 16 * j, 16, 16}), 8) << "trail " << j;
+}
+
+TEST(Art, ExplosionsHaveSixFramesOnBlack) {
+    for (auto [name, cell] : {std::pair{"BomPic", 32}, {"BomPic64", 64}, {"150", 128}}) {
+        const Image& img = Load(name);
+        for (int f = 0; f < 6; ++f) {
+            EXPECT_GT(Opaque(img, {f * cell, 0, cell, cell}), cell * cell / 20) << name << " frame " << f;
+            // Black borders, so nothing is cut off at the cell's edge when ORed onto the canvas.
+            EXPECT_EQ(Opaque(img, {f * cell, 0, cell, 1}) + Opaque(img, {f * cell, cell - 1, cell, 1}) +
+                          Opaque(img, {f * cell, 0, 1, cell}) + Opaque(img, {f * cell + cell - 1, 0, 1, cell}),
+                      0)
+                << name << " frame " << f;
+        }
+    }
+}
+
+TEST(Art, MessageSheetHoldsEveryBanner) {
+    const Image& m = Load("300");
+    const std::pair<const char*, Cell> blocks[] = {
+        {"STAGE", {0, 0, 172, 48}},      {"WARNING", {0, 48, 272, 48}}, {"ScoreAttack", {0, 96, 272, 48}},
+        {"GAME OVER", {0, 200, 180, 90}}, {"Nice Clear", {0, 293, 272, 60}},
+    };
+    for (const auto& [what, cell] : blocks) EXPECT_GT(Opaque(m, cell), 800) << what;
+    for (int d = 0; d < 5; ++d) EXPECT_GT(Opaque(m, {48 * d, 144, 48, 48}), 150) << "digit " << d + 1;
+    // Red lettering: the brightest pixels lean to red.
+    int red = 0, other = 0;
+    for (Color c : m.Pixels) {
+        int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+        if (r + g + b < 200) continue;
+        (r > g && r > b ? red : other)++;
+    }
+    EXPECT_GT(red, 20 * other);
+}
+
+TEST(Art, StageBackgroundIsDarkAndWrapsSeamlessly) {
+    const Image& bg = Load("101");
+    long long sum = 0;
+    for (Color c : bg.Pixels) sum += (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+    EXPECT_LT(sum / static_cast<long long>(bg.Pixels.size()), 3 * 24) << "mean brightness";
+    // The seam (last row against the first) is no rougher than the picture's own rows.
+    auto rowStep = [&](int a, int b) {
+        long long d = 0;
+        for (int x = 0; x < bg.Width; ++x)
+            for (int ch = 0; ch < 24; ch += 8) d += std::abs(int((Px(bg, x, a) >> ch) & 0xFF) - int((Px(bg, x, b) >> ch) & 0xFF));
+        return d;
+    };
+    long long inner = 0;
+    for (int y = 0; y + 1 < bg.Height; ++y) inner += rowStep(y, y + 1);
+    EXPECT_LT(rowStep(bg.Height - 1, 0), 2 * inner / (bg.Height - 1));
+}
+
+TEST(Art, GeneratorGivesTheSameBytesEveryRun) {
+    fs::path a = TempDir("a"), b = TempDir("b");
+    ASSERT_EQ(RunGenerator("--content \"" + kArtSources.string() + "\" --out \"" + a.string() + "\""), 0);
+    ASSERT_EQ(RunGenerator("--content \"" + kArtSources.string() + "\" --out \"" + b.string() + "\""), 0);
+    for (const auto& [name, size] : kInventory) {
+        std::string first = Bytes(a / (name + ".bmp"));
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_EQ(first, Bytes(b / (name + ".bmp"))) << name;
+    }
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+TEST(Art, GeneratorRefusesABrokenSpriteTable) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"off the sheet", "250 Dart 660 0 32 32 1\n"},
+        {"mask below the sheet", "200 Bastion 0 200 210 150 1\n"},
+        {"overlapping", "250 Dart 0 0 32 32 4\n250 Wasp 96 0 32 32 4\n"},
+        {"unknown sheet", "251 Dart 0 0 32 32 4\n"},
+        {"no such design", "250 Zeppelin 0 0 32 32 4\n"},
+        {"name used twice", "250 Dart 0 0 32 32 1\n250 Dart 64 0 32 32 1\n"},
+        {"missing field", "250 Dart 0 0 32 32\n"},
+    };
+    for (const auto& [what, table] : cases) {
+        fs::path src = TempDir("src"), out = TempDir("out");
+        std::ofstream(src / "sprites.txt") << "# a broken table\n" << table;
+        std::ofstream(src / "credits.txt") << "Program : Quilmare Team\n";
+        EXPECT_NE(RunGenerator("--content \"" + src.string() + "\" --out \"" + out.string() + "\""), 0) << what;
+        EXPECT_TRUE(fs::is_empty(out)) << what << ": wrote files anyway";
+        fs::remove_all(src);
+        fs::remove_all(out);
+    }
+}

@@ -1,0 +1,77 @@
+#include "Bmp.h"
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+namespace art {
+namespace {
+void Put16(std::vector<uint8_t>& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+}  // namespace
+
+bool WriteBmp(const Picture& pic, const std::filesystem::path& file, std::string& error) {
+    const uint32_t rowBytes = (static_cast<uint32_t>(pic.width) * 3 + 3) & ~3u;
+    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(pic.height);
+    std::vector<uint8_t> b;
+    b.reserve(54 + imageBytes);
+    b.push_back('B');
+    b.push_back('M');
+    Put32(b, 54 + imageBytes);
+    Put32(b, 0);
+    Put32(b, 54);
+    Put32(b, 40);
+    Put32(b, static_cast<uint32_t>(pic.width));
+    Put32(b, static_cast<uint32_t>(pic.height));  // positive: rows stored bottom-up
+    Put16(b, 1);
+    Put16(b, 24);
+    Put32(b, 0);  // no compression
+    Put32(b, imageBytes);
+    Put32(b, 2835);  // 72 dpi
+    Put32(b, 2835);
+    Put32(b, 0);
+    Put32(b, 0);
+    for (int y = pic.height - 1; y >= 0; --y) {
+        for (int x = 0; x < pic.width; ++x) {
+            uint32_t c = pic.At(x, y);  // 0x00BBGGRR
+            b.push_back(static_cast<uint8_t>(c >> 16));
+            b.push_back(static_cast<uint8_t>(c >> 8));
+            b.push_back(static_cast<uint8_t>(c));
+        }
+        for (uint32_t pad = static_cast<uint32_t>(pic.width) * 3; pad < rowBytes; ++pad) b.push_back(0);
+    }
+    // Written beside the target and renamed over it, so a failed run never leaves half a picture.
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot open " + temp.string() + " for writing";
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        out.close();
+        if (!out) {
+            error = "cannot write " + temp.string();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        error = "cannot replace " + file.string() + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace art

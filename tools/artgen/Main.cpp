@@ -1,0 +1,120 @@
+// quilmare-artgen: draws every picture of the game from code and the text sources in content/art, and
+// writes them as BMP files into the program's res/ folder.
+//
+//   quilmare-artgen --out build/bin/res        write the resource set
+//   quilmare-artgen --contact-sheet sheet.png  one PNG showing every image, for review
+//   (--content <dir> reads the sources from elsewhere than the source tree's content/art)
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Bmp.h"
+#include "ContactSheet.h"
+#include "Sheets.h"
+#include "Sprites.h"
+
+namespace {
+
+bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& lines, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '#') continue;
+        lines.push_back(line);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Draws the game's pictures into BMP resources"};
+    std::string content = ARTGEN_CONTENT_DIR, out, contact;
+    app.add_option("--content", content, "folder of the art sources (sprites.txt, credits.txt)");
+    app.add_option("--out", out, "folder to write the BMP files into");
+    app.add_option("--contact-sheet", contact, "PNG file to render every image into");
+    std::string zoomName, zoomFile;
+    int zoomScale = 3;
+    app.add_option("--zoom", zoomName, "name of one picture to write enlarged (with --zoom-file)");
+    app.add_option("--zoom-file", zoomFile, "PNG file for the enlarged picture");
+    app.add_option("--zoom-scale", zoomScale, "enlargement, 1..8")->check(CLI::Range(1, 8));
+    CLI11_PARSE(app, argc, argv);
+    if (out.empty() && contact.empty() && zoomFile.empty()) {
+        std::cerr << "artgen: nothing to do; give --out <folder> and/or --contact-sheet <file.png>\n";
+        return 2;
+    }
+
+    std::string error;
+    std::vector<art::SpriteDef> sprites;
+    std::vector<std::string> credits;
+    if (!art::ReadSprites(std::filesystem::path(content) / "sprites.txt", sprites, error) ||
+        !ReadLines(std::filesystem::path(content) / "credits.txt", credits, error)) {
+        std::cerr << "artgen: " << error << "\n";
+        return 1;
+    }
+
+    for (const auto& d : sprites) {
+        if (!art::HasDesign(d.name)) {
+            std::cerr << "artgen: " << (std::filesystem::path(content) / "sprites.txt").string() << ":" << d.line
+                      << ": no design is called " << d.name << "\n";
+            return 1;
+        }
+    }
+
+    std::vector<art::Picture> pictures;
+    try {
+    pictures.push_back(art::MakeSpace());
+    pictures.push_back(art::MakeTitle());
+    pictures.push_back(art::MakeCredits(credits));
+    pictures.push_back(art::MakeExplosions("150", 128, 150));
+    for (int sheet : {200, 201, 202}) pictures.push_back(art::MakeBossSheet(sheet, sprites));
+    pictures.push_back(art::MakeEnemySheet(sprites));
+    pictures.push_back(art::MakeMessages());
+    pictures.push_back(art::MakeChr());
+    pictures.push_back(art::MakeMyShotPic());
+    pictures.push_back(art::MakeEneShotPic());
+    pictures.push_back(art::MakeExplosions("BomPic", 32, 32));
+    pictures.push_back(art::MakeExplosions("BomPic64", 64, 64));
+    pictures.push_back(art::MakeLogoPic());
+    } catch (const std::exception& e) {
+        std::cerr << "artgen: " << e.what() << "\n";
+        return 1;
+    }
+
+    if (!out.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(out, ec);
+        for (const auto& pic : pictures) {
+            if (!art::WriteBmp(pic, std::filesystem::path(out) / (pic.name + ".bmp"), error)) {
+                std::cerr << "artgen: " << error << "\n";
+                return 1;
+            }
+        }
+    }
+    if (!zoomFile.empty()) {
+        bool found = false;
+        for (const auto& pic : pictures) {
+            if (pic.name != zoomName) continue;
+            found = true;
+            if (!art::WriteZoomed(pic, zoomScale, zoomFile, error)) {
+                std::cerr << "artgen: " << error << "\n";
+                return 1;
+            }
+        }
+        if (!found) {
+            std::cerr << "artgen: no picture is called " << zoomName << "\n";
+            return 1;
+        }
+    }
+    if (!contact.empty() && !art::WriteContactSheet(pictures, contact, error)) {
+        std::cerr << "artgen: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,232 @@
+// The full-canvas pictures (the stage background, the title, the credits), the logo and the sheet
+// of stage messages.
+#include <algorithm>
+#include <cmath>
+
+#include "Lettering.h"
+#include "render/Font.h"
+#include "Sheets.h"
+#include "Style.h"
+
+namespace art {
+
+using namespace style;
+
+namespace {
+
+uint32_t Pack(Rgb c) {
+    auto q = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0l, 255l)); };
+    return q(c.r) | (q(c.g) << 8) | (q(c.b) << 16);
+}
+Rgb Unpack(uint32_t v) {
+    return {static_cast<float>(v & 0xFF), static_cast<float>((v >> 8) & 0xFF), static_cast<float>((v >> 16) & 0xFF)};
+}
+
+// Deep space: a faint nebula and stars. `bright` scales everything: the stage background stays
+// very dark so that what is ORed over it keeps its colours; the title may glow more.
+void PaintSpace(Picture& pic, uint32_t seed, float bright, bool wrapRows) {
+    const int w = pic.width, h = pic.height;
+    // The noise repeats every 480 rows (8 cells of 60), so the picture joins its own top.
+    const int period = wrapRows ? h / 60 : 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float u = static_cast<float>(x) / 60.0f, v = static_cast<float>(y) / 60.0f;
+            float n = Fbm(u, v, seed, 5, period);
+            float m = Fbm(u + 11.3f, v, seed + 17, 4, period);
+            float cloud = std::clamp((n - 0.45f) * 2.4f, 0.0f, 1.0f);
+            cloud = cloud * cloud;
+            Rgb deep = Hex(0x03040C);
+            Rgb violet = Mix(Hex(0x2A1040), Hex(0x0C2448), m);
+            Rgb c = Add(deep, Scaled(violet, cloud * 0.9f));
+            // Finely dithered dust keeps the gradient from banding.
+            float grain = Noise(static_cast<float>(x) * 0.9f, static_cast<float>(y) * 0.9f, seed + 5, wrapRows ? h : 0);
+            c = Add(c, Scaled(Hex(0x0A0814), cloud * grain));
+            pic.At(x, y) = Pack(Scaled(c, bright));
+        }
+    Rng rng(seed);
+    // Star field: many faint, a few bright with small cross flares.
+    int stars = w * h / 220;
+    for (int i = 0; i < stars; ++i) {
+        int x = rng.Int(0, w - 1), y = rng.Int(0, h - 1);
+        float k = rng.Unit();
+        Rgb tint = Mix(Hex(0xA0B8FF), Hex(0xFFE8C0), rng.Unit());
+        float level = 0.18f + 0.5f * k * k;
+        Rgb c = Scaled(tint, level * bright);
+        auto add = [&](int px, int py, float a) {
+            px = (px + w) % w;
+            py = (py + h) % h;
+            pic.At(px, py) = Pack(Add(Unpack(pic.At(px, py)), Scaled(c, a)));
+        };
+        add(x, y, 1.0f);
+        if (k > 0.93f) {
+            add(x + 1, y, 0.45f), add(x - 1, y, 0.45f), add(x, y + 1, 0.45f), add(x, y - 1, 0.45f);
+        }
+    }
+}
+
+// A shaded lettering body with an outer glow, from a text shape placed at (x, y) of the canvas.
+void PaintWord(Canvas& c, const TextShape& t, float x, float y, const Material& m, Rgb rim, Rgb glow, float glowR) {
+    Sdf s = t.At(x, y);
+    if (glowR > 0) {
+        for (int py = 0; py < c.Height(); ++py)
+            for (int px = 0; px < c.Width(); ++px) {
+                float d = s(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+                if (d <= 0 || d >= glowR) continue;
+                float k = 1.0f - d / glowR;
+                Rgb g = Scaled(glow, k * k);
+                if (Luma(g) < 3.0f) continue;
+                c.AddAt(px, py, g);
+            }
+    }
+    c.Flat(Grow(s, 1.6f), rim);
+    c.Body(s, m);
+}
+
+Material RedLetters() {
+    Material m = Mat(MakeRamp({0x400000, 0x880808, 0xC81410, 0xF03820, 0xFF7050, 0xFFC8B0}), 3.0f, Relief::Bevel, 0.6f);
+    return m;
+}
+
+// One red word centred in a block of the message sheet, as large as fits (up to `scale`); nothing
+// spills out of the block, glow included.
+void MessageBlock(Picture& pic, std::string_view text, int bx, int by, int bw, int bh, float scale, float slant) {
+    const float glowR = 8.0f, pad = 3.0f;
+    TextShape t;
+    for (;; scale -= 0.1f) {
+        t = MakeText(text, scale, slant, 1, glowR + pad, scale * 0.28f);
+        if (t.width <= bw + 2 * glowR || scale < 1.5f) break;
+    }
+    // Content height: the margins hold only the glow.
+    Canvas c(bw, bh);
+    float x = std::floor((static_cast<float>(bw) - static_cast<float>(t.width)) / 2);
+    float y = std::floor((static_cast<float>(bh) - static_cast<float>(t.height)) / 2);
+    Material m = RedLetters();
+    m.bevel = std::max(2.0f, scale * 0.6f);
+    PaintWord(c, t, x, y, m, Hex(0x280000), Hex(0xB01008), glowR);
+    Place(pic, c, bx, by);
+}
+
+Material Chrome() {
+    return Mat(MakeRamp({0x101840, 0x28408C, 0x5078C8, 0x90B0F0, 0xD0E0FF, 0xFFFFFF}), 3.5f, Relief::Bevel, 0.9f);
+}
+
+// Crisp pixel lettering for small text: the font's pixels as scale x scale blocks, shaded from a
+// light top to a darker bottom, in a dark rim.
+void PixelText(Canvas& c, std::string_view text, float cx, float cy, int scale, Rgb top, Rgb bottom, Rgb rim) {
+    const int w = (static_cast<int>(text.size()) * kGlyphAdvance - 1) * scale + 4, h = kGlyphHeight * scale + 4;
+    Canvas t(w, h);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto& g = Glyph(static_cast<unsigned char>(text[i]));
+        for (int row = 0; row < kGlyphHeight; ++row)
+            for (int col = 0; col < kGlyphWidth; ++col) {
+                if (!((g[static_cast<size_t>(row)] >> (kGlyphWidth - 1 - col)) & 1)) continue;
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx) {
+                        float k = static_cast<float>(row * scale + dy) / static_cast<float>(kGlyphHeight * scale - 1);
+                        Rgb col2 = Mix(top, bottom, k);
+                        if (dx == 0 && dy == 0 && scale > 1) col2 = Mix(col2, Hex(0xFFFFFF), 0.4f);
+                        t.Dot(2 + (static_cast<int>(i) * kGlyphAdvance + col) * scale + dx, 2 + row * scale + dy, col2);
+                    }
+            }
+    }
+    t.Outline(rim);
+    c.Stamp(t, static_cast<int>(std::floor(cx - static_cast<float>(w) / 2)),
+            static_cast<int>(std::floor(cy - static_cast<float>(h) / 2)));
+}
+
+void CanvasOnto(Picture& pic, const Canvas& c) {
+    std::vector<uint32_t> px = c.Pixels();
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            if (!c.Solid(x, y)) continue;
+            pic.At(x, y) = px[static_cast<size_t>(y) * pic.width + x];
+        }
+}
+
+}  // namespace
+
+void DrawLogo(Canvas& c, float cx, float top, float width) {
+    float scale = width / 58.0f;
+    TextShape t = MakeText("QUILMARE", scale, 0.22f, 1, scale * 2.2f + 2, scale * 0.3f);
+    float x = std::floor(cx - static_cast<float>(t.width) / 2);
+    // A red streak behind the letters, the game's signature.
+    float y0 = top + t.margin + scale * 4.0f;
+    for (int py = 0; py < c.Height(); ++py)
+        for (int px = 0; px < c.Width(); ++px) {
+            float fy = static_cast<float>(py) - y0;
+            float half = scale * 1.1f;
+            if (std::fabs(fy) > half) continue;
+            float fx = (static_cast<float>(px) - cx) / (width * 0.56f);
+            if (std::fabs(fx) > 1) continue;
+            float k = (1 - fx * fx) * (1 - std::fabs(fy) / half);
+            c.AddAt(px, py, Scaled(Hex(0xE02010), k * 1.4f));
+        }
+    Material chrome = Chrome();
+    chrome.bevel = std::max(2.0f, scale * 0.7f);
+    PaintWord(c, t, x, top, chrome, Hex(0x060A28), Hex(0x2050E0), scale * 2.2f);
+}
+
+Picture MakeSpace() {
+    Picture pic = MakePicture("101", 320, 480);
+    PaintSpace(pic, 101, 1.0f, true);
+    return pic;
+}
+
+Picture MakeTitle() {
+    Picture pic = MakePicture("102", 320, 480);
+    PaintSpace(pic, 102, 1.9f, false);
+    Canvas c(320, 480);
+    DrawLogo(c, 160, 30, 290.0f);
+    Canvas ship(320, 480);
+    ship.Scale = 2.6f;
+    ship.OffX = 160 - 32 * 2.6f;
+    ship.OffY = 170;
+    DrawShip(ship, 0);
+    c.Stamp(ship, 0, 0);
+    PixelText(c, "PUSH SPACE KEY", 160, 400, 3, Hex(0xFFF8B0), Hex(0xFF9010), Hex(0x200800));
+    PixelText(c, "QUILMARE TEAM", 160, 456, 1, Hex(0xC0C8D8), Hex(0x8090A8), Hex(0x04060A));
+    CanvasOnto(pic, c);
+    return pic;
+}
+
+Picture MakeCredits(const std::vector<std::string>& lines) {
+    Picture pic = MakePicture("103", 320, 480);
+    Canvas c(320, 480);
+    DrawLogo(c, 160, 24, 270.0f);
+    float y = 150;
+    for (const std::string& line : lines) {
+        if (!line.empty()) PixelText(c, line, 160, y, 2, Hex(0xE8F0FF), Hex(0x5078E0), Hex(0x02041A));
+        y += 26;
+    }
+    Canvas ship(320, 480);
+    ship.Scale = 1.9f;
+    ship.OffX = 160 - 32 * 1.9f;
+    ship.OffY = 312;
+    DrawShip(ship, 0);
+    c.Stamp(ship, 0, 0);
+    CanvasOnto(pic, c);
+    return pic;
+}
+
+Picture MakeMessages() {
+    Picture pic = MakePicture("300", 272, 392);
+    // STAGE fits the 172 x 48 cut that the score-attack banner takes as well as the 180 x 50 one.
+    MessageBlock(pic, "STAGE", 0, 0, 172, 48, 5.2f, 0.12f);
+    MessageBlock(pic, "WARNING", 0, 48, 272, 48, 5.0f, 0.12f);
+    MessageBlock(pic, "ScoreAttack", 0, 96, 272, 48, 3.8f, 0.12f);
+    for (int d = 1; d <= 5; ++d) MessageBlock(pic, std::to_string(d), 48 * (d - 1), 144, 48, 48, 5.2f, 0.12f);
+    MessageBlock(pic, "GAME", 0, 200, 180, 45, 5.2f, 0.12f);
+    MessageBlock(pic, "OVER", 0, 245, 180, 45, 5.2f, 0.12f);
+    MessageBlock(pic, "Nice Clear", 0, 293, 272, 60, 4.2f, 0.12f);
+    return pic;
+}
+
+Picture MakeLogoPic() {
+    Picture pic = MakePicture("LogoPic", 195, 46);
+    Canvas c(195, 46);
+    DrawLogo(c, 97, -4, 176.0f);
+    CanvasOnto(pic, c);
+    return pic;
+}
+
+}  // namespace art

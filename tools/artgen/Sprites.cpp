@@ -1,0 +1,81 @@
+#include "Sprites.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace art {
+
+std::pair<int, int> SheetSize(int sheet) {
+    switch (sheet) {
+        case 250: return {672, 512};
+        case 200: return {210, 300};
+        case 201: return {160, 320};
+        case 202: return {600, 400};
+        default: return {0, 0};
+    }
+}
+
+bool ReadSprites(const std::filesystem::path& file, std::vector<SpriteDef>& out, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    out.clear();
+    std::map<std::string, int> names;
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        std::istringstream line(text);
+        SpriteDef d;
+        if (!(line >> d.sheet)) {
+            std::string rest;
+            std::istringstream again(text);
+            if (again >> rest) {
+                error = file.string() + ":" + std::to_string(lineNo) + ": expected a sheet number";
+                return false;
+            }
+            continue;  // blank or comment line
+        }
+        std::string extra;
+        if (!(line >> d.name >> d.x >> d.y >> d.width >> d.height >> d.frames) || (line >> extra)) {
+            error = file.string() + ":" + std::to_string(lineNo) +
+                    ": expected <sheet> <name> <x> <y> <width> <height> <frames>";
+            return false;
+        }
+        d.line = lineNo;
+        auto where = file.string() + ":" + std::to_string(lineNo) + ": " + d.name;
+        auto [sw, sh] = SheetSize(d.sheet);
+        if (sw == 0) {
+            error = where + ": sheet " + std::to_string(d.sheet) + " is not one of 250, 200, 201, 202";
+            return false;
+        }
+        if (d.width <= 0 || d.height <= 0 || d.frames <= 0 || d.x < 0 || d.y < 0 ||
+            d.x + d.width * d.frames > sw || d.y + 2 * d.height > sh) {
+            error = where + ": its frames and masks do not fit on the " + std::to_string(sw) + " x " +
+                    std::to_string(sh) + " sheet";
+            return false;
+        }
+        if (names.count(d.name)) {
+            error = where + ": the name is already used on line " + std::to_string(names[d.name]);
+            return false;
+        }
+        for (const SpriteDef& o : out) {
+            if (o.sheet != d.sheet) continue;
+            bool apart = d.x >= o.x + o.width * o.frames || o.x >= d.x + d.width * d.frames ||
+                         d.y >= o.y + 2 * o.height || o.y >= d.y + 2 * d.height;
+            if (!apart) {
+                error = where + ": overlaps " + o.name + " of line " + std::to_string(o.line);
+                return false;
+            }
+        }
+        names[d.name] = lineNo;
+        out.push_back(d);
+    }
+    return true;
+}
+
+}  // namespace art
