@@ -257,7 +257,6 @@ TEST(Art, GeneratorRefusesABrokenSpriteTable) {
     for (const auto& [what, table] : cases) {
         fs::path src = TempDir("src"), out = TempDir("out");
         std::ofstream(src / "sprites.txt") << "# a broken table\n" << table;
-        std::ofstream(src / "credits.txt") << "Program : Quilmare Team\n";
         EXPECT_NE(RunGenerator("--content \"" + src.string() + "\" --out \"" + out.string() + "\""), 0) << what;
         EXPECT_TRUE(fs::is_empty(out)) << what << ": wrote files anyway";
         fs::remove_all(src);

@@ -3,7 +3,8 @@
 //
 //   quilmare-artgen --out build/bin/res        write the resource set
 //   quilmare-artgen --contact-sheet sheet.png  one PNG showing every image, for review
-//   (--content <dir> reads the sources from elsewhere than the source tree's content/art)
+//   (--content <dir> and --staff <file> read the sources from elsewhere than the source tree's
+//   content/art and content/Staff.txt)
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -16,18 +17,26 @@
 
 namespace {
 
-bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& lines, std::string& error) {
+// The credits picture names the same staff as the ending's roll: the first three names of the
+// staff file (programmer, graphic artist, composer), read as the game reads them.
+bool ReadCredits(const std::filesystem::path& file, std::vector<std::string>& lines, std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = file.string() + ": cannot be read";
         return false;
     }
+    std::vector<std::string> names;
     std::string line;
-    while (std::getline(in, line)) {
+    while (names.size() < 3 && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '#') continue;
-        lines.push_back(line);
+        if (line.empty() || line[0] == '#') continue;
+        names.push_back(line.substr(0, 40));
     }
+    if (names.size() < 3) {
+        error = file.string() + ": needs the programmer's, graphic artist's and composer's names";
+        return false;
+    }
+    lines = {"STAFF", "", "Program : " + names[0], "Graphic : " + names[1], "Music   : " + names[2]};
     return true;
 }
 
@@ -35,8 +44,9 @@ bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& line
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws the game's pictures into BMP resources"};
-    std::string content = ARTGEN_CONTENT_DIR, out, contact;
-    app.add_option("--content", content, "folder of the art sources (sprites.txt, credits.txt)");
+    std::string content = ARTGEN_CONTENT_DIR, staff = ARTGEN_STAFF_FILE, out, contact;
+    app.add_option("--content", content, "folder of the art sources (sprites.txt)");
+    app.add_option("--staff", staff, "the staff names file whose names the credits picture shows");
     app.add_option("--out", out, "folder to write the BMP files into");
     app.add_option("--contact-sheet", contact, "PNG file to render every image into");
     std::string zoomName, zoomFile;
@@ -54,7 +64,7 @@ int main(int argc, char** argv) {
     std::vector<art::SpriteDef> sprites;
     std::vector<std::string> credits;
     if (!art::ReadSprites(std::filesystem::path(content) / "sprites.txt", sprites, error) ||
-        !ReadLines(std::filesystem::path(content) / "credits.txt", credits, error)) {
+        !ReadCredits(staff, credits, error)) {
         std::cerr << "artgen: " << error << "\n";
         return 1;
     }
