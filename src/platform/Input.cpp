@@ -27,7 +27,9 @@ bool JoystickPresent(GameState& g, uint32_t id) {
     return result == 0;
 }
 
-uint16_t Key(GameState& g, int vk) { return g.P.keys->GetAsyncKeyState(vk); }
+uint16_t Key(GameState& g, int vk) {
+    return g.P.keys->GetAsyncKeyState(vk);
+}
 }  // namespace
 
 bool JoyCheck(GameState& g) {
@@ -116,7 +118,9 @@ void ShotModeInput(GameState& g) {
     g.ShotKeyReleased = keyUp && buttonUp;
 }
 
-bool KeyPressed(GameState& g, int vk) { return Key(g, vk) != 0; }
+bool KeyPressed(GameState& g, int vk) {
+    return Key(g, vk) != 0;
+}
 
 // Waits until more than n milliseconds have passed since the call. The window gets no servicing
 // meanwhile. Most of a long wait is slept away; the last couple of milliseconds are watched tick by
@@ -136,4 +140,6 @@ void WaitMs(GameState& g, int32_t n) {
     }
 }
 
-uint32_t ClockNow(GameState& g) { return g.P.clock->Now(); }
+uint32_t ClockNow(GameState& g) {
+    return g.P.clock->Now();
+}

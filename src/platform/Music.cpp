@@ -5,7 +5,9 @@
 #include "platform/Services.h"
 
 namespace {
-void Send(GameState& g, const std::string& command) { g.P.mci->mciSendString(command, nullptr, 0); }
+void Send(GameState& g, const std::string& command) {
+    g.P.mci->mciSendString(command, nullptr, 0);
+}
 }  // namespace
 
 void MidiOpen(GameState& g, const std::string& fileName) {

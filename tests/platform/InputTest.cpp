@@ -115,10 +115,10 @@ TEST(KeyDirectionTest, ReadsSinglesThenBothKeysOfEachDiagonalThenForgetsEveryArr
     rec.Keys = &t.Keys;
     t->P.keys = &rec;
     KeyDirection(t.g());
-    const std::vector<int> expected = {VK_UP,   VK_RIGHT, VK_DOWN, VK_LEFT,                  // singles
-                                       VK_UP,   VK_RIGHT, VK_UP,   VK_LEFT,   VK_DOWN, VK_RIGHT,
-                                       VK_DOWN, VK_LEFT,                                     // diagonals
-                                       VK_UP,   VK_RIGHT, VK_DOWN, VK_LEFT};                 // forgotten
+    const std::vector<int> expected = {VK_UP,   VK_RIGHT, VK_DOWN, VK_LEFT,  // singles
+                                       VK_UP,   VK_RIGHT, VK_UP,   VK_LEFT,
+                                       VK_DOWN, VK_RIGHT, VK_DOWN, VK_LEFT,   // diagonals
+                                       VK_UP,   VK_RIGHT, VK_DOWN, VK_LEFT};  // forgotten
     EXPECT_EQ(rec.Reads, expected);
 }
 
@@ -131,10 +131,8 @@ TEST(JoyCheckTest, FindsJoystickZeroOrOneAndRecordsItsRestingPosition) {
         std::vector<uint32_t> queriedIds;
     } cases[] = {
         {0, true, true, false, 7, {}},  // no joystick support: the device is not even asked
-        {16, true, false, true, 0, {0, 0}},
-        {16, true, true, true, 0, {0, 0}},
-        {16, false, true, true, 1, {0, 1, 1}},
-        {16, false, false, false, 7, {0, 1}},
+        {16, true, false, true, 0, {0, 0}},    {16, true, true, true, 0, {0, 0}},
+        {16, false, true, true, 1, {0, 1, 1}}, {16, false, false, false, 7, {0, 1}},
     };
     for (bool enabledBefore : {false, true}) {
         for (const auto& c : cases) {
@@ -183,8 +181,8 @@ TEST(JoyDirectionTest, ComparesWithTheCentreExactly) {
     struct Case {
         int dx, dy, expected;
     } cases[] = {
-        {0, 0, 0},   {0, -1, 1},      {1, -1, 2},     {1, 0, 3},    {1, 1, 4},          {0, 1, 5},
-        {-1, 1, 6},  {-1, 0, 7},      {-1, -1, 8},    {0, -32767, 1}, {32768, 32768, 4}, {-32767, 5000, 6},
+        {0, 0, 0},  {0, -1, 1}, {1, -1, 2},  {1, 0, 3},      {1, 1, 4},         {0, 1, 5},
+        {-1, 1, 6}, {-1, 0, 7}, {-1, -1, 8}, {0, -32767, 1}, {32768, 32768, 4}, {-32767, 5000, 6},
     };
     for (const auto& c : cases) {
         TestGame t;
@@ -230,12 +228,9 @@ TEST(JoyButtonTest, EachIndexHasItsOwnBitAndIndexZeroIsNeverPressed) {
         uint32_t buttons;
         std::array<bool, 5> expected;
     } cases[] = {
-        {0x0, {false, false, false, false, false}},
-        {0x1, {false, true, false, false, false}},
-        {0x2, {false, false, true, false, false}},
-        {0x4, {false, false, false, true, false}},
-        {0x8, {false, false, false, false, true}},
-        {0xFFFFFFFF, {false, true, true, true, true}},
+        {0x0, {false, false, false, false, false}},  {0x1, {false, true, false, false, false}},
+        {0x2, {false, false, true, false, false}},   {0x4, {false, false, false, true, false}},
+        {0x8, {false, false, false, false, true}},   {0xFFFFFFFF, {false, true, true, true, true}},
         {0x10, {false, false, false, false, false}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,6 @@
-#include "platform/JoyMapping.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/JoyMapping.h"
 #include "platform/Services.h"
 #include "support/Fakes.h"
 
@@ -10,8 +9,8 @@ TEST(JoyMappingTest, AxesSpanTheDriverRangeWithASmallDeadZoneAtTheCentre) {
         int16_t raw;
         uint32_t position;
     } cases[] = {
-        {-32768, 0},     {-2501, 30267}, {-2500, kJoyAxisCentre}, {-1, kJoyAxisCentre}, {0, kJoyAxisCentre},
-        {1, kJoyAxisCentre}, {2500, kJoyAxisCentre}, {2501, 35269},  {32767, 65535},
+        {-32768, 0},         {-2501, 30267},         {-2500, kJoyAxisCentre}, {-1, kJoyAxisCentre}, {0, kJoyAxisCentre},
+        {1, kJoyAxisCentre}, {2500, kJoyAxisCentre}, {2501, 35269},           {32767, 65535},
     };
     for (const auto& c : cases) EXPECT_EQ(JoyAxisPosition(c.raw), c.position) << c.raw;
 }

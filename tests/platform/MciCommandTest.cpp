@@ -1,10 +1,9 @@
-#include "platform/MciCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/MciCommand.h"
 #include "platform/Services.h"
 #include "support/Fakes.h"
 
@@ -77,13 +76,13 @@ TEST(MciParseTest, RefusesEverythingElse) {
         "open",
         "open \"",
         "open \"\"",
-        "open \"/a\\b.mid\"",                    // no alias
+        "open \"/a\\b.mid\"",  // no alias
         "open \"/a\\b.mid\" alias MUSIC",
         "open \"/a\\b.mid\" alias MIDI extra",
         "open \"/a\\b.mid\" alias MIDI notify notify",
         "open \"nobackslash.mid\" alias MIDI",
-        "open \"/a\\\" alias MIDI",             // no file name
-        "open /a\\b.mid alias MIDI",            // no quotes
+        "open \"/a\\\" alias MIDI",   // no file name
+        "open /a\\b.mid alias MIDI",  // no quotes
         "open  \"/a\\b.mid\" alias MIDI",
         std::string("open \"/a\0b\\Stage1.mid\" alias MIDI", 34),  // a NUL would cut the path short
         "close",
@@ -193,12 +192,18 @@ TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
         std::vector<Action> actions;
         Calls calls;  // player calls after the open
     } cases[] = {
-        {"stage piece restarts at its end", true, {OpenRepeat, Watch, End, Watch, End, Watch},
+        {"stage piece restarts at its end",
+         true,
+         {OpenRepeat, Watch, End, Watch, End, Watch},
          {"start", "halt", "start", "halt", "start"}},
         {"game over plays once", true, {OpenOnce, End, Watch, Watch}, {"start"}},
-        {"opened with BGM off, checked later: once from the start", false,
-         {OpenRepeat, Watch, BgmOn, End, Watch}, {"start"}},
-        {"boss music paused and resumed, not repeated", true, {OpenRepeat, BgmOff, Watch, BgmOn, End, Watch},
+        {"opened with BGM off, checked later: once from the start",
+         false,
+         {OpenRepeat, Watch, BgmOn, End, Watch},
+         {"start"}},
+        {"boss music paused and resumed, not repeated",
+         true,
+         {OpenRepeat, BgmOff, Watch, BgmOn, End, Watch},
          {"start", "pause", "resume"}},
         {"boss destroyed: stopped and left stopped", true, {OpenRepeat, Stop, Watch, Watch}, {"start", "pause"}},
     };
@@ -216,8 +221,12 @@ TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
                     MidiPlay(t.g(), a == OpenRepeat);
                     player.Log.erase(player.Log.begin());  // the load
                     break;
-                case End: player.Ended = true; break;
-                case Watch: Bgm_Check(t.g()); break;
+                case End:
+                    player.Ended = true;
+                    break;
+                case Watch:
+                    Bgm_Check(t.g());
+                    break;
                 case BgmOff:
                     t.Menu.SetChecked(MenuItem::Menu006, false);
                     MidiStop(t.g());
@@ -226,7 +235,9 @@ TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
                     t.Menu.SetChecked(MenuItem::Menu006, true);
                     MidiPlay(t.g(), false);
                     break;
-                case Stop: MidiStop(t.g()); break;
+                case Stop:
+                    MidiStop(t.g());
+                    break;
             }
         }
         EXPECT_EQ(player.Log, c.calls) << c.name;

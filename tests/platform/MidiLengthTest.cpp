@@ -1,9 +1,9 @@
-#include "platform/MidiLength.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
+
+#include "platform/MidiLength.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -22,16 +22,18 @@ Bytes Chunk(const char* id, const Bytes& body) {
 // The track count said in the header is the number of chunks unless one is given.
 Bytes Smf(uint16_t format, uint16_t division, const std::vector<Bytes>& chunks, int said = -1) {
     const auto tracks = static_cast<uint16_t>(said < 0 ? chunks.size() : static_cast<std::size_t>(said));
-    Bytes b = Chunk("MThd", {0, static_cast<uint8_t>(format), static_cast<uint8_t>(tracks >> 8),
-                             static_cast<uint8_t>(tracks), static_cast<uint8_t>(division >> 8),
-                             static_cast<uint8_t>(division)});
+    Bytes b =
+        Chunk("MThd", {0, static_cast<uint8_t>(format), static_cast<uint8_t>(tracks >> 8), static_cast<uint8_t>(tracks),
+                       static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division)});
     for (const Bytes& c : chunks) b.insert(b.end(), c.begin(), c.end());
     return b;
 }
 
-Bytes Track(const Bytes& events) { return Chunk("MTrk", events); }
+Bytes Track(const Bytes& events) {
+    return Chunk("MTrk", events);
+}
 
-const Bytes kEnd = {0xFF, 0x2F, 0x00};     // after its delta time
+const Bytes kEnd = {0xFF, 0x2F, 0x00};  // after its delta time
 const Bytes kEndNow = {0, 0xFF, 0x2F, 0x00};
 Bytes With(Bytes events, const Bytes& tail) {
     events.insert(events.end(), tail.begin(), tail.end());
@@ -46,25 +48,26 @@ TEST(MidiLengthTest, FollowsTicksTempoChangesAndTheLongestTrack) {
         double seconds;
     } cases[] = {
         {"one note", Smf(0, 96, {Track(With({0, 0x90, 60, 100, 48, 0x80, 60, 0}, With({0}, kEnd)))}), 0.25},
-        {"faster tempo", Smf(0, 96, {Track(With({0, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90, 48, 0x90, 60, 1}, With({0}, kEnd)))}),
-         0.125},
+        {"faster tempo",
+         Smf(0, 96, {Track(With({0, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90, 48, 0x90, 60, 1}, With({0}, kEnd)))}), 0.125},
         {"tempo change midway",
          Smf(0, 96, {Track(With({0x60, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90, 0x60, 0x90, 60, 1}, With({0}, kEnd)))}), 0.75},
         {"tempo in the first track of several",
-         Smf(1, 96, {Track(With({0, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40}, With({0}, kEnd))),
-                     Track(With({0x81, 0x40, 0x90, 60, 1}, With({0}, kEnd)))}),
+         Smf(1, 96,
+             {Track(With({0, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40}, With({0}, kEnd))),
+              Track(With({0x81, 0x40, 0x90, 60, 1}, With({0}, kEnd)))}),
          2.0},
         {"running status, sysex, text, program and pressure",
-         Smf(0, 96, {Track(With({0, 0x90, 60, 100, 24, 60, 0, 0, 0xF0, 2, 0x7E, 0xF7, 0, 0xFF, 0x01, 3, 'a', 'b', 'c',
-                                 0, 0xC0, 5, 0, 0xD0, 64, 24, 64, 0, 0xB0, 7, 100},
-                                With({0}, kEnd)))}),
+         Smf(0, 96,
+             {Track(With({0,   0x90, 60,  100, 24,   60, 0, 0,    0xF0, 2,  0x7E, 0xF7, 0,    0xFF, 0x01, 3,
+                          'a', 'b',  'c', 0,   0xC0, 5,  0, 0xD0, 64,   24, 64,   0,    0xB0, 7,    100},
+                         With({0}, kEnd)))}),
          0.25},
         {"a chunk that is not a track", Smf(0, 96, {Chunk("XTRA", {1, 2, 3}), Track(With({96}, kEnd))}), 0.5},
         {"longest track wins", Smf(1, 96, {Track(With({48}, kEnd)), Track(With({0x83, 0x00}, kEnd)), Track(kEndNow)}),
          2.0},
         {"track without its end event", Smf(0, 96, {Track({0, 0x90, 60, 1, 96, 0x80, 60, 0})}), 0.5},
-        {"events after the end are not played", Smf(0, 96, {Track(With(With({48}, kEnd), {0x7F, 0x90, 1, 1}))}),
-         0.25},
+        {"events after the end are not played", Smf(0, 96, {Track(With(With({48}, kEnd), {0x7F, 0x90, 1, 1}))}), 0.25},
         {"time code: 25 frames of 40 ticks", Smf(0, 0xE728, {Track(With({0x83, 0x74}, kEnd))}), 0.5},
         {"nothing but the end", Smf(0, 96, {Track(kEndNow)}), 0.0},
     };
@@ -110,10 +113,11 @@ TEST(MidiLengthTest, MalformedFilesHaveNoLength) {
 }
 
 TEST(MidiLengthTest, DamagedFilesNeverReadOutsideTheirBytes) {
-    const Bytes good = Smf(1, 96, {Track(With({0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20, 0, 0x90, 60, 100, 0x60, 60, 0,
-                                              0, 0xF0, 1, 0xF7, 0x30, 0xC0, 3},
-                                             With({0}, kEnd))),
-                                   Track(With({0x83, 0x00, 0xB0, 1, 2}, kEnd))});
+    const Bytes good = Smf(1, 96,
+                           {Track(With({0,    0xFF, 0x51, 3, 0x07, 0xA1, 0x20, 0,    0x90, 60, 100,
+                                        0x60, 60,   0,    0, 0xF0, 1,    0xF7, 0x30, 0xC0, 3},
+                                       With({0}, kEnd))),
+                            Track(With({0x83, 0x00, 0xB0, 1, 2}, kEnd))});
     std::mt19937 rng(7);
     for (int i = 0; i < 20000; ++i) {
         Bytes f = good;

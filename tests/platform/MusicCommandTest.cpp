@@ -41,11 +41,9 @@ TEST(MusicCommandTest, PlayOnlyWithBgmCheckedAndOnlyRepeatSetsRepeat) {
         bool bgm, repeat, repeatBefore;
         bool sent, repeatAfter;
     } cases[] = {
-        {true, true, false, true, true},
-        {true, false, false, true, false},
+        {true, true, false, true, true},    {true, false, false, true, false},
         {true, false, true, true, true},  // play without repeat does not clear it
-        {false, true, false, false, false},
-        {false, false, true, false, true},
+        {false, true, false, false, false}, {false, false, true, false, true},
     };
     for (const auto& c : cases) {
         TestGame t;
@@ -74,15 +72,10 @@ TEST(MusicCommandTest, WatchdogRestartsOnlyAStoppedPieceWithRepeat) {
         bool repeat;
         bool restart;
     } cases[] = {
-        {"stopped", true, true},
-        {"STOPPED", true, true},
-        {"Stopped", true, true},
+        {"stopped", true, true},   {"STOPPED", true, true},  {"Stopped", true, true},
         {"stoppedX", true, true},  // only the first seven characters count
-        {"stopped", false, false},
-        {"playing", true, false},
-        {"paused", true, false},
-        {"stoppe", true, false},
-        {"", true, false},  // nothing open: the query fails and the buffer stays blank
+        {"stopped", false, false}, {"playing", true, false}, {"paused", true, false},
+        {"stoppe", true, false},   {"", true, false},  // nothing open: the query fails and the buffer stays blank
     };
     for (const auto& c : cases) {
         TestGame t;

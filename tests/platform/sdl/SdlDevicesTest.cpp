@@ -20,9 +20,8 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
 
 // A quarter of a second of one note.
 void WriteShortMidi(const std::filesystem::path& p) {
-    const uint8_t bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                             'M', 'T', 'r', 'k', 0, 0, 0, 12,
-                             0x00, 0x90, 60, 100, 0x30, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+    const uint8_t bytes[] = {'M', 'T', 'h', 'd', 0,  0,    0,    6,  0,   0,    0,    1,  0, 96,   'M',  'T',  'r',
+                             'k', 0,   0,   0,   12, 0x00, 0x90, 60, 100, 0x30, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
