@@ -101,6 +101,10 @@ bool ReadExisting(const fs::path& file, std::vector<uint8_t>& bytes, bool& exist
     struct stat st {};
     exists = ::stat(file.c_str(), &st) == 0;
     if (!exists) return true;
+    if (!S_ISREG(st.st_mode)) {  // a folder or a device of that name is never replaced
+        why = "cannot write " + file.string() + ": it is not a regular file";
+        return false;
+    }
     mode = st.st_mode & 07777;
     std::ifstream in(file, std::ios::binary);
     if (!in) {

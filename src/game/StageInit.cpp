@@ -11,14 +11,23 @@
 
 namespace {
 
-// A sound effect is played from its whole file image. A missing file leaves the effect silent.
+// A sound effect is played from its whole file image. A missing file, something that is not a file
+// (a folder of that name), or one too large to be a sound leaves the effect silent.
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "quilmare: sound " << file.string() << " is missing or unreadable; it stays silent\n";
+    constexpr std::uintmax_t kLargestSound = 32u << 20;
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(file, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(file, ec) : 0;
+    std::ifstream in;
+    if (regular && !ec && size <= kLargestSound) in.open(file, std::ios::binary);
+    if (!in.is_open()) {
+        std::cerr << "quilmare: sound " << file.string() << " is missing, unreadable or too large; it stays silent\n";
         return {};
     }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 // The eight bullet directions. The angle is rounded to a float first and then multiplied by 45

@@ -355,3 +355,19 @@ TEST_F(TablesFileTest, AWriteIntoAMissingFolderFails) {
         EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
     }
 }
+
+TEST_F(TablesFileTest, AFolderWhereTheFileShouldBeIsNeitherReadNorReplaced) {
+    for (TableFile& f : T.Files()) {
+        SCOPED_TRACE(f.Name);
+        fs::path file = Dir / f.Name;
+        fs::create_directory(file);
+        f.Scribble();
+        std::string error;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(f.Write(file, &error));
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_TRUE(fs::is_directory(file));
+        fs::remove(file);
+    }
+}

@@ -186,4 +186,14 @@ TEST(StageInitTest, SoundEffectsAreTheWholeFiles) {
     EXPECT_TRUE(t->Wave2Data.empty());  // missing: silent, not stale
 }
 
+TEST(StageInitTest, AFolderNamedLikeASoundLeavesItSilent) {
+    TestGame t;
+    std::filesystem::create_directory(t.Dir / "Wave1.wav");
+    ::testing::internal::CaptureStderr();
+    StageInit(t.g());
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(t->Wave1Data.empty());
+    EXPECT_NE(said.find("Wave1.wav"), std::string::npos) << said;
+}
+
 }  // namespace
