@@ -82,8 +82,12 @@ bool WriteHiScores(GameState& g) {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return fail(std::strerror(errno));
         out.write(reinterpret_cast<const char*>(bytes.data()), kScoresSize);
-        std::ifstream old(path, std::ios::binary);
-        if (old && old.seekg(static_cast<std::streamoff>(kScoresSize)) && old.peek() != EOF) {
+        // Bytes past the scores are kept; something that is not a file (a folder of that name) is not
+        // read, and the rename below then says why the save failed.
+        std::error_code kind;
+        std::ifstream old;
+        if (std::filesystem::is_regular_file(path, kind)) old.open(path, std::ios::binary);
+        if (old.is_open() && old.seekg(static_cast<std::streamoff>(kScoresSize)) && old.peek() != EOF) {
             std::array<char, 65536> chunk;
             while (old.read(chunk.data(), chunk.size()) || old.gcount() > 0) out.write(chunk.data(), old.gcount());
             if (old.bad()) return fail("the old file could not be read");

@@ -95,6 +95,18 @@ TEST(HiScores, AFailedSaveSaysSoAndLeavesTheOldFile) {
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
+TEST(HiScores, AFolderNamedScoresDatFailsTheSaveWithoutEndingTheProgram) {
+    TestGame t;
+    std::filesystem::create_directory(t.Dir / "Scores.DAT");
+    ::testing::internal::CaptureStderr();
+    ReadHiScores(t.g());
+    EXPECT_FALSE(WriteHiScores(t.g()));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("could not save"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_directory(t.Dir / "Scores.DAT"));
+    EXPECT_EQ(t->HiScoreTable.EasyHi, 0);
+}
+
 // Which field a game reads and writes back.
 TEST(HiScores, FieldFollowsTheModeAndTheCheckedDifficulty) {
     struct Case {
