@@ -1,6 +1,7 @@
 // The SDL devices on the machine's own audio and joystick support. Run with dummy audio, so they
 // pass with no sound card; what they check is that the real library does what the game's music
 // and effects rely on.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,21 +88,35 @@ TEST(SdlMusicTest, TheGamesOwnPiecesOpenAndMissingOrOddPathsFail) {
     EXPECT_NE(mci.mciSendString("play MIDI notify", nullptr, 0), 0u);
 }
 
-TEST(SdlWaveTest, PlaysTheGamesEffectsAndIgnoresAnythingElse) {
+TEST(SdlWaveTest, PlaysTheGamesEffectsAndNothingForAnythingElse) {
     SdlServices sdl = CreateSdlServices();
     const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
     const std::vector<uint8_t> wave1 = ReadFile(bin / "Wave1.wav");
     const std::vector<uint8_t> wave2 = ReadFile(bin / "Wave2.wav");
-    ASSERT_FALSE(wave1.empty());
+    ASSERT_GT(wave1.size(), 64u);
+    ASSERT_GT(wave2.size(), 64u);
+    // Played without waiting: still sounding when the call returns, on the one effect channel.
     sdl.Wave->sndPlaySound(wave1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
     sdl.Wave->sndPlaySound(wave2);  // cuts the first one off
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    Mix_HaltChannel(-1);
+
     std::vector<uint8_t> header(wave1.begin(), wave1.begin() + 12);
-    std::vector<uint8_t> truncated(wave1.begin(), wave1.begin() + static_cast<std::ptrdiff_t>(wave1.size() / 3));
     std::vector<uint8_t> garbage(4096, 0xA5);
     std::vector<uint8_t> lying = wave1;
-    for (std::size_t i = 12; i < lying.size() && i < 64; ++i) lying[i] = 0xFF;  // wild chunk sizes
-    for (const auto& bad : {std::vector<uint8_t>{}, header, truncated, garbage, lying}) sdl.Wave->sndPlaySound(bad);
+    for (std::size_t i = 12; i < 64; ++i) lying[i] = 0xFF;  // wild chunk sizes
+    std::vector<uint8_t> notWave = wave1;
+    notWave[8] = 'A';  // RIFF, but not the WAVE form
+    for (const auto& bad : {std::vector<uint8_t>{}, header, garbage, lying, notWave}) {
+        sdl.Wave->sndPlaySound(bad);
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    // A cut file plays what it holds or nothing, and never reads past its end.
+    for (std::size_t cut : {std::size_t{13}, std::size_t{44}, wave1.size() / 3})
+        sdl.Wave->sndPlaySound(std::vector<uint8_t>(wave1.begin(), wave1.begin() + static_cast<std::ptrdiff_t>(cut)));
     sdl.Wave->sndPlaySound(wave1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
 TEST(SdlJoystickTest, AnswersForIdsZeroAndOneOnly) {
