@@ -44,8 +44,11 @@ int ParseStaffNames(std::string_view text, StaffNameList& names) {
 StaffNameList ReadStaffNames(const std::filesystem::path& programDir) {
     StaffNameList names = DefaultStaffNames();
     const std::filesystem::path file = programDir / kStaffFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    // Only a plain file is read: a folder or a pipe under that name must not hang the ending.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+    if (!in.is_open()) {
         std::cerr << "Quilmare: " << file.string() << " cannot be read; the staff roll shows the built-in names\n";
         return names;
     }

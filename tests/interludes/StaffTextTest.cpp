@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "interludes/StaffText.h"
@@ -90,6 +92,13 @@ TEST(StaffTextTest, AMissingOrShortFileFallsBackToTheShippedNames) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ReadStaffNames(t.Dir), shipped);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Staff.txt"), std::string::npos);
+
+    // A pipe with no writer would hold the ending up forever.
+    ASSERT_EQ(::mkfifo((t.Dir / "Staff.txt").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadStaffNames(t.Dir), shipped);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Staff.txt"), std::string::npos);
+    std::filesystem::remove(t.Dir / "Staff.txt");
 
     std::ofstream(t.Dir / "Staff.txt") << "Ann\nBo\n";
     testing::internal::CaptureStderr();
