@@ -49,7 +49,7 @@ StaffNameList ReadStaffNames(const std::filesystem::path& programDir) {
     std::ifstream in;
     if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
     if (!in.is_open()) {
-        std::cerr << "Quilmare: " << file.string() << " cannot be read; the staff roll shows the built-in names\n";
+        std::cerr << "quilmare: " << file.string() << " cannot be read; the staff roll shows the built-in names\n";
         return names;
     }
     std::string text(kStaffFileMax, '\0');
@@ -57,7 +57,7 @@ StaffNameList ReadStaffNames(const std::filesystem::path& programDir) {
     text.resize(static_cast<std::size_t>(in.gcount()));
     const int count = ParseStaffNames(text, names);
     if (count < kStaffNames) {
-        std::cerr << "Quilmare: " << file.string() << " gives " << count << " of " << kStaffNames
+        std::cerr << "quilmare: " << file.string() << " gives " << count << " of " << kStaffNames
                   << " staff names; the rest are the built-in ones\n";
     }
     return names;
