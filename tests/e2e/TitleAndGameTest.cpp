@@ -2,7 +2,9 @@
 // Escape, the high-score file, the ways out, and the scripted-session contract itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "e2e/Session.h"
 #include "render/StbImage.h"
@@ -116,4 +118,54 @@ TEST(TitleAndGame, AMalformedScriptIsRefusedBeforeTheWindowOpens) {
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_NE(r.Err.find("line 3"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("jump"), std::string::npos) << r.Err;
+}
+
+// With the virtual clock a title pass lasts 11 ms and a paced frame 39 ms, from any start value.
+TEST(ScriptedSession, TheVirtualClockPacesTitlePassesAndFrames) {
+    Session s;
+    SessionResult r = s.Run(
+        "1 state t1.json\n11 state t11.json\n12 tap Space\n20 state g20.json\n30 state g30.json\n31 quit\n",
+        {"--clock-start", "4294967000"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    auto clock = [&](const char* file) { return s.State(file)["Clock"].get<uint32_t>(); };
+    EXPECT_EQ(clock("t1.json"), 4294967000u);
+    EXPECT_EQ(static_cast<uint32_t>(clock("t11.json") - clock("t1.json")), 110u);
+    EXPECT_EQ(static_cast<uint32_t>(clock("g30.json") - clock("g20.json")), 390u);
+    EXPECT_EQ(s.State("g30.json")["FrameTime"], 39);
+}
+
+// The same seed gives the same game; another seed another one.
+TEST(ScriptedSession, TheSeedMakesGamesRepeatable) {
+    const std::string script = "2 tap Space\n3 down Left\n25 down X\n40 state game.json\n41 quit\n";
+    nlohmann::json runs[3];
+    for (int i = 0; i < 3; ++i) {
+        Session s;
+        s.Seed = i == 2 ? 99 : 7;
+        SessionResult r = s.Run(script);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        runs[i] = s.State("game.json");
+        ASSERT_EQ(runs[i]["where"], "game");
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0]["Star"], runs[2]["Star"]);
+}
+
+TEST(ScriptedSession, TheTraceHasEveryMusicCommandWithItsServicing) {
+    Session s;
+    SessionResult r = s.Run("2 tap Space\n10 menu Menu303\n", {"--trace", "trace.txt"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    std::vector<std::string> lines;
+    std::istringstream in(s.ReadFile("trace.txt"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string open = "2 open \"" + s.Dir.string() + "\\Stage1.mid\" alias MIDI";
+    auto at = std::find(lines.begin(), lines.end(), open);
+    ASSERT_NE(at, lines.end()) << s.ReadFile("trace.txt");
+    ASSERT_NE(at, lines.begin());
+    EXPECT_EQ(*(at - 1), "2 close MIDI notify");
+    ASSERT_NE(at + 1, lines.end());
+    EXPECT_EQ(*(at + 1), "2 play MIDI notify");
+    // The exit command stops and closes the music, and that is the last of it.
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "10 stop MIDI notify");
+    EXPECT_EQ(lines.back(), "10 close MIDI notify");
 }
