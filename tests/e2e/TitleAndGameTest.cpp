@@ -118,6 +118,10 @@ TEST(TitleAndGame, AMalformedScriptIsRefusedBeforeTheWindowOpens) {
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_NE(r.Err.find("line 3"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("jump"), std::string::npos) << r.Err;
+
+    r = s.RunRaw({"--data-dir", s.Dir.string(), "--script", (s.Dir / "no such script").string()});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_NE(r.Err.find("no such script"), std::string::npos) << r.Err;
 }
 
 // With the virtual clock a title pass lasts 11 ms and a paced frame 39 ms, from any start value.

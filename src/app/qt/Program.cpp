@@ -69,8 +69,8 @@ int RunProgram(int argc, char** argv) {
     cli.add_option("--seed", opt.Seed, "Seed every game start's random numbers with N");
     cli.add_flag("--virtual-clock", opt.VirtualClock, "Simulated millisecond clock that moves only while waiting");
     cli.add_option("--clock-start", opt.ClockStart, "Start value of the millisecond clock");
-    cli.add_option("--script", opt.Script, "Drive the session from a script of timed actions")
-        ->check(CLI::ExistingFile);
+    // A script that cannot be read is refused like a malformed one (status 2), below.
+    cli.add_option("--script", opt.Script, "Drive the session from a script of timed actions");
     cli.add_option("--trace", opt.Trace, "Append music commands and sound effects to FILE");
     cli.add_option("--edit", opt.Edit, "Show that editor over the main window first")
         ->check(CLI::IsMember({"stage", "enemy", "move"}));
