@@ -19,7 +19,7 @@ namespace {
 
 const fs::path kRes = fs::path(QUILMARE_PROGRAM_DIR) / "res";
 const fs::path kArtSources = fs::path(QUILMARE_SOURCE_DIR) / "content" / "art";
-const fs::path kTool = fs::path(QUILMARE_TOOLS_DIR) / "quilmare-artgen";
+const fs::path kTool = fs::path(QUILMARE_TOOLS_DIR) / "artgen";
 
 const Image& Load(const std::string& name) {
     static std::map<std::string, Image> cache;

@@ -66,6 +66,46 @@ void Core(Canvas& c, float x, float y, float r, int frame) {
     c.Glow(x - r * 0.3f, y - r * 0.3f, r * 0.6f, Hex(0xFFE0C0), 1.2f);
 }
 
+// Armour plating: seams every `dy` rows; each band of plates is split at a few joints, placed
+// differently from band to band so the hull reads as panels rather than bricks.
+// With an axis, the same plates are drawn mirrored on the other side too.
+void Plating(Canvas& c, float x0, float y0, float x1, float y1, float dx, float dy, Rgb dark, Rgb lip,
+             float axis = -1) {
+    auto groove = [&](float ax, float ay, float bx, float by) {
+        c.Groove(ax, ay, bx, by, dark, lip);
+        if (axis > 0) c.Groove(2 * axis - ax, ay, 2 * axis - bx, by, dark, lip);
+    };
+    int row = 0;
+    for (float y = y0; y <= y1 + 0.01f; y += dy, ++row) {
+        groove(x0, y, x1, y);
+        if (y + dy > y1 + 0.01f) break;
+        float shift = static_cast<float>(row % 3) * dx * 0.37f;
+        for (float x = x0 + dx * 1.4f + shift; x < x1 - dx * 0.5f; x += dx * 2.1f) groove(x, y + 1, x, y + dy - 1);
+    }
+}
+
+// A pipe along a path of points.
+void Pipe(Canvas& c, std::initializer_list<Pt> pts, float r) {
+    Material m = Mat(DarkMetal(), r, Relief::Dome, 1.0f);
+    const Pt* prev = nullptr;
+    for (const Pt& p : pts) {
+        if (prev) c.Body(Capsule(prev->x, prev->y, p.x, p.y, r), m);
+        prev = &p;
+    }
+}
+
+// A small domed turret seen from above, its barrel pointing down.
+void Dome(Canvas& c, float x, float y, float r, const Ramp& ramp) {
+    c.Body(Box(x, y + r * 0.9f, r * 0.22f, r * 0.8f, r * 0.15f), Mat(DarkMetal(), 1.0f, Relief::Dome, 0.9f));
+    c.Body(Circle(x, y, r), Mat(ramp, r * 0.8f, Relief::Dome, 0.9f));
+    c.Body(Circle(x, y, r * 0.35f), Mat(DarkMetal(), 1.0f, Relief::Dome, 0.6f));
+}
+
+void Light(Canvas& c, float x, float y, bool on, Rgb colour) {
+    c.Body(Circle(x, y, 1.6f), Mat(on ? EyeAmber() : DarkMetal(), 1.2f, Relief::Dome, 1.0f));
+    if (on) c.Glow(x, y, 4.0f, colour, 1.1f, 30.0f);
+}
+
 // ---- Bastion: the stage 1 fortress, 210 x 150 ----
 
 void Bastion(Canvas& c, int f, int) {
@@ -73,38 +113,45 @@ void Bastion(Canvas& c, int f, int) {
     Material grey = Mat(HullGrey(), 3.5f, Relief::Bevel, 0.7f);
     Material green = Mat(HullGreen(), 3.0f, Relief::Bevel, 0.6f);
     Material orange = Mat(HullOrange(), 2.5f, Relief::Bevel, 0.6f);
-    // Engines at the back (top).
-    for (float x : {a - 50, a - 28, a + 28, a + 50}) Nozzle(c, x, 10, 6, 1.0f, f);
+    Material dark = Mat(DarkMetal(), 2.5f, Relief::Bevel, 0.9f);
+    // Engine housing across the back.
+    c.Body(Box(a, 12, 62, 9, 3), dark);
     // Swept wings holding the seeker pods.
-    c.Body(MirrorPoly({{a - 30, 16}, {6, 62}, {2, 104}, {20, 118}, {a - 40, 96}, {a - 28, 100}}, a), grey);
-    c.Body(MirrorPoly({{6, 62}, {2, 104}, {10, 110}, {12, 70}}, a), orange);
-    for (float y : {60.0f, 80.0f})
-        c.Groove(14, y + 20, a - 34, y, kGroove, kLip), c.Groove(210 - 14, y + 20, a + 34, y, kGroove, kLip);
+    c.Body(MirrorPoly({{a - 30, 14}, {8, 58}, {3, 100}, {16, 116}, {a - 44, 100}, {a - 30, 104}}, a), grey);
+    Plating(c, 14, 66, a - 36, 98, 14, 8, kGroove, kLip, a);
+    c.Body(MirrorPoly({{8, 58}, {3, 100}, {9, 106}, {13, 64}}, a), orange);
+    Pipe(c, {{22, 60}, {60, 38}, {a - 34, 38}}, 1.6f);
+    Pipe(c, {{188, 60}, {150, 38}, {a + 34, 38}}, 1.6f);
+    Dome(c, 40, 76, 6.0f, HullGreen()), Dome(c, 170, 76, 6.0f, HullGreen());
     // Central hull.
-    Sdf hull = MirrorPoly({{a - 26, 8}, {a - 38, 30}, {a - 40, 96}, {a - 30, 126}, {a - 12, 136}, {a, 138}}, a);
-    c.Body(hull, green);
-    c.Body(MirrorPoly({{a - 20, 22}, {a - 28, 40}, {a - 28, 84}, {a - 20, 96}, {a, 98}, {a, 22}}, a), grey);
-    c.Groove(a - 28, 60, a + 28, 60, kGroove, kLip);
-    c.Groove(a, 22, a, 44, kGroove, kLip);
+    c.Body(MirrorPoly({{a - 26, 6}, {a - 38, 28}, {a - 40, 96}, {a - 30, 124}, {a - 12, 136}, {a, 138}}, a), green);
+    c.Body(MirrorPoly({{a, 20}, {a - 20, 20}, {a - 28, 38}, {a - 28, 84}, {a - 20, 96}, {a, 98}}, a), grey);
+    Plating(c, a - 27, 26, a + 27, 94, 18, 12, kGroove, kLip);
     Vents(c, a - 17, 32, 6, 7, 4), Vents(c, a + 17, 32, 6, 7, 4);
-    Rivets(c, a - 25, 46, a - 25, 86, 6), Rivets(c, a + 25, 46, a + 25, 86, 6);
-    Core(c, a, 72, 10, f);
+    Rivets(c, a - 34, 40, a - 34, 92, 7), Rivets(c, a + 34, 40, a + 34, 92, 7);
+    Core(c, a, 70, 11, f);
     // Centre battery: three cannons whose bolts leave at the middle and 16 px to either side.
-    c.Body(Box(a, 104, 26, 8, 3), orange);
-    for (float x : {a - 16, a, a + 18}) DownGun(c, x, 104, 121, 3.2f);
+    c.Body(MirrorPoly({{a, 98}, {a - 30, 98}, {a - 26, 112}, {a, 114}}, a), orange);
+    c.Groove(a - 28, 104, a + 28, 104, Hex(0x2A1004), Hex(0xFFD890));
+    for (float x : {a - 16, a, a + 18}) DownGun(c, x, 106, 122, 3.4f);
     // Seeker pods under the wings, one pair on each side.
     for (float px : {45.5f, 170.5f}) {
-        c.Body(Box(px, 112, 14, 12, 4), green);
-        c.Body(Box(px, 108, 10, 5, 2), grey);
-        c.Groove(px - 12, 116, px + 12, 116, kGroove, kLip);
+        c.Body(Box(px, 112, 15, 13, 4), green);
+        c.Body(Box(px, 107, 11, 5, 2), grey);
+        c.Groove(px - 13, 117, px + 13, 117, kGroove, kLip);
     }
-    for (float x : {38.0f, 53.0f, 163.0f, 178.0f}) DownGun(c, x, 118, 130, 3.0f);
-    // Missile tubes on the bottom edge.
+    for (float x : {38.0f, 53.0f, 163.0f, 178.0f}) DownGun(c, x, 119, 131, 3.0f);
+    // Missile racks on the bottom edge, hung from the left pod and the battery.
+    c.Body(Box(40, 137, 5, 8, 2), dark);
+    c.Body(Box(130, 128, 3, 12, 1), dark);
+    c.Body(Box(130, 139, 6, 7, 2), dark);
     for (float x : {40.0f, 130.0f}) Tube(c, x, H - 6, 3.5f, f % 2 == 0);
     // Bridge.
-    c.Body(Box(a, 48, 8, 5, 2), Mat(Glass(), 2.0f, Relief::Bevel, 1.0f));
+    c.Body(Box(a, 48, 9, 5, 2), Mat(Glass(), 2.0f, Relief::Bevel, 1.0f));
+    for (float x : {a - 50, a - 28, a + 28, a + 50}) Nozzle(c, x, 10, 6, 1.0f, f);
     c.Outline(EnemyOutline());
-    for (float x : {20.0f, 190.0f}) c.Glow(x, 108, 3.0f, f % 2 ? Hex(0xFF3020) : Hex(0x30FF60), 1.2f, 40.0f);
+    for (float x : {12.0f, 198.0f}) Light(c, x, 100, f % 2 == 0, Hex(0x30FF60));
+    Light(c, a - 36, 26, f % 2 == 1, Hex(0xFF4020)), Light(c, a + 36, 26, f % 2 == 1, Hex(0xFF4020));
 }
 
 // ---- Reaver: the stage 2 crab machine, 160 x 160 ----
@@ -113,32 +160,39 @@ void Reaver(Canvas& c, int f, int) {
     const float a = 80, H = 160;
     Material rust = Mat(HullRust(), 3.0f, Relief::Bevel, 0.6f);
     Material grey = Mat(HullGrey(), 3.0f, Relief::Bevel, 0.8f);
-    Material olive = Mat(HullOlive(), 4.0f, Relief::Dome, 0.7f);
-    for (float x : {a - 22, a + 22}) Nozzle(c, x, 9, 7, 1.1f, f);
-    // Arms: the left carries the seeker pair, the right the missile tube.
-    c.Body(Capsule(a - 30, 70, 45, 124, 8.0f), grey);
-    c.Body(Capsule(a + 30, 70, 128, 128, 8.0f), grey);
+    Material olive = Mat(HullOlive(), 4.0f, Relief::Bevel, 0.7f);
+    Material dark = Mat(DarkMetal(), 2.0f, Relief::Bevel, 0.9f);
+    c.Body(Box(a, 12, 34, 8, 3), dark);
+    // Arms: the left carries the seeker pair, the right a missile tube.
+    c.Body(Capsule(a - 30, 64, 44, 122, 8.5f), grey);
+    c.Body(Capsule(a + 30, 64, 126, 124, 8.5f), grey);
+    Pipe(c, {{a - 40, 60}, {30, 100}, {36, 118}}, 1.8f);
+    Pipe(c, {{a + 40, 60}, {132, 100}, {136, 118}}, 1.8f);
     c.Body(Box(45.5f, 128, 16, 11, 4), rust);
-    c.Body(Box(128, 134, 12, 12, 4), rust);
-    c.Groove(31, 128, 60, 128, kGroove, kLip);
+    c.Groove(31, 124, 60, 124, kGroove, Hex(0xE0A47C));
     for (float x : {38.0f, 53.0f}) DownGun(c, x, 130, 141, 3.0f);
-    c.Body(Box(130, 150, 8, 6, 3), grey);
+    c.Body(Box(128, 134, 13, 12, 4), rust);
+    c.Body(Box(130, 149, 7, 8, 3), dark);
     Tube(c, 130, H - 5, 3.5f, f % 2 == 0);
-    Tube(c, 40, H - 11, 3.0f, f % 2 == 1);
+    c.Body(Box(40, 146, 5, 8, 2), dark);
+    Tube(c, 40, H - 8, 3.0f, f % 2 == 1);
     // Carapace.
-    Sdf shell = MirrorPoly({{a - 20, 6}, {a - 44, 24}, {a - 52, 60}, {a - 44, 96}, {a - 24, 120}, {a, 126}}, a);
-    c.Body(shell, olive);
-    c.Body(MirrorPoly({{a - 14, 16}, {a - 34, 30}, {a - 38, 58}, {a - 30, 84}, {a, 92}, {a, 16}}, a), rust);
-    for (float y : {36.0f, 56.0f, 76.0f}) c.Groove(a - 36, y, a + 36, y, kGroove, Hex(0xE0A47C));
+    c.Body(MirrorPoly({{a - 20, 5}, {a - 44, 24}, {a - 54, 60}, {a - 46, 96}, {a - 24, 120}, {a, 126}}, a), olive);
+    c.Body(MirrorPoly({{a, 16}, {a - 14, 16}, {a - 34, 30}, {a - 38, 58}, {a - 30, 84}, {a, 92}}, a), rust);
+    Plating(c, a - 36, 30, a + 36, 86, 16, 10, kGroove, Hex(0xE0A47C));
     c.Groove(a, 16, a, 92, kGroove, Hex(0xE0A47C));
-    Vents(c, a - 22, 46, 7, 6, 3), Vents(c, a + 22, 46, 7, 6, 3);
-    Rivets(c, a - 40, 64, a - 30, 96, 5), Rivets(c, a + 40, 64, a + 30, 96, 5);
-    Core(c, a, 66, 9, f);
+    Vents(c, a - 22, 44, 7, 6, 3), Vents(c, a + 22, 44, 7, 6, 3);
+    Rivets(c, a - 46, 60, a - 34, 100, 6), Rivets(c, a + 46, 60, a + 34, 100, 6);
+    Dome(c, a - 44, 40, 5.0f, HullOrange()), Dome(c, a + 44, 40, 5.0f, HullOrange());
+    Core(c, a, 64, 10, f);
     // Mandible battery.
-    c.Body(MirrorPoly({{a - 30, 100}, {a - 26, 124}, {a - 10, 128}, {a, 128}, {a, 100}}, a), grey);
+    c.Body(MirrorPoly({{a, 100}, {a - 30, 100}, {a - 26, 124}, {a - 10, 128}, {a, 128}}, a), grey);
+    Plating(c, a - 24, 108, a + 24, 124, 12, 8, kGroove, kLip);
     for (float x : {64.0f, 80.0f, 98.0f}) DownGun(c, x, 112, 131, 3.0f);
     c.Body(Mirror(Ellipse(a - 14, 104, 4.0f, 3.0f), a), Mat(EyeAmber(), 3.0f, Relief::Dome, 1.0f));
+    for (float x : {a - 22, a + 22}) Nozzle(c, x, 9, 7, 1.1f, f);
     c.Outline(EnemyOutline());
+    Light(c, a - 50, 74, f % 2 == 0, Hex(0xFF4020)), Light(c, a + 50, 74, f % 2 == 0, Hex(0xFF4020));
 }
 
 // ---- Leviathan: the final battleship, 300 x 200 ----
@@ -150,52 +204,54 @@ void Leviathan(Canvas& c, int f, int) {
     Material green = Mat(HullGreen(), 3.5f, Relief::Bevel, 0.6f);
     Material orange = Mat(HullOrange(), 3.0f, Relief::Bevel, 0.6f);
     Material purple = Mat(Organic(), 4.0f, Relief::Bevel, 0.7f);
-    // Engine bank.
-    for (float x : {a - 96, a - 64, a - 30, a + 30, a + 64, a + 96}) Nozzle(c, x, 11, 7, 1.2f, f);
+    // Engine block across the stern.
+    c.Body(MirrorPoly({{a, 2}, {40, 2}, {30, 12}, {40, 22}, {a, 22}}, a), dark);
     // Outer wings with the seeker pods, mirrored.
-    c.Body(MirrorPoly({{a - 50, 14}, {10, 50}, {2, 120}, {14, 160}, {36, 170}, {70, 150}, {a - 56, 120}}, a), grey);
-    c.Body(MirrorPoly({{10, 50}, {2, 120}, {14, 160}, {18, 60}}, a), orange);
-    c.Body(MirrorPoly({{36, 60}, {30, 120}, {60, 134}, {88, 110}, {90, 58}}, a), green);
-    for (float y : {70.0f, 92.0f, 114.0f}) {
-        c.Groove(32, y + 8, 88, y, kGroove, kLip);
-        c.Groove(300 - 32, y + 8, 300 - 88, y, kGroove, kLip);
-    }
+    c.Body(MirrorPoly({{a - 50, 14}, {10, 48}, {2, 120}, {14, 158}, {36, 168}, {70, 150}, {a - 56, 122}}, a), grey);
+    c.Body(MirrorPoly({{10, 48}, {2, 120}, {14, 158}, {19, 58}}, a), orange);
+    Plating(c, 22, 36, 90, 140, 17, 13, kGroove, kLip, a);
+    c.Body(MirrorPoly({{40, 62}, {34, 118}, {60, 130}, {86, 110}, {88, 60}}, a), green);
+    Plating(c, 38, 72, 86, 116, 12, 11, Hex(0x0C1A10), Hex(0x9CD07C), a);
     Vents(c, 62, 84, 9, 10, 5), Vents(c, 238, 84, 9, 10, 5);
-    Rivets(c, 20, 70, 20, 140, 8), Rivets(c, 280, 70, 280, 140, 8);
+    Rivets(c, 20, 66, 20, 140, 9), Rivets(c, 280, 66, 280, 140, 9);
+    Pipe(c, {{26, 52}, {60, 34}, {a - 60, 34}}, 2.0f);
+    Pipe(c, {{274, 52}, {240, 34}, {a + 60, 34}}, 2.0f);
+    Dome(c, 40, 140, 6.5f, HullOrange()), Dome(c, 260, 140, 6.5f, HullOrange());
+    Dome(c, 86, 136, 5.5f, HullGreen()), Dome(c, 214, 136, 5.5f, HullGreen());
     // Pods under the wings: the left pair fires, its twin on the right answers it.
     for (float px : {45.5f, 254.5f}) {
-        c.Body(Box(px, 162, 18, 14, 5), dark);
-        c.Body(Box(px, 156, 13, 6, 2), orange);
-        c.Groove(px - 15, 168, px + 15, 168, Hex(0x000000), Hex(0x6A707A));
+        c.Body(Box(px, 164, 19, 14, 5), dark);
+        c.Body(Box(px, 157, 14, 6, 2), orange);
+        c.Groove(px - 16, 170, px + 16, 170, Hex(0x000000), Hex(0x6A707A));
     }
-    for (float x : {38.0f, 53.0f, 247.0f, 262.0f}) DownGun(c, x, 166, 180, 3.2f);
-    Tube(c, 40, H - 6, 3.5f, f == 0);
-    Tube(c, 260, H - 6, 3.5f, f == 1);
+    for (float x : {38.0f, 53.0f, 247.0f, 262.0f}) DownGun(c, x, 168, 181, 3.2f);
+    for (float x : {40.0f, 260.0f}) c.Body(Box(x, 186, 6, 10, 2), dark);
+    Tube(c, 40, H - 6, 3.8f, f == 0);
+    Tube(c, 260, H - 6, 3.8f, f == 1);
     // Central hull.
-    Sdf hull = MirrorPoly({{a - 40, 6}, {a - 58, 40}, {a - 62, 140}, {a - 48, 176}, {a - 20, 190}, {a, 192}}, a);
-    c.Body(hull, purple);
-    c.Body(MirrorPoly({{a - 30, 20}, {a - 46, 48}, {a - 48, 120}, {a - 34, 146}, {a, 152}, {a, 20}}, a), grey);
-    c.Body(MirrorPoly({{a - 18, 30}, {a - 30, 50}, {a - 30, 96}, {a, 104}, {a, 30}}, a), green);
-    for (float y : {46.0f, 112.0f, 132.0f}) c.Groove(a - 44, y, a + 44, y, kGroove, kLip);
-    c.Groove(a, 104, a, 150, kGroove, kLip);
-    Vents(c, a - 36, 70, 6, 16, 6), Vents(c, a + 36, 70, 6, 16, 6);
-    Rivets(c, a - 42, 118, a - 30, 144, 5), Rivets(c, a + 42, 118, a + 30, 144, 5);
-    Core(c, a, 70, 16, f);
+    c.Body(MirrorPoly({{a - 40, 5}, {a - 58, 40}, {a - 62, 140}, {a - 48, 176}, {a - 20, 190}, {a, 192}}, a), purple);
+    c.Body(MirrorPoly({{a, 20}, {a - 30, 20}, {a - 46, 48}, {a - 48, 120}, {a - 34, 146}, {a, 152}}, a), grey);
+    Plating(c, a - 46, 30, a + 46, 140, 23, 14, kGroove, kLip);
+    c.Body(MirrorPoly({{a, 30}, {a - 18, 30}, {a - 30, 50}, {a - 30, 96}, {a, 106}}, a), green);
+    Vents(c, a - 38, 70, 6, 18, 7), Vents(c, a + 38, 70, 6, 18, 7);
+    Rivets(c, a - 56, 60, a - 56, 140, 9), Rivets(c, a + 56, 60, a + 56, 140, 9);
+    Core(c, a, 68, 17, f);
     for (int i = 0; i < 6; ++i) {
-        float t = static_cast<float>(i) * kPi / 3 + (f ? kPi / 6 : 0);
-        c.Glow(a + std::cos(t) * 24, 70 + std::sin(t) * 24, 2.5f, Hex(0xFF4020), 1.2f, 40.0f);
+        float t = static_cast<float>(i) * kPi / 3 + kPi / 6;
+        Light(c, a + std::cos(t) * 25, 68 + std::sin(t) * 25, (i + f) % 2 == 0, Hex(0xFF4020));
     }
-    // The heavy battery: five barrels, the middle three throw the laser bolts, the outer right
-    // pair and its mirror image the seekers.
-    c.Body(Box(a, 150, 36, 12, 4), dark);
-    c.Body(Box(a, 146, 32, 5, 2), orange);
-    for (float x : {a - 28, a - 16, a, a + 16, a + 28}) DownGun(c, x, 150, x == a ? 172.0f : 176.0f, 3.4f);
-    Tube(c, 130, H - 14, 3.0f, f == 1);
-    Tube(c, 170, H - 14, 3.0f, f == 0);
-    // Bridge towers.
-    c.Body(Box(a, 36, 10, 6, 2), Mat(Glass(), 2.5f, Relief::Bevel, 1.0f));
+    // The heavy battery: five barrels; the middle three throw the laser bolts, the right pair and
+    // its mirror image the seekers.
+    c.Body(MirrorPoly({{a, 138}, {a - 40, 138}, {a - 36, 160}, {a, 164}}, a), dark);
+    c.Body(Box(a, 146, 34, 5, 2), orange);
+    for (float x : {a - 28, a - 16, a, a + 16, a + 28}) DownGun(c, x, 150, x == a ? 172.0f : 177.0f, 3.4f);
+    c.Body(Box(130, 186, 4, 8, 1), dark);
+    Tube(c, 130, H - 8, 3.2f, f == 1);
+    // Bridge.
+    c.Body(Box(a, 38, 11, 6, 2), Mat(Glass(), 2.5f, Relief::Bevel, 1.0f));
+    for (float x : {a - 96, a - 64, a - 30, a + 30, a + 64, a + 96}) Nozzle(c, x, 12, 7, 1.2f, f);
     c.Outline(EnemyOutline());
-    for (float x : {8.0f, 292.0f}) c.Glow(x, 118, 3.5f, f ? Hex(0xFF3020) : Hex(0x30FF60), 1.3f, 40.0f);
+    for (float x : {8.0f, 292.0f}) Light(c, x, 118, f == 1, Hex(0xFF3020));
 }
 
 using Design = std::function<void(Canvas&, int, int)>;

@@ -1,8 +1,9 @@
-// quilmare-artgen: draws every picture of the game from code and the text sources in content/art, and
+// artgen: draws every picture of the game from code and the text sources in content/art, and
 // writes them as BMP files into the program's res/ folder.
 //
-//   quilmare-artgen --out build/bin/res        write the resource set
-//   quilmare-artgen --contact-sheet sheet.png  one PNG showing every image, for review
+//   build/toolbin/artgen --out build/bin/res        write the resource set (the build does this)
+//   build/toolbin/artgen --contact-sheet sheet.png  one PNG showing every image, for review
+//   build/toolbin/artgen --zoom 250 --zoom-file z.png --zoom-scale 3   one image enlarged
 //   (--content <dir> and --staff <file> read the sources from elsewhere than the source tree's
 //   content/art and content/Staff.txt)
 #include <CLI/CLI.hpp>
@@ -12,6 +13,7 @@
 
 #include "Bmp.h"
 #include "ContactSheet.h"
+#include "Scene.h"
 #include "Sheets.h"
 #include "Sprites.h"
 
@@ -107,9 +109,12 @@ int main(int argc, char** argv) {
             }
         }
     }
+    std::vector<art::Picture> shown = pictures;
+    if (!zoomFile.empty() || !contact.empty())
+        for (auto& scene : art::MockScenes(pictures, sprites)) shown.push_back(std::move(scene));
     if (!zoomFile.empty()) {
         bool found = false;
-        for (const auto& pic : pictures) {
+        for (const auto& pic : shown) {
             if (pic.name != zoomName) continue;
             found = true;
             if (!art::WriteZoomed(pic, zoomScale, zoomFile, error)) {
@@ -122,7 +127,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!contact.empty() && !art::WriteContactSheet(pictures, contact, error)) {
+    if (!contact.empty() && !art::WriteContactSheet(shown, contact, error)) {
         std::cerr << "artgen: " << error << "\n";
         return 1;
     }

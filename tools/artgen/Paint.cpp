@@ -193,6 +193,17 @@ void Canvas::Body(const Sdf& s, const Material& m) {
     float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
     hx /= hl, hy /= hl, hz /= hl;
     const size_t n = m.ramp.tones.size();
+    if (ShadowDepth > 0) {
+        const float d = ShadowDepth;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                if (!Solid(x, y)) continue;
+                float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+                if (Eval(s, cx, cy) < 0 || Eval(s, cx - d, cy - d) >= 0) continue;
+                size_t i = static_cast<size_t>(y) * w_ + x;
+                c_[i] = Scaled(c_[i], 0.55f);
+            }
+    }
     for (int y = 0; y < h_; ++y) {
         for (int x = 0; x < w_; ++x) {
             float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
@@ -217,7 +228,8 @@ void Canvas::Body(const Sdf& s, const Material& m) {
             }
             float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
             float spec = std::pow(std::max(0.0f, nx * hx + ny * hy + nz * hz), 28.0f) * m.shine;
-            float level = std::clamp(0.08f + 0.92f * diffuse * diffuse * 1.15f + m.lift, 0.0f, 1.0f);
+            float across = ((cx / static_cast<float>(w_) - 0.5f) * Lamp.x + (cy / static_cast<float>(h_) - 0.5f) * Lamp.y);
+            float level = std::clamp(0.08f + 0.92f * diffuse * diffuse * 1.15f + m.lift + across * m.gradient, 0.0f, 1.0f);
             // Quantise onto the ramp with a dither between neighbouring tones.
             float f = level * static_cast<float>(n - 1);
             int lo = static_cast<int>(f);

@@ -72,7 +72,8 @@ struct Material {
     float bevel = 2.5f;  // pixels of rounded edge
     float shine = 0.5f;  // specular strength
     bool edgeLine = true;
-    float lift = 0.0f;  // brightens the whole body (lit parts, glass)
+    float lift = 0.0f;      // brightens the whole body (lit parts, glass)
+    float gradient = 0.3f;  // light falling off across the canvas, away from the lamp
 };
 
 struct Light {
@@ -91,6 +92,8 @@ public:
     Light Lamp;
     // Horizontal warp applied to design coordinates before a shape is evaluated (banking ships).
     std::function<float(float)> WarpX;
+    // Pixels of shadow that each new body casts down and to the right onto what lies under it.
+    float ShadowDepth = 0.0f;
 
     void Body(const Sdf& s, const Material& m);
     void Flat(const Sdf& s, Rgb c, bool onlyOnSolid = false);

@@ -78,6 +78,7 @@ Picture MakeChr() {
     Picture pic = MakePicture("Chr", 128, 192);
     for (int f = 0; f < 3; ++f) {
         Canvas c(64, 64);
+        c.ShadowDepth = 1.0f;
         DrawShip(c, f == 0 ? 0 : (f == 1 ? -1 : 1));
         PlaceMasked(pic, c, 0, 64 * f, 64, 64 * f);
     }
@@ -88,9 +89,9 @@ Picture MakeMyShotPic() {
     // The ship's shot: a pale blue-white energy bolt, drawn with OR, so bright over dark.
     Picture pic = MakePicture("MyShotPic", 16, 32);
     Canvas c(16, 32);
-    c.GlowEllipse(8, 16, 6.5f, 15.5f, Hex(0x2050FF), 1.3f, 10.0f);
-    c.GlowEllipse(8, 14, 3.5f, 12.5f, Hex(0x60C0FF), 1.6f, 10.0f);
-    c.GlowEllipse(8, 12, 1.8f, 9.0f, Hex(0xFFFFFF), 2.2f, 10.0f);
+    c.GlowEllipse(8, 16, 7.5f, 15.8f, Hex(0x2050FF), 1.5f, 10.0f);
+    c.GlowEllipse(8, 14, 4.2f, 13.0f, Hex(0x60C0FF), 1.8f, 10.0f);
+    c.GlowEllipse(8, 12, 2.2f, 9.5f, Hex(0xFFFFFF), 2.4f, 10.0f);
     Place(pic, c, 0, 0);
     return pic;
 }

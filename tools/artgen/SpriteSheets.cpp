@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "Sheets.h"
@@ -19,6 +20,7 @@ Picture SheetOf(int sheet, const std::vector<SpriteDef>& sprites) {
         if (d.sheet != sheet) continue;
         for (int f = 0; f < d.frames; ++f) {
             Canvas c(d.width, d.height);
+            c.ShadowDepth = std::clamp(static_cast<float>(std::min(d.width, d.height)) / 24.0f, 1.0f, 3.0f);
             if (!DrawDesign(d.name, c, f, d.frames))
                 throw std::runtime_error("sprites.txt line " + std::to_string(d.line) + ": no design is called " +
                                          d.name);

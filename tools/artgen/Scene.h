@@ -1,0 +1,12 @@
+// Mock-ups of play for the contact sheet: the pictures combined the way the game draws them (masks
+// with AND, sprites and effects with OR), so a reviewer sees bullets over hulls and explosions.
+#pragma once
+
+#include <vector>
+
+#include "Paint.h"
+#include "Sprites.h"
+
+namespace art {
+std::vector<Picture> MockScenes(const std::vector<Picture>& pictures, const std::vector<SpriteDef>& sprites);
+}
