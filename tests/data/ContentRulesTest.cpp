@@ -60,7 +60,9 @@ Sheet SheetOf(int kind) {
     }
 }
 
-bool IsBoss(int kind) { return kind >= kFirstBoss && kind <= kLastBoss; }
+bool IsBoss(int kind) {
+    return kind >= kFirstBoss && kind <= kLastBoss;
+}
 
 struct StageFile {
     const char* File;
@@ -85,7 +87,9 @@ struct StageWalk {
     long WaitFrames = 0;      // the records' own waits on the way: the stage without its boss fights
 };
 
-std::string Where(const char* file, int record) { return std::string(file) + " record " + std::to_string(record); }
+std::string Where(const char* file, int record) {
+    return std::string(file) + " record " + std::to_string(record);
+}
 
 // Which boss sheet is loaded when a spawn happens, as the entrance command and the bosses that
 // bring their own sheet leave it. Empty: no sheet, the boss would be drawn from nothing.
@@ -97,7 +101,8 @@ void SpawnRecord(const StageFile& sf, int pos, const StageRec& r, BossSheetState
                  StageWalk& walk) {
     if (r.No >= kFirstCommand) return;  // a pure wait
     if (r.No < 0 || r.No >= kEnemyTypes) {
-        walk.Faults.push_back(Where(sf.File, pos) + " spawns type " + std::to_string(r.No) + ", which is no enemy type");
+        walk.Faults.push_back(Where(sf.File, pos) + " spawns type " + std::to_string(r.No) +
+                              ", which is no enemy type");
         return;
     }
     if (IsBoss(r.No)) {
@@ -132,7 +137,8 @@ StageWalk WalkStage(const StageFile& sf, StageTable table) {
             switch (static_cast<StageCommand>(r.No)) {
                 case StageCommand::NextStage:
                     walk.ReachesStageChange = true;
-                    if (bossOnStage) walk.Faults.push_back(Where(sf.File, pos) + " changes stage with a boss still fighting");
+                    if (bossOnStage)
+                        walk.Faults.push_back(Where(sf.File, pos) + " changes stage with a boss still fighting");
                     return walk;
                 case StageCommand::StageClear:
                     ++pos;
@@ -145,7 +151,8 @@ StageWalk WalkStage(const StageFile& sf, StageTable table) {
                 case StageCommand::BossMusicEnd:
                 case StageCommand::WaitBoss:
                     if (!bossOnStage) {
-                        walk.Faults.push_back(Where(sf.File, pos) + " waits for a boss that never came: it waits for ever");
+                        walk.Faults.push_back(Where(sf.File, pos) +
+                                              " waits for a boss that never came: it waits for ever");
                         return walk;
                     }
                     bossOnStage = false;
@@ -163,7 +170,8 @@ StageWalk WalkStage(const StageFile& sf, StageTable table) {
                     }
                     const double target = RoundHalfEven(static_cast<double>(r.X));
                     if (!(target >= 0 && target < kStageRecords)) {
-                        walk.Faults.push_back(Where(sf.File, pos) + " repeats from a record outside the table: it holds for ever");
+                        walk.Faults.push_back(Where(sf.File, pos) +
+                                              " repeats from a record outside the table: it holds for ever");
                         return walk;
                     }
                     r.Y = r.Y - 1;
@@ -192,19 +200,21 @@ StageTable ReadBuiltStage(const char* file) {
 
 // One enemy spawned alone and watched frame by frame through the real interpreter.
 struct Watch {
-    bool Ended = false;     // left the table through an end step
-    std::string Fault;      // left it any other way, or showed a frame no step of its own chose
-    float X = 0, Y = 0;     // where it stood when the watch stopped
+    bool Ended = false;  // left the table through an end step
+    std::string Fault;   // left it any other way, or showed a frame no step of its own chose
+    float X = 0, Y = 0;  // where it stood when the watch stopped
     int Frames = 0;
     bool AlwaysInReach = true;  // over the last part of the watch
-    std::set<int> Shown;  // the animation frames it showed
+    std::set<int> Shown;        // the animation frames it showed
 };
 
 bool Overlaps(const EnemyTypeRec& t, float x, float y) {
     return x + t.Width > 0 && x < kCanvasWidth && y + t.Height > 0 && y < kCanvasHeight;
 }
 
-bool IsPlainStep(uint8_t flag) { return flag == 0 || (flag >= 12 && flag <= 252); }
+bool IsPlainStep(uint8_t flag) {
+    return flag == 0 || (flag >= 12 && flag <= 252);
+}
 
 Watch WatchEnemy(GameState& g, int kind, float x, float y) {
     for (auto& e : g.Enemy) e = EnemyInstance{};
@@ -290,8 +300,9 @@ void WatchEverySpawn(Content& c) {
                 if (!w.Fault.empty()) {
                     c.PatternFaults.push_back(who + " " + w.Fault);
                 } else if (IsBoss(s.Kind)) {
-                    if (w.Ended) c.PatternFaults.push_back(who + " ends its pattern after " + std::to_string(w.Frames) +
-                                                         " frames: a boss must fight until destroyed");
+                    if (w.Ended)
+                        c.PatternFaults.push_back(who + " ends its pattern after " + std::to_string(w.Frames) +
+                                                  " frames: a boss must fight until destroyed");
                     else if (!w.AlwaysInReach)
                         c.PatternFaults.push_back(who + " leaves the canvas during its fight, out of the shots' reach");
                 } else if (!w.Ended) {
@@ -328,9 +339,8 @@ Content* ContentRulesTest::content_ = nullptr;
 
 TEST(ContentFilesTest, EveryTableFileHoldsItsWholeTable) {
     const std::pair<const char*, std::size_t> files[] = {
-        {kStage1File, kStageFileSize},          {kStage2File, kStageFileSize},
-        {kStage3File, kStageFileSize},          {kAttackFile, kStageFileSize},
-        {kEnemyDataFile, kEnemyTypeFileSize}, {kEneMoveFile, kEneMoveFileSize},
+        {kStage1File, kStageFileSize}, {kStage2File, kStageFileSize},        {kStage3File, kStageFileSize},
+        {kAttackFile, kStageFileSize}, {kEnemyDataFile, kEnemyTypeFileSize}, {kEneMoveFile, kEneMoveFileSize},
     };
     for (const auto& [name, size] : files) EXPECT_EQ(BuiltFileBytes(name).size(), size) << name;
 }
@@ -343,8 +353,8 @@ TEST_F(ContentRulesTest, EveryStageWalksToItsStageChange) {
         EXPECT_FALSE(walk.Bosses.empty()) << sf.File << " brings no boss";
         std::ostringstream bosses;
         for (int b : walk.Bosses) bosses << " " << b;
-        std::cout << "[ content  ] " << sf.File << ": " << walk.Spawns.size() << " spawns, waits of "
-                  << walk.WaitFrames << " frames (" << walk.WaitFrames * 39 / 1000 << " s) before its boss fights,"
+        std::cout << "[ content  ] " << sf.File << ": " << walk.Spawns.size() << " spawns, waits of " << walk.WaitFrames
+                  << " frames (" << walk.WaitFrames * 39 / 1000 << " s) before its boss fights,"
                   << " bosses" << bosses.str() << "\n";
     }
 }

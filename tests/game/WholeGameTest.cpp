@@ -1,11 +1,12 @@
 // The whole game, played through the real frame loop on the tables the build put beside the
-// program by a simple player: fan shot, fire held, sweeping from edge to edge, and staying under
-// a boss while one fights. What it finds out (how long each stage lasts, when each boss comes and
-// falls, how many bullets fly at once, how often the ship is hit) is printed, and what a finished
+// program by a simple player: fan shot, fire held, sweeping from edge to edge, staying under a boss
+// while one fights, and stepping aside from a bullet it sees coming. What it finds out (how long each stage lasts, when
+// each boss comes and falls, how many bullets fly at once, how often the ship is hit) is printed, and what a finished
 // game must be is asserted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -39,7 +40,12 @@ constexpr int kFrameLimit = static_cast<int>(4 * kStageMaxSeconds / kFrameSecond
 constexpr int kFirstBoss = 37;
 constexpr int kLastBoss = 40;
 constexpr int kShipWidth = 64;
-constexpr int kFollowSlack = 5;  // how far off a boss's centre the ship may stand
+constexpr int kFollowSlack = 5;     // how far off a boss's centre the ship may stand
+constexpr int kDodgeLookAhead = 6;  // frames a bullet is seen coming
+
+struct BulletBox {
+    float X, Y, W, H;
+};
 
 struct BossFight {
     int Kind = 0;
@@ -80,18 +86,21 @@ struct Player {
     MenuItem Difficulty;  // MENU101..MENU103
     MenuItem StartMode;   // Menu401 normal, Menu404 score attack
     bool Invincible;
-    int16_t StopAtStage = -1;  // leave the game once this stage begins; -1 plays on
 };
 
-double Seconds(int frames) { return frames * kFrameSeconds; }
+double Seconds(int frames) {
+    return frames * kFrameSeconds;
+}
 
-bool IsBoss(const EnemyInstance& e) { return e.Mode == 1 && e.Kind >= kFirstBoss && e.Kind <= kLastBoss; }
+bool IsBoss(const EnemyInstance& e) {
+    return e.Mode == 1 && e.Kind >= kFirstBoss && e.Kind <= kLastBoss;
+}
 
 // The player, and the one who keeps the record: it runs at every servicing of the event queue,
 // which the frame loop does once a frame.
 class Bot {
 public:
-    Bot(TestGame& t, const Player& s) : t_(t), setup_(s) {}
+    explicit Bot(TestGame& t) : t_(t) {}
 
     void Service() {
         GameState& g = t_.g();
@@ -129,8 +138,6 @@ public:
         if (stopping_) return;
         if (g.MyDead) {
             run_.ShipLost = true;
-            Stop();
-        } else if (setup_.StopAtStage >= 0 && g.StageNo >= setup_.StopAtStage) {
             Stop();
         } else if (frame_ > kFrameLimit) {
             run_.GaveUp = true;
@@ -178,7 +185,8 @@ private:
         }
         stage.MostSlots = std::max(stage.MostSlots, takenBefore_ + spawned);
         takenBefore_ = taken;
-        for (int i = 0; i <= last; ++i) prevMode_[static_cast<std::size_t>(i)] = g.Enemy[static_cast<std::size_t>(i)].Mode;
+        for (int i = 0; i <= last; ++i)
+            prevMode_[static_cast<std::size_t>(i)] = g.Enemy[static_cast<std::size_t>(i)].Mode;
     }
 
     void WatchBosses(const GameState& g, StageRun& stage) {
@@ -230,8 +238,8 @@ private:
         // Edge to edge, or under the centre of the boss while one fights.
         int key = 0;
         if (const EnemyInstance* boss = NearestBoss(g)) {
-            const double target = std::clamp<double>(
-                boss->X + g.EnemyType[boss->Kind].Width / 2.0 - kShipWidth / 2.0, 0, g.MyMaxX);
+            const double target =
+                std::clamp<double>(boss->X + g.EnemyType[boss->Kind].Width / 2.0 - kShipWidth / 2.0, 0, g.MyMaxX);
             if (g.MyX < target - kFollowSlack) key = VK_RIGHT;
             if (g.MyX > target + kFollowSlack) key = VK_LEFT;
         } else {
@@ -239,9 +247,58 @@ private:
             if (g.MyX >= g.MyMaxX) sweepRight_ = false;
             key = sweepRight_ ? VK_RIGHT : VK_LEFT;
         }
+        key = Dodge(g, key);
         keys.KeyUp(VK_LEFT);
         keys.KeyUp(VK_RIGHT);
         if (key) keys.KeyDown(key);
+    }
+
+    // Where a bullet of a kind can touch the ship, from its corner, as the bullet routines test it.
+    static BulletBox BoxOf(uint8_t kind) {
+        switch (kind) {
+            case 1:
+                return {0, 0, 0, 0};
+            case 2:
+            case 3:
+                return {0, 0, 8, 8};
+            case 4:
+                return {12, 12, 20, 20};
+            default:
+                return {4, 4, 8, 8};
+        }
+    }
+
+    // The first of the next frames in which holding `key` would meet a bullet flying straight on;
+    // kDodgeLookAhead + 1 when none would.
+    static int FirstHit(const GameState& g, int key) {
+        const int dir = key == VK_RIGHT ? 1 : key == VK_LEFT ? -1 : 0;
+        for (int t = 1; t <= kDodgeLookAhead; ++t) {
+            const int x = std::clamp(g.MyX + dir * g.MySpeed * t, 0, static_cast<int>(g.MyMaxX));
+            const int y = g.MyY;
+            for (int i = 0; i <= g.EneShotMax && i < static_cast<int>(g.EneShot.size()); ++i) {
+                const EneShotRec& b = g.EneShot[static_cast<std::size_t>(i)];
+                if (b.Flag != 1) continue;
+                const BulletBox box = BoxOf(b.Kind);
+                const float bx = b.X + b.DX * t + box.X;
+                const float by = b.Y + b.DY * t + box.Y;
+                if (bx + box.W > x + 16 && bx < x + 48 && by + box.H > y + 24 && by < y + 42) return t;
+            }
+        }
+        return kDodgeLookAhead + 1;
+    }
+
+    // A player who sees a bullet coming steps aside: the wanted move if it is safe, else standing
+    // still, else either way, else whichever meets the bullet last.
+    static int Dodge(const GameState& g, int wanted) {
+        const int other = wanted == VK_RIGHT ? VK_LEFT : VK_RIGHT;
+        int best = wanted;
+        int bestHit = 0;
+        for (int key : {wanted, 0, other, static_cast<int>(VK_LEFT)}) {
+            const int hit = FirstHit(g, key);
+            if (hit > kDodgeLookAhead) return key;
+            if (hit > bestHit) best = key, bestHit = hit;
+        }
+        return best;
     }
 
     // Escape ends the game at the next frame.
@@ -252,7 +309,6 @@ private:
     }
 
     TestGame& t_;
-    Player setup_;
     PlayRun run_;
     std::vector<StageRun> stages_;
     std::map<int, std::size_t> fights_;  // slot -> its fight in the current stage
@@ -272,7 +328,7 @@ PlayRun Play(const Player& s) {
     MenuClick(g, s.Difficulty);
     MenuClick(g, s.StartMode);
     t.Menu.SetChecked(MenuItem::Menu003, s.Invincible);
-    Bot bot(t, s);
+    Bot bot(t);
     t.Events.OnService = [&bot](int) { bot.Service(); };
     GameMain(g);
     return bot.Finish();
@@ -282,10 +338,12 @@ std::string Describe(const Player& s, const PlayRun& run) {
     std::ostringstream out;
     out << std::fixed << std::setprecision(1);
     for (const StageRun& st : run.Stages) {
-        out << "[ play     ] " << s.Name << ", " << (st.StageNo == 0 ? "score attack" : "stage " + std::to_string(st.StageNo))
-            << ": " << st.Frames << " frames (" << Seconds(st.Frames) << " s)" << (st.Cleared ? "" : ", not cleared")
-            << "; most bullets at once " << st.MostBullets << "; hits " << st.Hits << " (" << st.HitsByBoss << " in boss fights)" << "; most enemy slots "
-            << st.MostSlots;
+        out << "[ play     ] " << s.Name << ", "
+            << (st.StageNo == 0 ? "score attack" : "stage " + std::to_string(st.StageNo)) << ": " << st.Frames
+            << " frames (" << Seconds(st.Frames) << " s)" << (st.Cleared ? "" : ", not cleared")
+            << "; most bullets at once " << st.MostBullets << "; hits " << st.Hits << " (" << st.HitsByBoss
+            << " in boss fights)"
+            << "; most enemy slots " << st.MostSlots;
         for (const BossFight& b : st.Bosses) {
             out << "; boss " << b.Kind << " in at " << Seconds(b.Entered) << " s";
             if (b.Destroyed >= 0) out << ", destroyed at " << Seconds(b.Destroyed) << " s";
@@ -364,26 +422,24 @@ TEST(WholeGameTest, InvincibleBotPlaysScoreAttackBackToTheTitle) {
     EXPECT_LE(Seconds(st.Frames), kAttackMaxSeconds) << "score attack is too long";
 }
 
-// A newcomer on Easy must get to see stage 2.
+// A newcomer on Easy must get to see stage 2; how much further the bot gets is only reported.
 TEST(WholeGameTest, MortalBotClearsStageOneOnEasy) {
-    const Player setup = {"Easy", MenuItem::MENU101, MenuItem::Menu401, false, 2};
+    const Player setup = {"Easy", MenuItem::MENU101, MenuItem::Menu401, false};
     const PlayRun run = Play(setup);
     Report(setup, run);
     const StageRun* st = run.Stage(1);
     ASSERT_NE(st, nullptr);
     EXPECT_TRUE(st->Cleared) << "the bot was lost in stage 1 after " << st->Hits << " hits";
-    EXPECT_FALSE(run.ShipLost);
-    EXPECT_FALSE(run.GaveUp);
     EXPECT_NE(run.Stage(2), nullptr);
+    EXPECT_FALSE(run.GaveUp);
 }
 
-// How far the same player gets at each difficulty, and how hard it is pressed on the way; only
-// that every game comes to an end is asserted.
-TEST(WholeGameTest, MortalBotAtEachDifficultyComesToAnEnd) {
+// How far the same player gets at the other difficulties, and how hard it is pressed on the way;
+// only that every game comes to an end is asserted.
+TEST(WholeGameTest, MortalBotOnNormalAndHardComesToAnEnd) {
     const Player setups[] = {
-        {"Easy, whole game", MenuItem::MENU101, MenuItem::Menu401, false},
-        {"Normal, whole game", MenuItem::MENU102, MenuItem::Menu401, false},
-        {"Hard, whole game", MenuItem::MENU103, MenuItem::Menu401, false},
+        {"Normal", MenuItem::MENU102, MenuItem::Menu401, false},
+        {"Hard", MenuItem::MENU103, MenuItem::Menu401, false},
     };
     for (const Player& s : setups) {
         const PlayRun run = Play(s);

@@ -9,7 +9,9 @@
 
 #include "data/Tables.h"
 
-inline std::filesystem::path BuiltProgramDir() { return QUILMARE_PROGRAM_DIR; }
+inline std::filesystem::path BuiltProgramDir() {
+    return QUILMARE_PROGRAM_DIR;
+}
 
 inline std::vector<uint8_t> BuiltFileBytes(const char* name) {
     std::ifstream in(BuiltProgramDir() / name, std::ios::binary);
