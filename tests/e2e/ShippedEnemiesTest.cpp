@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -331,39 +330,44 @@ std::unique_ptr<Session> ShippedEnemies::session_;
 SessionResult ShippedEnemies::result_;
 Tally ShippedEnemies::tally_;
 
-TEST_F(ShippedEnemies, TheBotPlaysScoreAttackToTheEnd) {
-    ASSERT_EQ(result_.ExitCode, 0) << result_.Err;
-    std::cerr << "frames " << tally_.Frames << " flashes " << tally_.Flashes << "/" << tally_.PowerDropsOf04 << " red "
-              << tally_.RedFlashes << "/" << tally_.FlashesPictured << " enemies " << tally_.EnemiesDrawn << "/"
-              << tally_.EnemiesSeen << " steps " << tally_.StepsFollowed << "/" << tally_.StepsChecked << " bullets "
-              << tally_.BulletsDrawn << "/" << tally_.BulletsSeen << " flights " << tally_.FlightsFollowed << "/"
-              << tally_.FlightsChecked << " drifts " << tally_.DriftsFollowed << "/" << tally_.DriftsChecked << "\n";
-    for (auto [b, n] : tally_.ExplosionsSeen)
-        std::cerr << "bom " << b << " " << tally_.ExplosionsDrawn[b] << "/" << n << "\n";
-    EXPECT_GE(tally_.Frames, kLast - kFirst - 20);
+std::string Summary(const Tally& t) {
+    std::string s = "frames " + std::to_string(t.Frames) + ", hits " + std::to_string(t.Flashes) + " (red " +
+                    std::to_string(t.RedFlashes) + "/" + std::to_string(t.FlashesPictured) + " pictured), enemies " +
+                    std::to_string(t.EnemiesDrawn) + "/" + std::to_string(t.EnemiesSeen) + ", steps " +
+                    std::to_string(t.StepsFollowed) + "/" + std::to_string(t.StepsChecked) + ", bullets " +
+                    std::to_string(t.BulletsDrawn) + "/" + std::to_string(t.BulletsSeen) + ", flights " +
+                    std::to_string(t.FlightsFollowed) + "/" + std::to_string(t.FlightsChecked) + ", drifts " +
+                    std::to_string(t.DriftsFollowed) + "/" + std::to_string(t.DriftsChecked);
+    for (auto [b, n] : t.ExplosionsSeen)
+        s += ", explosions of type " + std::to_string(b) + " " + std::to_string(t.ExplosionsDrawn.at(b)) + "/" +
+             std::to_string(n);
+    return s;
 }
 
-TEST_F(ShippedEnemies, EnemiesFollowTheirPatternsAndAreDrawnWhereTheyStand) {
+// One session serves every check: it is the costly part.
+TEST_F(ShippedEnemies, TheBotsGameShowsWhatTheStateSays) {
+    ASSERT_EQ(result_.ExitCode, 0) << result_.Err;
+    SCOPED_TRACE(Summary(tally_));
+    EXPECT_GE(tally_.Frames, kLast - kFirst - 20);
+
+    // Enemies follow their patterns and are drawn where they stand.
     EXPECT_GE(tally_.EnemiesSeen, 500);
     EXPECT_GE(tally_.EnemiesDrawn, tally_.EnemiesSeen * 95 / 100) << Faults(tally_);
     EXPECT_GE(tally_.StepsChecked, 500);
     EXPECT_EQ(tally_.StepsFollowed, tally_.StepsChecked) << Faults(tally_);
-}
 
-TEST_F(ShippedEnemies, TheirBulletsFlyAndAreDrawn) {
+    // Their bullets fly by their velocity and are drawn where they were.
     EXPECT_GE(tally_.BulletsSeen, 100);
     EXPECT_GE(tally_.BulletsDrawn, tally_.BulletsSeen * 95 / 100) << Faults(tally_);
     EXPECT_GE(tally_.FlightsChecked, 100);
     EXPECT_EQ(tally_.FlightsFollowed, tally_.FlightsChecked) << Faults(tally_);
-}
 
-TEST_F(ShippedEnemies, HitsFlashRedAndCostScoreAttackPointFour) {
-    EXPECT_GE(tally_.FlashesPictured, 1) << tally_.Flashes << " hits, none on a pictured servicing";
+    // Hits flash red and cost score attack 0.4.
+    EXPECT_GE(tally_.FlashesPictured, 1) << "no hit fell on a pictured servicing";
     EXPECT_EQ(tally_.RedFlashes, tally_.FlashesPictured);
     EXPECT_EQ(tally_.PowerDropsOf04, tally_.Flashes);
-}
 
-TEST_F(ShippedEnemies, ExplosionsOfMoreThanOneSizeShowTheirCellsAndDrift) {
+    // Explosions of more than one size show their cells and drift.
     int sizes = 0;
     for (auto [b, seen] : tally_.ExplosionsSeen) {
         EXPECT_GE(tally_.ExplosionsDrawn[b], seen * 95 / 100) << "type " << b << "\n" << Faults(tally_);
