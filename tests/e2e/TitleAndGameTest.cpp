@@ -127,9 +127,9 @@ TEST(TitleAndGame, AMalformedScriptIsRefusedBeforeTheWindowOpens) {
 // With the virtual clock a title pass lasts 11 ms and a paced frame 39 ms, from any start value.
 TEST(ScriptedSession, TheVirtualClockPacesTitlePassesAndFrames) {
     Session s;
-    SessionResult r = s.Run(
-        "1 state t1.json\n11 state t11.json\n12 tap Space\n20 state g20.json\n30 state g30.json\n31 quit\n",
-        {"--clock-start", "4294967000"});
+    SessionResult r =
+        s.Run("1 state t1.json\n11 state t11.json\n12 tap Space\n20 state g20.json\n30 state g30.json\n31 quit\n",
+              {"--clock-start", "4294967000"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     auto clock = [&](const char* file) { return s.State(file)["Clock"].get<uint32_t>(); };
     EXPECT_EQ(clock("t1.json"), 4294967000u);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include "app/qt/MainForm.h"
@@ -177,5 +178,23 @@ TEST(MainForm, AMessageInAScriptedSessionIsPrinted) {
     ::testing::internal::CaptureStdout();
     w.shell->ShowMessage("ジョイスティックを検出出来ませんでした");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "message: ジョイスティックを検出出来ませんでした\n");
+}
+// Centred by its outer size, frame included; a maximised window stays where the window system
+// put it.
+TEST(MainForm, OpensCentredOnTheScreenUnlessMaximised) {
+    WindowGame w;
+    w.form->show();
+    QApplication::processEvents();
+    w.form->CentreOnScreen();
+    const QRect screen = w.form->screen()->geometry();
+    const QRect outer = w.form->frameGeometry();
+    EXPECT_EQ(outer.topLeft(), QPoint(screen.x() + (screen.width() - outer.width()) / 2,
+                                      screen.y() + (screen.height() - outer.height()) / 2));
+
+    WindowGame big;
+    big.form->move(7, 9);
+    big.form->setWindowState(Qt::WindowMaximized);
+    big.form->CentreOnScreen();
+    EXPECT_EQ(big.form->pos(), QPoint(7, 9));
 }
 }  // namespace
