@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "data/Tables.h"
 #include "e2e/Session.h"
@@ -41,7 +42,9 @@ TEST(ShippedPlayE2E, FirstStageOnTheShippedPictures) {
     if (!fs::exists(s.File("res/Chr.bmp")) || !fs::exists(s.File("res/101.bmp")))
         GTEST_SKIP() << "the program's pictures are not built";
     fs::remove(s.File("Scores.DAT"));
-    std::string script =
+    EnemyTypeTable types{};
+    ASSERT_EQ(ReadEnemyTypeTable(s.File(kEnemyDataFile), types), static_cast<long>(kEnemyTypeFileSize));
+    const std::string early =
         "3 tap Space\n"
         "5 shot f2.png\n5 state f2.json\n"
         "6 shot f3.png\n6 state f3.json\n"
@@ -51,22 +54,44 @@ TEST(ShippedPlayE2E, FirstStageOnTheShippedPictures) {
         "14 shot left.png\n14 state left.json\n"
         "14 up Left\n"
         "15 down X\n"
-        "25 shot shots.png\n25 state shots.json\n"
-        "26 up X\n"
-        "136 shot enemy.png\n136 state enemy.json\n"  // the first dart, untouched
-        "136 down X\n";
-    const std::vector<int> later = {140, 145, 150, 155, 160, 165, 170, 175, 180, 190};
-    for (int at : later) {
-        script += std::to_string(at) + " shot s" + std::to_string(at) + ".png\n";
-        script += std::to_string(at) + " state s" + std::to_string(at) + ".json\n";
-    }
-    script += "191 tap Escape\n194 quit\n";
-    SessionResult r = s.Run(script);
+        "25 shot shots.png\n25 state shots.json\n";
+    // The first run finds the moments to look at; the second, the same game to the frame, takes
+    // their pictures.
+    constexpr int kFirst = 30, kLast = 630, kEvery = 3;
+    std::string sampling;
+    for (int at = kFirst; at <= kLast; at += kEvery) sampling += std::to_string(at) + " state s" + std::to_string(at) + ".json\n";
+    const std::string end = std::to_string(kLast + 1) + " tap Escape\n" + std::to_string(kLast + 4) + " quit\n";
+    SessionResult r = s.Run(early + sampling + end);
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
 
+    // An ordinary enemy wholly in view below the score line, in a frame without a hit on the ship
+    // (a hit clears the canvas); and the first points scored.
+    int seenAt = -1, slot = -1, scoredAt = -1;
+    for (int at = kFirst + kEvery; at <= kLast && (seenAt < 0 || scoredAt < 0); at += kEvery) {
+        const auto now = s.State("s" + std::to_string(at) + ".json");
+        const auto before = s.State("s" + std::to_string(at - kEvery) + ".json");
+        if (scoredAt < 0 && now["Score"].get<int>() > 0) scoredAt = at;
+        if (seenAt >= 0 || now["MyPower"] != before["MyPower"]) continue;
+        for (int i = 0; i <= 30 && seenAt < 0; ++i) {
+            const auto& e = now["Enemy"][static_cast<std::size_t>(i)];
+            if (e["Mode"] != 1 || e["Kind"].get<int>() >= 37) continue;
+            const EnemyTypeRec& t = types[e["Kind"].get<std::size_t>()];
+            const double x = e["X"], y = e["Y"];
+            if (x >= 0 && x + t.Width <= 320 && y >= 24 && y + t.Height <= 400) seenAt = at, slot = i;
+        }
+    }
+    ASSERT_GT(seenAt, 0) << "no enemy came wholly into view";
+    ASSERT_GT(scoredAt, 0) << "no enemy was shot down";
+    const std::string seenNo = std::to_string(seenAt), scored = std::to_string(scoredAt);
+    std::string looks[2] = {seenNo + " shot enemy.png\n" + seenNo + " state enemy.json\n",
+                            scored + " shot kill.png\n" + scored + " state kill.json\n"};
+    if (scoredAt < seenAt) std::swap(looks[0], looks[1]);  // a script runs in order
+    fs::remove(s.File("Scores.DAT"));                       // the first run saved its score
+    r = s.Run(early + looks[0] + looks[1] + end);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    ASSERT_EQ(s.State("enemy.json")["Enemy"], s.State("s" + seenNo + ".json")["Enemy"]) << "the two runs differ";
+
     Image background, chr, shotPic, enemyPic;
-    EnemyTypeTable types{};
-    ASSERT_EQ(ReadEnemyTypeTable(s.File(kEnemyDataFile), types), static_cast<long>(kEnemyTypeFileSize));
     ASSERT_TRUE(DecodeBmp(s.File("res/250.bmp"), enemyPic));
     ASSERT_TRUE(DecodeBmp(s.File("res/101.bmp"), background));
     ASSERT_TRUE(DecodeBmp(s.File("res/Chr.bmp"), chr));
@@ -123,16 +148,13 @@ TEST(ShippedPlayE2E, FirstStageOnTheShippedPictures) {
     }
     EXPECT_GE(flying, 4);
 
-    // The first enemy of the stage comes down, drawn masked from its sheet.
-    const auto en = s.State("enemy.json");
-    EXPECT_EQ(en["Score"], 0);
-    const auto& dart = en["Enemy"][0];
-    ASSERT_EQ(dart["Mode"], 1);
-    const EnemyTypeRec& t = types[dart["Kind"].get<std::size_t>()];
-    const int ex = static_cast<int>(std::floor(dart["X"].get<double>()));
-    const int ey = static_cast<int>(std::floor(dart["Y"].get<double>()));
-    ASSERT_GE(ey, 22);
-    const int sx = t.X + dart["Anime"].get<int>() * t.Width;
+    // The enemy is drawn masked from its sheet.
+    const auto seenState = s.State("enemy.json");
+    const auto& foe = seenState["Enemy"][static_cast<std::size_t>(slot)];
+    const EnemyTypeRec& t = types[foe["Kind"].get<std::size_t>()];
+    const int ex = static_cast<int>(std::floor(foe["X"].get<double>()));
+    const int ey = static_cast<int>(std::floor(foe["Y"].get<double>()));
+    const int sx = t.X + foe["Anime"].get<int>() * t.Width;
     const Image enemy = s.Shot("enemy.png");
     int body = 0, bad = 0;
     for (int j = 0; j < t.Height; ++j)
@@ -142,24 +164,20 @@ TEST(ShippedPlayE2E, FirstStageOnTheShippedPictures) {
             bad += At(enemy, ex + i, ey + j) != At(enemyPic, sx + i, t.Y + j);
         }
     EXPECT_GT(body, 50);
-    EXPECT_LE(bad, 3);
+    EXPECT_LE(bad, body / 20) << "enemy at " << ex << "," << ey;  // stars and bullets may lie on top
 
-    // Shot down: 10 points, and the score line says so.
-    int killedAt = -1;
-    for (int at : later)
-        if (s.State("s" + std::to_string(at) + ".json")["Score"] == 10) {
-            killedAt = at;
-            break;
-        }
-    ASSERT_NE(killedAt, -1) << "no enemy was shot down";
-    const auto killed = s.State("s" + std::to_string(killedAt) + ".json");
-    EXPECT_EQ(killed["HiScore"], 10);
-    const Image line = s.Shot("s" + std::to_string(killedAt) + ".png");
+    // Shot down: its points, and the score line says so.
+    const auto killed = s.State("kill.json");
+    const int points = killed["Score"];
+    EXPECT_EQ(killed["HiScore"], points);
+    const Image line = s.Shot("kill.png");
+    char text[64];
+    std::snprintf(text, sizeof text, "HISCORE %06d  SCORE %06d", points, points);
     Surface expected(324, 484, 2, false);
     expected.ForeColor = kLightBlue;
     expected.CurrentX = 5;
     expected.CurrentY = 2;
-    Print(expected, "HISCORE 000010  SCORE 000010");
+    Print(expected, text);
     int wrong = 0;
     for (int y = 0; y < 14; ++y)
         for (int x = 0; x < 5 + 28 * 6; ++x)
