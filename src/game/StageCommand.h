@@ -4,13 +4,13 @@
 #include <cstdint>
 
 enum class StageCommand : int16_t {
-    StageClear = 247,   // clear bonus and the clear banner
-    NextStage = 248,    // on to the next stage, the title or the ending
-    BossMusicEnd = 249, // wait for the boss's death, then stop the music
-    BossEntrance = 250, // boss music and the boss sheet
-    WaitBoss = 251,     // wait for the boss's death
-    Restart = 255,      // back to the first record
-    Repeat = 256,       // jump back to record X, Y times, reloading Y from Power
+    StageClear = 247,    // clear bonus and the clear banner
+    NextStage = 248,     // on to the next stage, the title or the ending
+    BossMusicEnd = 249,  // wait for the boss's death, then stop the music
+    BossEntrance = 250,  // boss music and the boss sheet
+    WaitBoss = 251,      // wait for the boss's death
+    Restart = 255,       // back to the first record
+    Repeat = 256,        // jump back to record X, Y times, reloading Y from Power
 };
 
 // Enemy types a record can spawn; the boss types have their own sheets and strength.

@@ -14,11 +14,17 @@ namespace {
 constexpr int kLastRecord = kStageRecords - 1;
 
 // A table can only lead the cursor out through its last record; past it the script has ended.
-bool CursorInTable(const GameState& g) { return g.AppearPos >= 0 && g.AppearPos <= kLastRecord; }
+bool CursorInTable(const GameState& g) {
+    return g.AppearPos >= 0 && g.AppearPos <= kLastRecord;
+}
 
-StageRec& Current(GameState& g) { return g.StageData[static_cast<std::size_t>(g.AppearPos)]; }
+StageRec& Current(GameState& g) {
+    return g.StageData[static_cast<std::size_t>(g.AppearPos)];
+}
 
-void NextRecord(GameState& g) { g.AppearPos = Sat16(g.AppearPos + 1); }
+void NextRecord(GameState& g) {
+    g.AppearPos = Sat16(g.AppearPos + 1);
+}
 
 void SetUpBoss(GameState& g, EnemyInstance& e, const StageRec& r) {
     switch (e.Kind) {
@@ -63,8 +69,7 @@ void Spawn(GameState& g, const StageRec& r) {
         e.LoopFlag = 0;
         e.LoopCount = 0;
         e.Y = r.Y;
-        e.X = r.X == 700.0f ? static_cast<float>(IntFloor32(Rnd(g) * static_cast<double>(g.CanvasWidth - 32)))
-                            : r.X;
+        e.X = r.X == 700.0f ? static_cast<float>(IntFloor32(Rnd(g) * static_cast<double>(g.CanvasWidth - 32))) : r.X;
         e.Hp = r.Power;
         SetUpBoss(g, e, r);
         return;

@@ -9,8 +9,7 @@ namespace {
 
 // The frame rate is taken from one frame's time, about four times a second.
 void UpdateFps(GameState& g) {
-    if (ClockDiff(static_cast<uint32_t>(g.FpsNextTime), static_cast<uint32_t>(g.FpsNowTime)) >= 0 ||
-        g.FrameTime < 1) {
+    if (ClockDiff(static_cast<uint32_t>(g.FpsNextTime), static_cast<uint32_t>(g.FpsNowTime)) >= 0 || g.FrameTime < 1) {
         g.FpsNowTime = static_cast<int32_t>(ClockNow(g));
     } else {
         g.FpsNextTime = static_cast<int32_t>(ClockNow(g) + 250u);

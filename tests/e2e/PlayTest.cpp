@@ -28,9 +28,15 @@ void WriteBmp(const fs::path& dir, const std::string& name, int w, int h, const 
 }
 
 // Every row of the background has its own colour, so a pixel tells which row of the image it shows.
-Color BackgroundRow(int y) { return 0x400000u | (static_cast<Color>(y >> 8) << 13) | static_cast<Color>(y & 0xFF); }
-int RowOf(Color c) { return static_cast<int>((c & 0xFF) | ((c >> 13 & 1) << 8)); }
-bool IsBackground(Color c) { return (c & 0xFFDF00) == 0x400000; }
+Color BackgroundRow(int y) {
+    return 0x400000u | (static_cast<Color>(y >> 8) << 13) | static_cast<Color>(y & 0xFF);
+}
+int RowOf(Color c) {
+    return static_cast<int>((c & 0xFF) | ((c >> 13 & 1) << 8));
+}
+bool IsBackground(Color c) {
+    return (c & 0xFFDF00) == 0x400000;
+}
 
 constexpr Color kShip[3] = {0x00C000, 0xC0C000, 0xC000C0};  // straight, banking left, banking right
 constexpr Color kShot = 0x00FFFF;
@@ -60,7 +66,9 @@ void WriteTables(const fs::path& dir, float enemyX, float enemyY) {
     ASSERT_TRUE(WriteStageTable(dir / "STAGE1.DAT", stage));
 }
 
-Color At(const Image& shot, int x, int y) { return shot.Pixels[static_cast<std::size_t>(y * 320 + x)]; }
+Color At(const Image& shot, int x, int y) {
+    return shot.Pixels[static_cast<std::size_t>(y * 320 + x)];
+}
 
 // The canvas row where the background image's top row is shown.
 int ImageTopRow(const Image& shot) {

@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Color At(const Image& img, int x, int y) { return img.Pixels[static_cast<std::size_t>(y * img.Width + x)]; }
+Color At(const Image& img, int x, int y) {
+    return img.Pixels[static_cast<std::size_t>(y * img.Width + x)];
+}
 
 // Share of the pixels of a strip at the left edge that show the background image at the scroll
 // row the frame drew it at.
@@ -59,7 +61,8 @@ TEST(ShippedPlayE2E, FirstStageOnTheShippedPictures) {
     // their pictures.
     constexpr int kFirst = 30, kLast = 630, kEvery = 3;
     std::string sampling;
-    for (int at = kFirst; at <= kLast; at += kEvery) sampling += std::to_string(at) + " state s" + std::to_string(at) + ".json\n";
+    for (int at = kFirst; at <= kLast; at += kEvery)
+        sampling += std::to_string(at) + " state s" + std::to_string(at) + ".json\n";
     const std::string end = std::to_string(kLast + 1) + " tap Escape\n" + std::to_string(kLast + 4) + " quit\n";
     SessionResult r = s.Run(early + sampling + end);
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
@@ -86,7 +89,7 @@ TEST(ShippedPlayE2E, FirstStageOnTheShippedPictures) {
     std::string looks[2] = {seenNo + " shot enemy.png\n" + seenNo + " state enemy.json\n",
                             scored + " shot kill.png\n" + scored + " state kill.json\n"};
     if (scoredAt < seenAt) std::swap(looks[0], looks[1]);  // a script runs in order
-    fs::remove(s.File("Scores.DAT"));                       // the first run saved its score
+    fs::remove(s.File("Scores.DAT"));                      // the first run saved its score
     r = s.Run(early + looks[0] + looks[1] + end);
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     ASSERT_EQ(s.State("enemy.json")["Enemy"], s.State("s" + seenNo + ".json")["Enemy"]) << "the two runs differ";

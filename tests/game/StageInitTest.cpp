@@ -21,8 +21,8 @@ TEST(StageInitTest, DifficultyFollowsTheLastCheckedItemExceptInScoreAttack) {
         uint8_t startMode;
         int16_t before, expected;
     } cases[] = {
-        {false, false, true, 0, 2, 5}, {false, false, true, 2, 2, 5}, {false, false, true, 3, 1, 5},
-        {false, false, true, 4, 5, 2}, {true, false, false, 0, 2, 1}, {true, false, true, 0, 2, 5},
+        {false, false, true, 0, 2, 5}, {false, false, true, 2, 2, 5},  {false, false, true, 3, 1, 5},
+        {false, false, true, 4, 5, 2}, {true, false, false, 0, 2, 1},  {true, false, true, 0, 2, 5},
         {true, true, false, 0, 5, 2},  {false, false, false, 0, 5, 5}, {false, false, false, 0, 1, 1},
         {true, false, false, 4, 1, 2},
     };
@@ -129,8 +129,8 @@ TEST(StageInitTest, StartModeChoosesStageBackgroundAndStarSpeeds) {
         bool background;
         int maxSpeed;
         int16_t firstRecord;  // 99: the table was left alone
-    } cases[] = {{0, 1, true, 16, 1}, {2, 2, false, 16, 2}, {3, 3, true, 16, 3}, {4, 0, false, 24, 4},
-                 {1, 0, true, 16, 99}, {9, 0, true, 16, 99}};
+    } cases[] = {{0, 1, true, 16, 1},  {2, 2, false, 16, 2}, {3, 3, true, 16, 3},
+                 {4, 0, false, 24, 4}, {1, 0, true, 16, 99}, {9, 0, true, 16, 99}};
     for (const auto& c : cases) {
         TestGame t;
         WriteSolidBmp(t.Dir, "101", 320, 480, 0x203040);

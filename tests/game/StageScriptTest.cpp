@@ -63,7 +63,7 @@ TEST_F(StageScriptTest, DueSpawnIsSkippedWhenEverySlotIsBusy) {
     for (int i = 0; i <= 30; ++i) g.Enemy[static_cast<std::size_t>(i)].Mode = i % 2 ? 1 : 2;
     SetStage(g, {Rec(1, 1), Rec(2, 1)});
     Run(1);
-    EXPECT_EQ(g.AppearPos, 1);  // used up all the same
+    EXPECT_EQ(g.AppearPos, 1);       // used up all the same
     EXPECT_EQ(g.Enemy[31].Mode, 0);  // slots past EnemyMax are never taken
     g.Enemy[4].Mode = 0;
     Run(1);
@@ -72,8 +72,8 @@ TEST_F(StageScriptTest, DueSpawnIsSkippedWhenEverySlotIsBusy) {
 }
 
 TEST_F(StageScriptTest, RecordsThatAreNotEnemyTypesSpawnNothingButAreUsedUp) {
-    for (int16_t no : {int16_t{-5}, int16_t{50}, int16_t{238}, int16_t{239}, int16_t{246}, int16_t{252},
-                       int16_t{254}, int16_t{300}, int16_t{-32768}}) {
+    for (int16_t no : {int16_t{-5}, int16_t{50}, int16_t{238}, int16_t{239}, int16_t{246}, int16_t{252}, int16_t{254},
+                       int16_t{300}, int16_t{-32768}}) {
         SetStage(g, {Rec(no, 0), Rec(49, 0)});
         for (auto& e : g.Enemy) e.Mode = 0;
         Run(1);
@@ -225,8 +225,8 @@ TEST_F(StageScriptTest, StageChangeResetsTheShipAndShowsABlackScreen) {
         int16_t stageNo;
         bool toTitle;
         bool ending;
-    } cases[] = {{2, 2, true, false}, {3, 3, true, false}, {4, 0, true, false}, {0, 3, false, true},
-                 {0, 1, false, false}, {0, 2, false, false}};
+    } cases[] = {{2, 2, true, false}, {3, 3, true, false},  {4, 0, true, false},
+                 {0, 3, false, true}, {0, 1, false, false}, {0, 2, false, false}};
     for (const auto& c : cases) {
         TestGame local;
         GameState& h = local.g();

@@ -80,9 +80,14 @@ TEST_F(ShotsTest, VolleyTakesTheFirstGroupWithRoomForIt) {
         std::vector<std::size_t> busy;
         std::size_t first;  // 99: nothing fired
     } cases[] = {
-        {0, {0}, 4},  {0, {1}, 4},  {0, {2, 3}, 0}, {1, {2}, 4},
-        {1, {3, 5}, 8}, {0, {0, 4, 8, 12, 16, 20, 24, 28}, 32},
-        {0, {1, 5, 9, 13, 17, 21, 25, 29, 33}, 99}, {1, {3, 7, 11, 15, 19, 23, 27, 31, 35}, 99},
+        {0, {0}, 4},
+        {0, {1}, 4},
+        {0, {2, 3}, 0},
+        {1, {2}, 4},
+        {1, {3, 5}, 8},
+        {0, {0, 4, 8, 12, 16, 20, 24, 28}, 32},
+        {0, {1, 5, 9, 13, 17, 21, 25, 29, 33}, 99},
+        {1, {3, 7, 11, 15, 19, 23, 27, 31, 35}, 99},
     };
     for (const auto& c : cases) {
         for (auto& s : g.MyShot) s = {};
@@ -115,8 +120,8 @@ TEST_F(ShotsTest, ShotsRiseAndLeaveAtTheCanvasEdges) {
         float x, y, dx;
         bool removed;
     } cases[] = {
-        {-10, 300, -4, false}, {-14, 300, -4, true},  {-12, 300, -4, true}, {-11, 300, -4, false},
-        {336, 300, 0, true},   {335.9f, 300, 0, false}, {332, 300, 4, true}, {100, 20.5f, 0, true},
+        {-10, 300, -4, false}, {-14, 300, -4, true},    {-12, 300, -4, true}, {-11, 300, -4, false},
+        {336, 300, 0, true},   {335.9f, 300, 0, false}, {332, 300, 4, true},  {100, 20.5f, 0, true},
         {100, 21, 0, false},   {100, 19, 0, true},
     };
     for (const auto& c : cases) {
@@ -162,9 +167,11 @@ TEST_F(ShotsTest, HitBoxIsOpenOnEverySide) {
     struct Case {
         float x, y;
         int hit;
-    } cases[] = {{76, 177, 1},    {75, 177, 0},   {75.01f, 177, 1}, {134.9f, 219.9f, 1}, {135, 200, 0},
-                 {100, 176, 0},   {100, 220, 0},  {100, 219.99f, 1}, {-1e30f, 200, 0},
-                 {std::numeric_limits<float>::quiet_NaN(), 200, 0}};
+    } cases[] = {{76, 177, 1},     {75, 177, 0},
+                 {75.01f, 177, 1}, {134.9f, 219.9f, 1},
+                 {135, 200, 0},    {100, 176, 0},
+                 {100, 220, 0},    {100, 219.99f, 1},
+                 {-1e30f, 200, 0}, {std::numeric_limits<float>::quiet_NaN(), 200, 0}};
     for (const auto& c : cases) {
         Place(0, 5, 100, 200, 5);
         EXPECT_EQ(ShotHitCheck(g, c.x, c.y), c.hit) << c.x << "," << c.y;
@@ -176,7 +183,7 @@ TEST_F(ShotsTest, OnlyLiveEnemiesAreHitAndOneShotDamagesAllItTouches) {
     Place(0, 5, 100, 200, 5);
     Place(3, 5, 110, 205, 2.5f);
     Place(4, 5, 100, 200, 1).Mode = 2;  // already exploding
-    Place(31, 5, 100, 200, 1);           // past EnemyMax
+    Place(31, 5, 100, 200, 1);          // past EnemyMax
     EXPECT_EQ(ShotHitCheck(g, 110, 210), 1);
     EXPECT_FLOAT_EQ(g.Enemy[0].Hp, 4);
     EXPECT_FLOAT_EQ(g.Enemy[3].Hp, 1.5f);

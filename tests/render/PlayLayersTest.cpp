@@ -56,7 +56,7 @@ TEST(StarsTest, StarsFallAndWrapToTheOtherEdge) {
         bool newColumn;
     } cases[] = {
         {475, 6, false, 0, true}, {474, 6, false, 480, false}, {480, 6, false, 0, true}, {10, 16, false, 26, false},
-        {3, 6, true, 480, true},  {6, 6, true, 0, false},      {0, 6, true, 480, true}, {480, 24, true, 456, false},
+        {3, 6, true, 480, true},  {6, 6, true, 0, false},      {0, 6, true, 480, true},  {480, 24, true, 456, false},
     };
     for (const auto& c : cases) {
         TestGame t;
@@ -186,9 +186,9 @@ TEST(WindowPicturesTest, EverySheetOfTheWindowGetsItsPicture) {
         const char* name;
         Surface* surface;
         int w, h;
-    } cases[] = {{"Chr", &g.Chr, 128, 192},       {"MyShotPic", &g.MyShotPic, 16, 32},
-                 {"EneShotPic", &g.EneShotPic, 96, 80}, {"BomPic", &g.BomPic, 192, 32},
-                 {"BomPic64", &g.BomPic64, 384, 64}, {"LogoPic", &g.LogoPic, 195, 46}};
+    } cases[] = {
+        {"Chr", &g.Chr, 128, 192},      {"MyShotPic", &g.MyShotPic, 16, 32}, {"EneShotPic", &g.EneShotPic, 96, 80},
+        {"BomPic", &g.BomPic, 192, 32}, {"BomPic64", &g.BomPic64, 384, 64},  {"LogoPic", &g.LogoPic, 195, 46}};
     Color c = 0x010203;
     for (const auto& k : cases) WriteSolidBmp(t.Dir, k.name, k.w, k.h, c += 0x010101);
     LoadWindowPictures(g);
