@@ -173,3 +173,12 @@ TEST(ScriptedSession, TheTraceHasEveryMusicCommandWithItsServicing) {
     EXPECT_EQ(lines[lines.size() - 2], "10 stop MIDI notify");
     EXPECT_EQ(lines.back(), "10 close MIDI notify");
 }
+
+// The watchdog ticks on the title screen too, once a second of the virtual clock: a title pass is
+// 11 ms, so the ticks fall at the servicings where the clock has passed 1000 and 2000 ms.
+TEST(ScriptedSession, TheMusicWatchdogFollowsTheVirtualClock) {
+    Session s;
+    SessionResult r = s.Run("200 quit\n", {"--trace", "trace.txt"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(s.ReadFile("trace.txt"), "92 status MIDI mode\n183 status MIDI mode\n200 close MIDI notify\n");
+}

@@ -59,35 +59,62 @@ std::optional<EditorKind> EditorOption(const std::string& name) {
     if (auto it = kinds.find(name); it != kinds.end()) return it->second;
     return std::nullopt;
 }
-}  // namespace
-
-int RunProgram(int argc, char** argv) {
-    Options opt;
+// Reads the options; an exit status when the program is to end at once (help, bad options).
+std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     CLI::App cli{"Quilmare, a vertical-scrolling shoot-'em-up", "quilmare"};
     cli.add_option("--data-dir", opt.DataDir, "Folder of the game's files (default: the executable's own folder)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", opt.Seed, "Seed every game start's random numbers with N");
     cli.add_flag("--virtual-clock", opt.VirtualClock, "Simulated millisecond clock that moves only while waiting");
     cli.add_option("--clock-start", opt.ClockStart, "Start value of the millisecond clock");
-    // A script that cannot be read is refused like a malformed one (status 2), below.
+    // A script that cannot be read is refused like a malformed one (status 2).
     cli.add_option("--script", opt.Script, "Drive the session from a script of timed actions");
     cli.add_option("--trace", opt.Trace, "Append music commands and sound effects to FILE");
     cli.add_option("--edit", opt.Edit, "Show that editor over the main window first")
         ->check(CLI::IsMember({"stage", "enemy", "move"}));
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
 
+// The music device and the sound output, with the trace in front of them when one is asked for.
+struct AudioOut {
+    SdlServices Sdl = CreateSdlServices();
+    std::unique_ptr<TracingMci> TracedMci;
+    std::unique_ptr<TracingWave> TracedWave;
+    MciDevice* Mci() const { return TracedMci ? static_cast<MciDevice*>(TracedMci.get()) : Sdl.Mci.get(); }
+    WaveOut* Wave() const { return TracedWave ? static_cast<WaveOut*>(TracedWave.get()) : Sdl.Wave.get(); }
+};
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    Options opt;
+    if (auto status = ParseOptions(argc, argv, opt)) return *status;
+
+    // Everything that can refuse the session does so before the window opens.
     std::unique_ptr<ScriptRunner> script;
     if (!opt.Script.empty()) {
         script = LoadScript(opt.Script);
         if (!script) return 2;
     }
     const bool scripted = script != nullptr;
+    uint64_t servicings = 0;
+    std::unique_ptr<TraceLog> trace;
+    if (!opt.Trace.empty()) {
+        trace = std::make_unique<TraceLog>(opt.Trace, servicings);
+        if (!trace->Good()) {
+            std::cerr << "quilmare: cannot write the trace " << opt.Trace << "\n";
+            return 2;
+        }
+    }
 
     auto g = std::make_unique<GameState>();
     g->P.ProgramDir = opt.DataDir.empty() ? ExecutableDir(argv[0]) : std::filesystem::absolute(opt.DataDir);
     g->P.Seed = opt.Seed;
     g->Resources.SetDirectory(g->P.ProgramDir);
-
     std::unique_ptr<Clock> clock;
     if (opt.VirtualClock)
         clock = std::make_unique<VirtualClock>(opt.ClockStart);
@@ -96,7 +123,6 @@ int RunProgram(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmare"));
-
     KeyStateTable keys;
     // The canvas size is fixed before the window is made: its layout reads it.
     g->CanvasWidth = 320;
@@ -104,32 +130,19 @@ int RunProgram(int argc, char** argv) {
     MainForm form(keys);
     QtMenuMarks menu(form);
     QtShell shell(form, *g, keys, scripted);
-    QtEventPump events(form, *g, keys, std::move(script));
-    SdlServices sdl = CreateSdlServices();
-
-    std::unique_ptr<TraceLog> trace;
-    std::unique_ptr<TracingMci> tracingMci;
-    std::unique_ptr<TracingWave> tracingWave;
-    MciDevice* mci = sdl.Mci.get();
-    WaveOut* wave = sdl.Wave.get();
-    if (!opt.Trace.empty()) {
-        trace = std::make_unique<TraceLog>(opt.Trace, events.Servicings());
-        if (!trace->Good()) {
-            std::cerr << "quilmare: cannot write the trace " << opt.Trace << "\n";
-            return 2;
-        }
-        tracingMci = std::make_unique<TracingMci>(*mci, *trace);
-        tracingWave = std::make_unique<TracingWave>(*wave, *trace, *g);
-        mci = tracingMci.get();
-        wave = tracingWave.get();
+    QtEventPump events(form, *g, keys, std::move(script), servicings);
+    AudioOut audio;
+    if (trace) {
+        audio.TracedMci = std::make_unique<TracingMci>(*audio.Sdl.Mci, *trace);
+        audio.TracedWave = std::make_unique<TracingWave>(*audio.Sdl.Wave, *trace, *g);
     }
 
     Platform& p = g->P;
     p.clock = clock.get();
     p.keys = &keys;
-    p.joystick = sdl.Joystick.get();
-    p.mci = mci;
-    p.wave = wave;
+    p.joystick = audio.Sdl.Joystick.get();
+    p.mci = audio.Mci();
+    p.wave = audio.Wave();
     p.events = &events;
     p.menu = &menu;
     p.shell = &shell;

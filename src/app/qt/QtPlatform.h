@@ -44,16 +44,17 @@ private:
 
 class QtEventPump : public EventPump {
 public:
-    QtEventPump(MainForm& form, GameState& g, KeyStateTable& keys, std::unique_ptr<ScriptRunner> script)
-        : form_(form), g_(g), keys_(keys), script_(std::move(script)) {}
+    // `servicings` counts the servicings so far (the first is number 1); the trace reads it too.
+    QtEventPump(MainForm& form, GameState& g, KeyStateTable& keys, std::unique_ptr<ScriptRunner> script,
+                uint64_t& servicings)
+        : form_(form), g_(g), keys_(keys), script_(std::move(script)), servicings_(servicings) {}
     void DoEvents() override;
-    // Servicings so far; the first servicing is number 1.
-    const uint64_t& Servicings() const { return servicings_; }
+    uint64_t Servicings() const { return servicings_; }
 
 private:
     MainForm& form_;
     GameState& g_;
     KeyStateTable& keys_;
     std::unique_ptr<ScriptRunner> script_;
-    uint64_t servicings_ = 0;
+    uint64_t& servicings_;
 };

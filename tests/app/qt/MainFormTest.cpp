@@ -31,12 +31,13 @@ struct WindowGame {
     std::unique_ptr<QtMenuMarks> marks;
     std::unique_ptr<QtShell> shell;
     std::unique_ptr<QtEventPump> events;
+    uint64_t servicings = 0;
     WindowGame() {
         EnsureApp();
         form = std::make_unique<MainForm>(t.Keys);
         marks = std::make_unique<QtMenuMarks>(*form);
         shell = std::make_unique<QtShell>(*form, t.g(), t.Keys, true);
-        events = std::make_unique<QtEventPump>(*form, t.g(), t.Keys, nullptr);
+        events = std::make_unique<QtEventPump>(*form, t.g(), t.Keys, nullptr, servicings);
         t->P.menu = marks.get();
         t->P.shell = shell.get();
         t->P.events = events.get();
