@@ -20,7 +20,7 @@ void PlayOneGame(GameState& g) {
     marks.SetEnabled(MenuItem::MENU100, false);
     marks.SetEnabled(MenuItem::Menu400, false);
     g.Crt.SetPicture(EmptyImage());
-    RefreshCrt(g);
+    g.Crt.Dirty = true;  // like a clear: shown at the next servicing of events
     WaitMs(g, 500);
     KeyPressed(g, VK_ESCAPE);  // an earlier Escape must not end the new game at once
 
