@@ -289,10 +289,17 @@ void Saucer(Canvas& c, int f, int frames) {
 void Cannon(Canvas& c, int f, int) {
     float a = Cx(c);
     float ang = AimAngle(f);
-    c.Body(Box(a, 22, 21, 18, 5), Mat(HullGrey(), 3.0f, Relief::Bevel, 0.6f));
-    c.Body(Box(a, 22, 16, 13, 3), Mat(HullOlive(), 2.0f));
-    for (float x : {a - 17, a + 17})
-        for (float y : {8.0f, 36.0f}) c.Body(Circle(x, y, 1.6f), Mat(DarkMetal(), 1.0f, Relief::Dome));
+    // An angular armoured bunker with vented side skirts.
+    c.Body(MirrorPoly({{a, 2}, {a - 13, 2}, {a - 22, 10}, {a - 22, 34}, {a - 13, 44}, {a, 44}}, a),
+           Mat(HullGrey(), 3.0f, Relief::Bevel, 0.6f));
+    c.Body(MirrorPoly({{a, 7}, {a - 10, 7}, {a - 16, 13}, {a - 16, 31}, {a - 10, 38}, {a, 38}}, a),
+           Mat(HullOlive(), 2.0f));
+    for (float x : {a - 19.5f, a + 19.5f}) {
+        c.Body(Box(x, 22, 2.2f, 9, 1), Mat(DarkMetal(), 1.0f));
+        for (float y : {16.0f, 20.0f, 24.0f, 28.0f}) c.Groove(x - 1.5f, y, x + 1.5f, y, Hex(0x000000), Hex(0x6A707A));
+    }
+    for (float x : {a - 11, a + 11})
+        for (float y : {6.0f, 40.0f}) c.Body(Circle(x, y, 1.4f), Mat(DarkMetal(), 1.0f, Relief::Dome));
     float px = std::cos(ang + kPi / 2) * 4.0f, py = std::sin(ang + kPi / 2) * 4.0f;
     Material gun = Mat(DarkMetal(), 1.8f, Relief::Dome, 0.9f);
     Barrel(c, a + px, 22 + py, ang, 21, 2.4f, gun);
@@ -447,9 +454,12 @@ void Bomber(Canvas& c, int f, int) {
 void Carrier(Canvas& c, int f, int) {
     float a = Cx(c);
     float boost = f == 1 ? 1.5f : 1.0f;
-    c.Body(MirrorPoly({{6, 8}, {4, 52}, {12, 60}, {a, 60}, {a, 4}, {14, 4}}, a), Mat(HullRust(), 3.0f, Relief::Bevel, 0.6f));
-    c.Body(Box(a, 40, 14, 14, 2), Mat(DarkMetal(), 2.0f));
-    c.Flat(Box(a, 44, 10, 9, 1), Hex(0x060608));
+    c.Body(MirrorPoly({{a, 3}, {a - 16, 3}, {a - 27, 13}, {a - 28, 46}, {a - 19, 60}, {a, 62}}, a),
+           Mat(HullRust(), 3.0f, Relief::Bevel, 0.6f));
+    c.Body(Mirror(Poly({{a - 28, 20}, {a - 31, 24}, {a - 31, 40}, {a - 28, 44}}), a), Mat(HullGrey(), 1.5f));
+    // The hangar opens at the bow, where its fighters drop out.
+    c.Body(MirrorPoly({{a, 33}, {a - 14, 33}, {a - 14, 50}, {a - 8, 58}, {a, 58}}, a), Mat(DarkMetal(), 2.0f));
+    c.Flat(MirrorPoly({{a, 37}, {a - 10, 37}, {a - 10, 49}, {a - 6, 54}, {a, 54}}, a), Hex(0x060608));
     for (int i = 0; i < 4; ++i) {
         bool lit = (i + f) % 2 == 0;
         float y = 37 + static_cast<float>(i) * 4;

@@ -119,6 +119,8 @@ Sdf MirrorPoly(std::vector<Pt> half, float axis) {
     // The half outline runs from the axis round one side and back to it. An edge lying on the axis
     // itself would cut through the whole shape, so start the path just after such an edge.
     auto onAxis = [axis](Pt p) { return std::fabs(p.x - axis) < 1e-4f; };
+    // A part that does not reach the axis (a wing, a fin) is two separate mirrored copies.
+    if (std::none_of(half.begin(), half.end(), onAxis)) return Mirror(Poly(std::move(half)), axis);
     const size_t n = half.size();
     for (size_t i = 0; i < n; ++i) {
         if (onAxis(half[i]) && onAxis(half[(i + 1) % n])) {
@@ -213,7 +215,7 @@ void Canvas::Body(const Sdf& s, const Material& m) {
             if (m.relief != Relief::Flat) {
                 float gx = (-Eval(s, cx + 0.5f, cy) + Eval(s, cx - 0.5f, cy));
                 float gy = (-Eval(s, cx, cy + 0.5f) + Eval(s, cx, cy - 0.5f));
-                float bevel = std::max(0.5f, m.bevel * (m.relief == Relief::Dome ? 1.0f : 1.0f));
+                float bevel = std::max(0.5f, m.bevel * Scale);
                 float t = std::clamp(d / bevel, 0.0f, 1.0f);
                 float slope;
                 if (m.relief == Relief::Dome) {

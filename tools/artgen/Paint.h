@@ -49,7 +49,8 @@ Sdf Capsule(float x0, float y0, float x1, float y1, float r);
 Sdf Poly(std::vector<Pt> pts);
 // A shape drawn for the left half (x <= axis) made whole by reflection.
 Sdf Mirror(Sdf s, float axis);
-// A polygon given by its left half, mirrored about x = axis.
+// A polygon given by its left half, mirrored about x = axis; a half that touches the axis makes one
+// shape across it, one that does not makes two mirrored copies.
 Sdf MirrorPoly(std::vector<Pt> leftHalf, float axis);
 Sdf Union(Sdf a, Sdf b);
 Sdf Cut(Sdf a, Sdf b);

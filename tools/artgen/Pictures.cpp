@@ -64,6 +64,41 @@ void PaintSpace(Picture& pic, uint32_t seed, float bright, bool wrapRows) {
     }
 }
 
+// A banded gas giant lit from the upper left, with a thin atmosphere glowing on its lit limb.
+void PaintPlanet(Picture& pic, float cx, float cy, float r, uint32_t seed, float bright) {
+    const Ramp bands = MakeRamp({0x06040E, 0x140C28, 0x281848, 0x40306C, 0x6A5090, 0x9C80B8, 0xD0B8E0});
+    const float lx = -0.62f, ly = -0.48f, lz = 0.62f;
+    constexpr float kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f - cx) / r, dy = (static_cast<float>(y) + 0.5f - cy) / r;
+            float d2 = dx * dx + dy * dy;
+            Rgb c = Unpack(pic.At(x, y));
+            if (d2 >= 1.0f) {
+                float rim = std::sqrt(d2) - 1.0f;
+                float facing = std::max(0.0f, -(dx * 0.62f + dy * 0.48f) / std::sqrt(d2));
+                if (rim < 0.06f) c = Add(c, Scaled(Hex(0x50A0FF), (1 - rim / 0.06f) * facing * 0.7f * bright));
+                pic.At(x, y) = Pack(c);
+                continue;
+            }
+            float dz = std::sqrt(1.0f - d2);
+            float light = std::max(0.0f, dx * lx + dy * ly + dz * lz);
+            // Latitude bands, stirred by turbulence.
+            float lat = dy + 0.08f * (Fbm(dx * 3.0f, dy * 9.0f, seed, 3) - 0.5f);
+            float band = 0.5f + 0.5f * std::sin(lat * 19.0f) * (0.6f + 0.4f * Fbm(dx * 2.0f, lat * 6.0f, seed + 9, 2));
+            float level = std::clamp(light * (0.55f + 0.45f * band) * 1.05f, 0.0f, 1.0f);
+            float f = level * static_cast<float>(bands.tones.size() - 1);
+            int lo = static_cast<int>(f);
+            int idx = lo + ((f - static_cast<float>(lo)) > (kBayer[y & 3][x & 3] + 0.5f) / 16.0f ? 1 : 0);
+            idx = std::clamp(idx, 0, static_cast<int>(bands.tones.size()) - 1);
+            Rgb p = Scaled(bands.tones[static_cast<size_t>(idx)], bright);
+            // The atmosphere brightens the lit edge.
+            float edge = std::pow(1.0f - dz, 3.0f) * light;
+            p = Add(p, Scaled(Hex(0x3070E0), edge * 0.8f * bright));
+            pic.At(x, y) = Pack(p);
+        }
+}
+
 // A shaded lettering body with an outer glow, from a text shape placed at (x, y) of the canvas.
 void PaintWord(Canvas& c, const TextShape& t, float x, float y, const Material& m, Rgb rim, Rgb glow, float glowR) {
     Sdf s = t.At(x, y);
@@ -175,6 +210,7 @@ Picture MakeSpace() {
 Picture MakeTitle() {
     Picture pic = MakePicture("102", 320, 480);
     PaintSpace(pic, 102, 1.9f, false);
+    PaintPlanet(pic, 300, 330, 120, 7, 1.0f);
     Canvas c(320, 480);
     DrawLogo(c, 160, 30, 290.0f);
     Canvas ship(320, 480);

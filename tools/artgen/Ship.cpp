@@ -29,40 +29,34 @@ void DrawShip(Canvas& c, int roll) {
     Material blue = Mat(ShipBlue(), 1.5f, Relief::Bevel, 0.6f);
     Material dark = Mat(DarkMetal(), 1.2f);
     Material glass = Mat(Glass(), 3.0f, Relief::Dome, 1.0f);
+    const Rgb groove = Hex(0x3A4870), lip = Hex(0xC0CCE8);
 
-    // Main wings: swept deltas with blue leading edges.
-    Sdf wing = MirrorPoly({{27, 18}, {3, 40}, {1, 47}, {4, 49}, {14, 47}, {24, 50}, {28, 50}}, ax);
+    // Main wings: swept deltas, white with a blue leading edge and blue tip fins.
+    Sdf wing = MirrorPoly({{27, 19}, {4, 41}, {2, 47}, {6, 50}, {16, 47.5f}, {26, 50}}, ax);
     c.Body(wing, white);
-    c.Body(Intersect(wing, MirrorPoly({{27, 18}, {3, 40}, {1, 47}, {4, 49}, {6, 44}, {27, 24}}, ax)), blue);
-    c.Groove(6, 45, 15, 37, Hex(0x4A5A88), Hex(0xF0F4FF));
-    c.Groove(58, 45, 49, 37, Hex(0x4A5A88), Hex(0xF0F4FF));
-    // Wingtip fins.
-    c.Body(MirrorPoly({{1, 38}, {3, 36}, {5, 42}, {5, 53}, {2, 53}}, ax), blue);
-    // Intakes and engine pods under the body.
-    Sdf pods = Mirror(Capsule(20, 22, 20, 48, 4.4f), ax);
-    c.Body(pods, white);
-    c.Body(Mirror(Box(20, 50.5f, 3.2f, 2.4f, 1), ax), dark);
-    // Fuselage.
-    Sdf body = MirrorPoly({{32, 2}, {29.5f, 10}, {27, 20}, {26, 30}, {26.5f, 46}, {28.5f, 56}, {32, 57}}, ax);
+    c.Body(Intersect(wing, Mirror(Capsule(27, 18, 3, 41.5f, 2.6f), ax)), blue);
+    c.Groove(8, 46, 19, 36, groove, lip);
+    c.Groove(56, 46, 45, 36, groove, lip);
+    c.Body(MirrorPoly({{1.5f, 37}, {3.5f, 35}, {5.5f, 41}, {5.5f, 52}, {2, 52}}, ax), blue);
+    // Engine pods, their intakes at the front and nozzles at the back.
+    c.Body(Mirror(Capsule(20, 24, 20, 47, 4.3f), ax), white);
+    c.Body(Mirror(Box(20, 21.8f, 3.4f, 2.2f, 1.2f), ax), blue);
+    c.Flat(Mirror(Box(20, 21.2f, 2.2f, 0.9f, 0.4f), ax), Hex(0x0A1030));
+    c.Groove(17, 33, 23, 33, groove, lip);
+    c.Groove(41, 33, 47, 33, groove, lip);
+    c.Body(Mirror(Box(20, 51, 3.0f, 2.3f, 1), ax), dark);
+    // Fuselage with a blue spine.
+    Sdf body = MirrorPoly({{32, 2}, {30, 9}, {28.2f, 18}, {27.2f, 30}, {27.6f, 46}, {29, 56}, {32, 58}}, ax);
     c.Body(body, white);
-    // Blue spine stripe and nose cone.
-    c.Body(Intersect(body, MirrorPoly({{32, 2}, {30.5f, 8}, {30, 9}, {32, 9}}, ax)), blue);
-    c.Body(MirrorPoly({{32, 34}, {30, 36}, {30, 52}, {32, 54}}, ax), blue);
+    c.Body(Intersect(body, Box(32, 5.5f, 4, 3.5f)), blue);
+    c.Body(MirrorPoly({{32, 30}, {30.2f, 32}, {30.2f, 50}, {32, 52.5f}}, ax), blue);
+    c.Groove(28, 28, 36, 28, groove, lip);
+    c.Groove(28.5f, 44, 35.5f, 44, groove, lip);
     // Canards.
-    c.Body(MirrorPoly({{28, 15}, {21, 21}, {21, 24}, {28, 21}}, ax), blue);
+    c.Body(MirrorPoly({{28.5f, 14}, {22.5f, 19.5f}, {22.5f, 22}, {28.5f, 19.5f}}, ax), blue);
     // Canopy.
-    c.Body(Ellipse(32, 20, 3.0f, 6.5f), glass);
-    c.Flat(Ellipse(31.2f, 17.5f, 0.9f, 2.2f), Hex(0xE8FFFF));
-    // Panel lines.
-    Rgb groove = Hex(0x4A5A88), lip = Hex(0xF0F4FF);
-    c.Groove(26, 30, 38, 30, groove, lip);
-    c.Groove(27, 40, 37, 40, groove, lip);
-    c.Groove(14, 42, 24, 38, groove, lip);
-    c.Groove(50, 42, 40, 38, groove, lip);
-    c.Groove(20, 26, 20, 44, groove, lip);
-    c.Groove(44, 26, 44, 44, groove, lip);
-    // Intake mouths.
-    c.Flat(Mirror(Box(20, 22.5f, 2.4f, 1.2f, 0.5f), ax), Hex(0x0A1030));
+    c.Body(Ellipse(32, 19.5f, 2.8f, 6.2f), glass);
+    c.Flat(Ellipse(31.3f, 17.2f, 0.8f, 2.0f), Hex(0xE8FFFF));
     c.WarpX = nullptr;
     c.Outline(ShipOutline());
     // Engine flames: white-hot cores in a blue glow.
