@@ -31,15 +31,19 @@ void PaintSpace(Picture& pic, uint32_t seed, float bright, bool wrapRows) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float u = static_cast<float>(x) / 60.0f, v = static_cast<float>(y) / 60.0f;
-            float n = Fbm(u, v, seed, 5, period);
-            float m = Fbm(u + 11.3f, v, seed + 17, 4, period);
+            // Warped noise: wisps and lanes instead of round blobs. The warp repeats with the picture.
+            // (Half the frequency: the warp repeats every period / 2 of its own cells.)
+            float wu = Fbm(u * 0.5f + 3.1f, v * 0.5f, seed + 31, 3, period / 2);
+            float wv = Fbm(u * 0.5f, v * 0.5f + 7.7f, seed + 37, 3, period / 2);
+            float n = Fbm(u + 2.2f * wu, v + 2.2f * wv, seed, 5, period);
+            float m = Fbm(u + 11.3f + wv, v + wu, seed + 17, 4, period);
             float cloud = std::clamp((n - 0.45f) * 2.4f, 0.0f, 1.0f);
             cloud = cloud * cloud;
             Rgb deep = Hex(0x03040C);
             Rgb violet = Mix(Hex(0x2A1040), Hex(0x0C2448), m);
             Rgb c = Add(deep, Scaled(violet, cloud * 0.9f));
             // Finely dithered dust keeps the gradient from banding.
-            float grain = Noise(static_cast<float>(x) * 0.9f, static_cast<float>(y) * 0.9f, seed + 5, wrapRows ? h : 0);
+            float grain = Noise(static_cast<float>(x) * 0.9f, static_cast<float>(y), seed + 5, wrapRows ? h : 0);
             c = Add(c, Scaled(Hex(0x0A0814), cloud * grain));
             pic.At(x, y) = Pack(Scaled(c, bright));
         }
@@ -137,7 +141,17 @@ void MessageBlock(Picture& pic, std::string_view text, int bx, int by, int bw, i
     float y = std::floor((static_cast<float>(bh) - static_cast<float>(t.height)) / 2);
     Material m = RedLetters();
     m.bevel = std::max(2.0f, scale * 0.6f);
-    PaintWord(c, t, x, y, m, Hex(0x280000), Hex(0xB01008), glowR);
+    PaintWord(c, t, x, y, m, Hex(0x280000), Hex(0xE02010), glowR);
+    // The glow fades out towards the block's edges instead of stopping at a straight line.
+    Sdf shape = t.At(x, y);
+    for (int py = 0; py < bh; ++py)
+        for (int px = 0; px < bw; ++px) {
+            int e = std::min(std::min(px, py), std::min(bw - 1 - px, bh - 1 - py));
+            if (e >= 5 || !c.Solid(px, py) || shape(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f) < 1.6f)
+                continue;
+            Rgb faded = Scaled(c.At(px, py), static_cast<float>(e) / 5.0f);
+            c.Set(px, py, faded, Luma(faded) >= 3.0f);
+        }
     Place(pic, c, bx, by);
 }
 
@@ -184,6 +198,7 @@ void DrawLogo(Canvas& c, float cx, float top, float width) {
     float scale = width / 58.0f;
     TextShape t = MakeText("QUILMARE", scale, 0.22f, 1, scale * 2.2f + 2, scale * 0.3f);
     float x = std::floor(cx - static_cast<float>(t.width) / 2);
+    Sdf s = t.At(x, top);
     // A red streak behind the letters, the game's signature.
     float y0 = top + t.margin + scale * 4.0f;
     for (int py = 0; py < c.Height(); ++py)
@@ -199,6 +214,19 @@ void DrawLogo(Canvas& c, float cx, float top, float width) {
     Material chrome = Chrome();
     chrome.bevel = std::max(2.0f, scale * 0.7f);
     PaintWord(c, t, x, top, chrome, Hex(0x060A28), Hex(0x2050E0), scale * 2.2f);
+    // Chrome: sky above a bright horizon line, dark ground below it, laid over the shading.
+    const float y0l = top + t.margin, hl = 7.0f * scale;
+    for (int py = 0; py < c.Height(); ++py)
+        for (int px = 0; px < c.Width(); ++px) {
+            float d = s(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+            if (d >= -1.0f) continue;
+            float k = (static_cast<float>(py) + 0.5f - y0l) / hl;
+            Rgb g;
+            if (k < 0.48f) g = Mix(Hex(0xF4FAFF), Hex(0x6C9CEC), k / 0.48f);
+            else if (k < 0.56f) g = Hex(0xFFFFFF);
+            else g = Mix(Hex(0x14308C), Hex(0x8CB8FF), std::clamp((k - 0.56f) / 0.44f, 0.0f, 1.0f));
+            c.Set(px, py, Mix(g, c.At(px, py), 0.3f), true);
+        }
 }
 
 Picture MakeSpace() {
