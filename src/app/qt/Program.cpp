@@ -35,6 +35,15 @@ std::filesystem::path ExecutableDir(const char* argv0) {
     return exe.parent_path();
 }
 
+// The folder as a plain absolute path ("/games/q", not "/games/q/." or "q/../q"): the music's open
+// command is built from it.
+std::filesystem::path ProgramDirOption(const std::string& dir) {
+    std::error_code ec;
+    auto path = std::filesystem::weakly_canonical(dir, ec);
+    if (ec) path = std::filesystem::absolute(dir, ec).lexically_normal();
+    return path;
+}
+
 // Reads and checks the script before anything is shown; nullptr and a line on stderr if it is bad.
 std::unique_ptr<ScriptRunner> LoadScript(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -112,7 +121,7 @@ int RunProgram(int argc, char** argv) {
     }
 
     auto g = std::make_unique<GameState>();
-    g->P.ProgramDir = opt.DataDir.empty() ? ExecutableDir(argv[0]) : std::filesystem::absolute(opt.DataDir);
+    g->P.ProgramDir = opt.DataDir.empty() ? ExecutableDir(argv[0]) : ProgramDirOption(opt.DataDir);
     g->P.Seed = opt.Seed;
     g->Resources.SetDirectory(g->P.ProgramDir);
     std::unique_ptr<Clock> clock;
