@@ -102,6 +102,7 @@ void ShowScriptProblem(const ScriptAction& a, const std::string& what) {
 std::optional<std::vector<ScriptAction>> ParseScript(std::string_view text, std::string& error) {
     std::vector<ScriptAction> actions;
     uint64_t lastAt = 0;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark from a text editor
     for (int lineNo = 1; !text.empty(); ++lineNo) {
         std::size_t nl = text.find('\n');
         std::string_view line = Trim(StripComment(text.substr(0, nl)));

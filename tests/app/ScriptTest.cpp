@@ -15,7 +15,7 @@ using M = MenuItem;
 TEST(ParseScript, ReadsActionsAndSkipsCommentsAndBlankLines) {
     std::string error;
     auto actions = ParseScript(
-        "# a comment\n"
+        "\xEF\xBB\xBF# a comment, after a byte-order mark\n"
         "\n"
         "1 tap Space   # start\n"
         "  1 down Left\r\n"
