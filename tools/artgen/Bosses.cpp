@@ -57,6 +57,10 @@ void Nozzle(Canvas& c, float x, float y, float r, float flame, int frame) {
     c.GlowEllipse(x, y - r * 0.8f * k, r * 0.5f, r * 1.2f * k, Hex(0xFFF4B0), 1.6f);
 }
 
+void Eye(Canvas& c, float x, float y, float rx, float ry) {
+    c.Body(Ellipse(x, y, rx, ry), Mat(EyeAmber(), std::min(rx, ry), Relief::Dome, 1.0f));
+}
+
 void Core(Canvas& c, float x, float y, float r, int frame) {
     c.Body(Circle(x, y, r + 4.0f), Mat(HullGrey(), 3.0f, Relief::Bevel, 0.9f));
     c.Body(Cut(Circle(x, y, r + 2.0f), Circle(x, y, r)), Mat(DarkMetal(), 1.0f));
@@ -160,39 +164,57 @@ void Reaver(Canvas& c, int f, int) {
     const float a = 80, H = 160;
     Material rust = Mat(HullRust(), 3.0f, Relief::Bevel, 0.6f);
     Material grey = Mat(HullGrey(), 3.0f, Relief::Bevel, 0.8f);
-    Material olive = Mat(HullOlive(), 4.0f, Relief::Bevel, 0.7f);
+    Material olive = Mat(HullOlive(), 6.0f, Relief::Dome, 0.8f);
     Material dark = Mat(DarkMetal(), 2.0f, Relief::Bevel, 0.9f);
     c.Body(Box(a, 12, 34, 8, 3), dark);
-    // Arms: the left carries the seeker pair, the right a missile tube.
-    c.Body(Capsule(a - 30, 64, 44, 122, 8.5f), grey);
-    c.Body(Capsule(a + 30, 64, 126, 124, 8.5f), grey);
-    Pipe(c, {{a - 40, 60}, {30, 100}, {36, 118}}, 1.8f);
-    Pipe(c, {{a + 40, 60}, {132, 100}, {136, 118}}, 1.8f);
-    c.Body(Box(45.5f, 128, 16, 11, 4), rust);
-    c.Groove(31, 124, 60, 124, kGroove, Hex(0xE0A47C));
+    // Jointed arms reaching out of the shell: the left ends in the seeker pair, the right in a
+    // missile tube.
+    Material arm = Mat(HullGrey(), 2.5f, Relief::Dome, 0.9f);
+    c.Body(Capsule(34, 64, 12, 98, 6.0f), arm);
+    c.Body(Capsule(12, 98, 42, 124, 5.5f), arm);
+    c.Body(Capsule(126, 64, 148, 98, 6.0f), arm);
+    c.Body(Capsule(148, 98, 126, 126, 5.5f), arm);
+    for (Pt j : {Pt{12, 98}, Pt{148, 98}}) {
+        c.Body(Circle(j.x, j.y, 6.5f), rust);
+        c.Body(Circle(j.x, j.y, 2.5f), Mat(DarkMetal(), 1.5f, Relief::Dome));
+    }
+    Pipe(c, {{30, 70}, {8, 96}, {34, 118}}, 1.4f);
+    Pipe(c, {{130, 70}, {152, 96}, {126, 120}}, 1.4f);
+    // Claws around the gun pods.
+    for (int side : {-1, 1}) {
+        float px = side < 0 ? 45.5f : 128.0f, py = side < 0 ? 128.0f : 134.0f;
+        c.Body(Poly({{px - 18, py - 6}, {px - 22, py + 10}, {px - 16, py + 20}, {px - 14, py + 6}}), rust);
+        c.Body(Poly({{px + 18, py - 6}, {px + 22, py + 10}, {px + 16, py + 20}, {px + 14, py + 6}}), rust);
+    }
+    c.Body(Box(45.5f, 128, 15, 11, 4), rust);
+    c.Groove(32, 124, 59, 124, kGroove, Hex(0xE0A47C));
     for (float x : {38.0f, 53.0f}) DownGun(c, x, 130, 141, 3.0f);
-    c.Body(Box(128, 134, 13, 12, 4), rust);
+    c.Body(Box(128, 134, 12, 12, 4), rust);
     c.Body(Box(130, 149, 7, 8, 3), dark);
     Tube(c, 130, H - 5, 3.5f, f % 2 == 0);
     c.Body(Box(40, 146, 5, 8, 2), dark);
     Tube(c, 40, H - 8, 3.0f, f % 2 == 1);
-    // Carapace.
-    c.Body(MirrorPoly({{a - 20, 5}, {a - 44, 24}, {a - 54, 60}, {a - 46, 96}, {a - 24, 120}, {a, 126}}, a), olive);
-    c.Body(MirrorPoly({{a, 16}, {a - 14, 16}, {a - 34, 30}, {a - 38, 58}, {a - 30, 84}, {a, 92}}, a), rust);
-    Plating(c, a - 36, 30, a + 36, 86, 16, 10, kGroove, Hex(0xE0A47C));
-    c.Groove(a, 16, a, 92, kGroove, Hex(0xE0A47C));
-    Vents(c, a - 22, 44, 7, 6, 3), Vents(c, a + 22, 44, 7, 6, 3);
-    Rivets(c, a - 46, 60, a - 34, 100, 6), Rivets(c, a + 46, 60, a + 34, 100, 6);
-    Dome(c, a - 44, 40, 5.0f, HullOrange()), Dome(c, a + 44, 40, 5.0f, HullOrange());
-    Core(c, a, 64, 10, f);
-    // Mandible battery.
-    c.Body(MirrorPoly({{a, 100}, {a - 30, 100}, {a - 26, 124}, {a - 10, 128}, {a, 128}}, a), grey);
-    Plating(c, a - 24, 108, a + 24, 124, 12, 8, kGroove, kLip);
+    // Carapace: a domed shell over a ribbed armour plate.
+    c.Body(MirrorPoly({{a - 20, 5}, {a - 44, 22}, {a - 52, 58}, {a - 44, 94}, {a - 24, 118}, {a, 124}}, a), olive);
+    for (float y : {30.0f, 52.0f, 74.0f, 96.0f}) c.Groove(a - 48, y, a + 48, y + 0.01f, Hex(0x1A1A08), Hex(0xDCDC88));
+    c.Body(MirrorPoly({{a, 18}, {a - 14, 18}, {a - 32, 32}, {a - 36, 58}, {a - 28, 84}, {a, 94}}, a), grey);
+    for (int i = 0; i < 10; ++i) {
+        float t = static_cast<float>(i) / 10.0f * 2 * kPi;
+        c.Groove(a + std::cos(t) * 15, 60 + std::sin(t) * 15, a + std::cos(t) * 34, 60 + std::sin(t) * 30, kGroove, kLip);
+    }
+    Vents(c, a - 20, 32, 6, 5, 3), Vents(c, a + 20, 32, 6, 5, 3);
+    Rivets(c, a - 46, 56, a - 36, 96, 6), Rivets(c, a + 46, 56, a + 36, 96, 6);
+    Dome(c, a - 42, 36, 5.0f, HullOrange()), Dome(c, a + 42, 36, 5.0f, HullOrange());
+    Core(c, a, 60, 11, f);
+    // Mandibles and the battery between them.
+    c.Body(MirrorPoly({{a - 16, 96}, {a - 32, 104}, {a - 30, 126}, {a - 22, 134}, {a - 20, 116}}, a), rust);
+    c.Body(MirrorPoly({{a, 98}, {a - 22, 98}, {a - 22, 122}, {a - 10, 128}, {a, 128}}, a), grey);
+    Plating(c, a - 20, 106, a + 20, 122, 12, 8, kGroove, kLip);
     for (float x : {64.0f, 80.0f, 98.0f}) DownGun(c, x, 112, 131, 3.0f);
-    c.Body(Mirror(Ellipse(a - 14, 104, 4.0f, 3.0f), a), Mat(EyeAmber(), 3.0f, Relief::Dome, 1.0f));
+    Eye(c, a - 12, 102, 3.5f, 2.6f), Eye(c, a + 12, 102, 3.5f, 2.6f);
     for (float x : {a - 22, a + 22}) Nozzle(c, x, 9, 7, 1.1f, f);
     c.Outline(EnemyOutline());
-    Light(c, a - 50, 74, f % 2 == 0, Hex(0xFF4020)), Light(c, a + 50, 74, f % 2 == 0, Hex(0xFF4020));
+    Light(c, a - 50, 70, f % 2 == 0, Hex(0xFF4020)), Light(c, a + 50, 70, f % 2 == 0, Hex(0xFF4020));
 }
 
 // ---- Leviathan: the final battleship, 300 x 200 ----

@@ -42,15 +42,15 @@ Picture MakeEneShotPic() {
         sheath.edgeLine = false;
         sheath.lift = 0.2f;
         c.Body(Union(Ellipse(4, 9, 2.6f, 6.2f), Poly({{4, 15.6f}, {2.2f, 10}, {5.8f, 10}})), sheath);
-        c.GlowEllipse(4, 9, 1.3f, 4.5f, Hex(0xFFFFFF), 1.6f);
+        c.GlowEllipse(4, 9, 1.2f, 4.2f, Hex(0xFFFFFF), 1.1f);
         c.Outline(kRim);
         PlaceMasked(pic, c, 0, 0, 8, 0);
     }
     // Kind 1: a small spark drawn with OR: white core in a magenta halo.
     {
         Canvas c(8, 8);
-        c.Glow(4, 4, 4.9f, Hex(kMagenta), 2.2f, 24.0f);
-        c.Glow(4, 4, 2.6f, Hex(0xFFFFFF), 2.2f, 24.0f);
+        c.Glow(4, 4, 5.6f, Hex(kMagenta), 2.6f, 20.0f);
+        c.Glow(4, 4, 2.9f, Hex(0xFFFFFF), 2.4f, 20.0f);
         Place(pic, c, 16, 8);
     }
     // Kind 3: the magenta burst orb.
