@@ -129,6 +129,20 @@ TEST(Art, EverySpriteFrameIsDrawnAndItsMaskFollowsIt) {
     EXPECT_GE(enemyDesigns, 20);
 }
 
+TEST(Art, EnemyDesignsAreDistinct) {
+    // Every enemy sprite is its own design, not a copy of another one.
+    const Image& sheet = Load("250");
+    std::vector<std::vector<Color>> seen;
+    for (const SpriteLine& d : ReadSpriteTable()) {
+        if (d.sheet != 250) continue;
+        std::vector<Color> cell;
+        for (int y = 0; y < d.h; ++y)
+            for (int x = 0; x < d.w; ++x) cell.push_back(Px(sheet, d.x + x, d.y + y));
+        for (const auto& other : seen) EXPECT_NE(cell, other) << d.name << " repeats an earlier design";
+        seen.push_back(std::move(cell));
+    }
+}
+
 TEST(Art, BossGunsSitWhereTheVolleysLeaveTheHull) {
     // The seeker launchers fire 25 px above the bottom edge at these offsets (bullet centre 8 px
     // right of them); the missile tubes at 32 and 122 on the bottom edge.
@@ -244,6 +258,27 @@ TEST(Art, GeneratorGivesTheSameBytesEveryRun) {
     fs::remove_all(b);
 }
 
+TEST(Art, CreditsPictureFollowsTheStaffFile) {
+    fs::path src = TempDir("staff"), out = TempDir("credits");
+    std::ofstream(src / "Staff.txt") << "# staff\nAda\nGrace\nLinus\nTester\n";
+    ASSERT_EQ(RunGenerator("--content \"" + kArtSources.string() + "\" --staff \"" + (src / "Staff.txt").string() +
+                           "\" --out \"" + out.string() + "\""),
+              0);
+    // Other names change the credits picture and nothing else.
+    for (const auto& [name, size] : kInventory) {
+        bool same = Bytes(out / (name + ".bmp")) == Bytes(kRes / (name + ".bmp"));
+        EXPECT_EQ(same, name != "103") << name;
+    }
+    std::ofstream(src / "Staff.txt", std::ios::trunc) << "Ada\nGrace\n";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    EXPECT_NE(RunGenerator("--staff \"" + (src / "Staff.txt").string() + "\" --out \"" + out.string() + "\""), 0)
+        << "a staff file without a composer";
+    EXPECT_TRUE(fs::is_empty(out));
+    fs::remove_all(src);
+    fs::remove_all(out);
+}
+
 TEST(Art, GeneratorRefusesABrokenSpriteTable) {
     const std::pair<const char*, const char*> cases[] = {
         {"off the sheet", "250 Dart 660 0 32 32 1\n"},
@@ -253,6 +288,8 @@ TEST(Art, GeneratorRefusesABrokenSpriteTable) {
         {"no such design", "250 Zeppelin 0 0 32 32 4\n"},
         {"name used twice", "250 Dart 0 0 32 32 1\n250 Dart 64 0 32 32 1\n"},
         {"missing field", "250 Dart 0 0 32 32\n"},
+        {"sizes that overflow", "250 Dart 0 0 2000000000 32 2000000000\n"},
+        {"a number too large to read", "250 Dart 0 0 99999999999 32 1\n"},
     };
     for (const auto& [what, table] : cases) {
         fs::path src = TempDir("src"), out = TempDir("out");

@@ -53,8 +53,10 @@ bool ReadSprites(const std::filesystem::path& file, std::vector<SpriteDef>& out,
             error = where + ": sheet " + std::to_string(d.sheet) + " is not one of 250, 200, 201, 202";
             return false;
         }
+        // Wide arithmetic: a hostile line must not overflow on its way to being refused.
+        using W = long long;
         if (d.width <= 0 || d.height <= 0 || d.frames <= 0 || d.x < 0 || d.y < 0 ||
-            d.x + d.width * d.frames > sw || d.y + 2 * d.height > sh) {
+            W{d.x} + W{d.width} * W{d.frames} > sw || W{d.y} + 2 * W{d.height} > sh) {
             error = where + ": its frames and masks do not fit on the " + std::to_string(sw) + " x " +
                     std::to_string(sh) + " sheet";
             return false;
