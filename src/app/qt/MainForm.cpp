@@ -14,7 +14,9 @@ constexpr int kCanvasWidth = 320;
 constexpr int kCanvasHeight = 480;
 }  // namespace
 
-CrtView::CrtView(QWidget* parent) : QWidget(parent), picture_(kCanvasWidth, kCanvasHeight, QImage::Format_RGBX8888) {
+// The picture is kept in the window system's own pixel format, so showing it is a plain copy: an image
+// in another format would be converted on every refresh, on a pool of threads, many times a second.
+CrtView::CrtView(QWidget* parent) : QWidget(parent), picture_(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32) {
     picture_.fill(Qt::black);
     setFixedSize(kCanvasWidth + 2 * kBorder, kCanvasHeight + 2 * kBorder);
     setFocusPolicy(Qt::NoFocus);
@@ -22,13 +24,16 @@ CrtView::CrtView(QWidget* parent) : QWidget(parent), picture_(kCanvasWidth, kCan
 }
 
 void CrtView::Show(const Surface& crt, bool now) {
-    // 0x00BBGGRR in memory is R, G, B, unused: exactly the byte order of RGBX8888.
+    // 0x00BBGGRR becomes 0xFFRRGGBB: red and blue change places.
     const int w = std::min(crt.InnerWidth(), kCanvasWidth);
     const int h = std::min(crt.InnerHeight(), kCanvasHeight);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(picture_.scanLine(y));
         const Color* row = crt.Row(y);
-        for (int x = 0; x < w; ++x) line[x] = row[x] | 0xFF000000u;
+        for (int x = 0; x < w; ++x) {
+            const Color c = row[x];
+            line[x] = 0xFF000000u | (c & 0x00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+        }
     }
     if (now)
         repaint();
