@@ -58,6 +58,13 @@ Picture MakeExplosions(const std::string& name, int cell, uint32_t seed) {
                               noiseSeed, 4);
                 r += (n - 0.5f) * (0.6f + 0.8f * t);
                 float heat = (1.0f - r) * peak;
+                // Large blasts throw a shock ring that runs ahead of the fire.
+                if (cell >= 64 && f >= 1 && f <= 4) {
+                    float ring = 0.2f + 0.3f * t + (n - 0.5f) * 0.06f;
+                    float off = std::fabs(std::hypot(u - 0.5f, v - 0.5f) - ring) / 0.03f;
+                    float broken = std::clamp(n * 2.2f - 0.7f, 0.0f, 1.0f);
+                    if (off < 1.0f) heat = std::max(heat, (1.0f - off) * (0.95f - 0.8f * t) * broken);
+                }
                 // Burning out: the centre cools first, leaving a broken ring of flame and smoke.
                 float r0 = std::hypot(u - 0.5f, v - 0.5f) / radius;
                 heat -= std::max(0.0f, t - 0.45f) * 2.2f * std::max(0.0f, 0.9f - r0);
