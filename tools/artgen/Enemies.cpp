@@ -70,7 +70,7 @@ void Dart(Canvas& c, int f, int) {
 
 void Wasp(Canvas& c, int f, int) {
     float a = Cx(c);
-    float spread = 0.35f + 0.3f * std::fabs(std::sin(static_cast<float>(f) * kPi / 4));
+    float spread = 0.15f + 0.7f * std::fabs(std::sin(static_cast<float>(f) * kPi / 4));
     Material wing = Mat(MakeRamp({0x203040, 0x406078, 0x70A0B8, 0xB0E0F0, 0xE8FFFF}), 2.0f, Relief::Dome, 0.9f);
     for (int s : {-1, 1}) {
         Sdf w = Rotated(Ellipse(a + s * 8.5f, 13, 7.5f, 3.0f), a + s * 2, 15, -s * spread);
@@ -158,8 +158,8 @@ void Orb(Canvas& c, int f, int frames) {
     float tilt = static_cast<float>(f) * kPi / static_cast<float>(frames);
     Material ring = Mat(HullOrange(), 1.5f, Relief::Bevel, 0.7f);
     // The back half of the ring, then the sphere, then the front half over it.
-    Sdf band = Cut(Ellipse(a, 16, 15.0f, 4.5f), Ellipse(a, 16, 11.5f, 2.6f));
-    Sdf tilted = Rotated(band, a, 16, 0.5f * std::sin(tilt));
+    Sdf band = Cut(Ellipse(a, 16, 15.5f, 5.5f), Ellipse(a, 16, 11.0f, 2.4f));
+    Sdf tilted = Rotated(band, a, 16, 0.6f * std::sin(tilt * 2));
     c.Body(tilted, ring);
     c.Body(Circle(a, 16, 9.5f), Mat(HullGreen(), 9.0f, Relief::Dome, 0.9f));
     c.Body(Intersect(tilted, Box(a, 24, 16, 8)), ring);
