@@ -231,6 +231,10 @@ void Leviathan(Canvas& c, int f, int) {
     // Outer wings with the seeker pods, mirrored.
     c.Body(MirrorPoly({{a - 50, 14}, {10, 48}, {2, 120}, {14, 158}, {36, 168}, {70, 150}, {a - 56, 122}}, a), grey);
     c.Body(MirrorPoly({{10, 48}, {2, 120}, {14, 158}, {19, 58}}, a), orange);
+    // Wingtip blades sweeping down like claws, and horns at the shoulders.
+    c.Body(MirrorPoly({{2, 110}, {0.5f, 150}, {9, 197}, {18, 166}, {24, 136}}, a), Mat(HullGrey(), 3.0f, Relief::Bevel, 0.9f));
+    c.Body(MirrorPoly({{3, 120}, {2.5f, 150}, {9, 188}, {8, 150}}, a), orange);
+    c.Body(MirrorPoly({{30, 30}, {14, 8}, {18, 6}, {42, 24}}, a), Mat(HullGrey(), 2.0f, Relief::Bevel, 0.9f));
     Plating(c, 22, 36, 90, 140, 17, 13, kGroove, kLip, a);
     c.Body(MirrorPoly({{40, 62}, {34, 118}, {60, 130}, {86, 110}, {88, 60}}, a), green);
     Plating(c, 38, 72, 86, 116, 12, 11, Hex(0x0C1A10), Hex(0x9CD07C), a);

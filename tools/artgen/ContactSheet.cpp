@@ -35,7 +35,9 @@ bool WriteContactSheet(const std::vector<Picture>& pictures, const std::filesyst
     int x = gap, y = gap, rowH = 0, width = 0;
     for (const Picture& p : pictures) {
         int scale = (p.width <= 200 && p.height <= 200) ? 2 : 1;
-        int w = p.width * scale, h = p.height * scale + labelH;
+        int label = 12 * static_cast<int>(p.name.size() + 2 + std::to_string(p.width).size() + 1 +
+                                         std::to_string(p.height).size());
+        int w = std::max(p.width * scale, label), h = p.height * scale + labelH;
         if (x + w + gap > maxW && x > gap) {
             x = gap;
             y += rowH + gap;
