@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 constexpr int kBorder = 2;
@@ -24,6 +25,27 @@ CrtView::CrtView(QWidget* parent) : QWidget(parent), picture_(kCanvasWidth, kCan
 }
 
 void CrtView::Show(const Surface& crt, bool now) {
+    using namespace std::chrono;
+    constexpr auto kDisplayRefresh = milliseconds(15);
+    const auto since = steady_clock::now() - lastShown_;
+    if (since < kDisplayRefresh) {
+        if (!waiting_)
+            QTimer::singleShot(duration_cast<milliseconds>(kDisplayRefresh - since) + milliseconds(1), this, [this] {
+                if (waiting_) Show(*waiting_, false);
+            });
+        waiting_ = &crt;
+        return;
+    }
+    waiting_ = nullptr;
+    lastShown_ = steady_clock::now();
+    Take(crt);
+    if (now)
+        repaint();
+    else
+        update();
+}
+
+void CrtView::Take(const Surface& crt) {
     // 0x00BBGGRR becomes 0xFFRRGGBB: red and blue change places.
     const int w = std::min(crt.InnerWidth(), kCanvasWidth);
     const int h = std::min(crt.InnerHeight(), kCanvasHeight);
@@ -35,10 +57,6 @@ void CrtView::Show(const Surface& crt, bool now) {
             line[x] = 0xFF000000u | (c & 0x00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
         }
     }
-    if (now)
-        repaint();
-    else
-        update();
 }
 
 void CrtView::paintEvent(QPaintEvent*) {

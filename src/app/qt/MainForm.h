@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
+#include <chrono>
 #include <vector>
 
 #include "platform/KeyState.h"
@@ -18,7 +19,9 @@ class QAction;
 class CrtView : public QWidget {
 public:
     explicit CrtView(QWidget* parent);
-    // Takes the surface's current pixels; `now` paints them before returning.
+    // Takes the surface's current pixels; `now` paints them before returning. The screen gets at
+    // most one picture a display refresh: one that comes sooner is shown when that time is up, at
+    // the next servicing of events, so the last picture always reaches the screen.
     void Show(const Surface& crt, bool now);
     const QImage& Picture() const { return picture_; }
 
@@ -26,7 +29,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Take(const Surface& crt);
+
     QImage picture_;
+    std::chrono::steady_clock::time_point lastShown_{};
+    const Surface* waiting_ = nullptr;  // a picture held back until the display refresh is up
 };
 
 class MainForm : public QMainWindow {
