@@ -2,11 +2,7 @@
 // slot rising, over the scrolling background. The frame budget is 38 ms.
 #include <benchmark/benchmark.h>
 
-#include "enemies/Enemies.h"
 #include "game/Game.h"
-#include "interludes/Interludes.h"
-#include "player/Player.h"
-#include "render/Render.h"
 #include "support/Fakes.h"
 
 namespace {
@@ -46,16 +42,7 @@ void BM_BusiestFrame(benchmark::State& state) {
         state.PauseTiming();
         FillTheCanvas(g);
         state.ResumeTiming();
-        ScrollBackground(g);
-        MoveShots(g);
-        DrawShip(g);
-        MoveEnemy(g);
-        MoveEnemyShots(g);
-        DrawBom(g);
-        DrawPowerGauge(g);
-        DrawMessage(g);
-        DrawStars(g);
-        DrawHud(g);
+        UpdateAndDraw(g);
         benchmark::DoNotOptimize(g.Crt.Pixels().data());
     }
 }

@@ -36,7 +36,8 @@ void BeforeTheFirstFrame(GameState& g) {
     KeyPressed(g, VK_Z);
 }
 
-// Steps 5 to 17: each routine updates its own state and draws over what the earlier ones drew.
+}  // namespace
+
 void UpdateAndDraw(GameState& g) {
     MoveShip(g);
     FireShot(g);
@@ -52,7 +53,6 @@ void UpdateAndDraw(GameState& g) {
     DrawStars(g);
     DrawHud(g);
 }
-}  // namespace
 
 void GameMain(GameState& g) {
     g.Where = Scene::Game;

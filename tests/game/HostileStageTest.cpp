@@ -49,18 +49,8 @@ TEST(HostileStageTest, WildTablesPlayWithoutFault) {
         for (int frame = 0; frame < 200 && !g.ReturnToTitle; ++frame) {
             StageScript(g);
             g.EndingRequest = false;
-            MoveShip(g);
-            FireShot(g);
             g.ShotMode = static_cast<uint8_t>(frame / 30 % 2);
-            ScrollBackground(g);
-            MoveShots(g);
-            DrawShip(g);
-            MoveEnemy(g);
-            MoveEnemyShots(g);
-            DrawBom(g);
-            DrawPowerGauge(g);
-            DrawStars(g);
-            DrawHud(g);
+            UpdateAndDraw(g);
             if (frame == 120) g.MyDead = true;
             ASSERT_GE(g.AppearPos, 0);
             ASSERT_LE(g.AppearPos, kStageRecords);
