@@ -101,11 +101,14 @@ const std::vector<std::pair<std::string, std::pair<int, int>>> kInventory = {
 
 }  // namespace
 
-TEST(Art, EveryPictureHasItsSize) {
+TEST(Art, EveryPictureHasItsSizeAndEightBitsPerPixel) {
     for (const auto& [name, size] : kInventory) {
         const Image& img = Load(name);
         EXPECT_EQ(img.Width, size.first) << name;
         EXPECT_EQ(img.Height, size.second) << name;
+        std::string bytes = Bytes(kRes / (name + ".bmp"));
+        ASSERT_GE(bytes.size(), 30u) << name;
+        EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 8u) << name << ": bits per pixel";
     }
 }
 

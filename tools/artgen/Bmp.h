@@ -1,4 +1,5 @@
-// Writes the resource images as uncompressed 24-bit BMP files, the form the game's loader reads.
+// Writes the resource images as uncompressed BMP files with 8 bits per pixel and a palette, the
+// form of the game's bitmap resources.
 #pragma once
 
 #include <filesystem>

@@ -13,6 +13,7 @@
 
 #include "Bmp.h"
 #include "ContactSheet.h"
+#include "Palette.h"
 #include "Scene.h"
 #include "Sheets.h"
 #include "Sprites.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
         std::cerr << "artgen: " << e.what() << "\n";
         return 1;
     }
+
+    // Reduced to their 8-bit palettes here, so the contact sheet shows what the game will load.
+    for (auto& pic : pictures) art::ReduceToPalette(pic);
 
     if (!out.empty()) {
         std::error_code ec;
