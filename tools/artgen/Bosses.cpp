@@ -122,7 +122,7 @@ void Bastion(Canvas& c, int f, int) {
     c.Body(Box(a, 12, 62, 9, 3), dark);
     // Swept wings holding the seeker pods.
     c.Body(MirrorPoly({{a - 30, 14}, {8, 58}, {3, 100}, {16, 116}, {a - 44, 100}, {a - 30, 104}}, a), grey);
-    Plating(c, 14, 66, a - 36, 98, 14, 8, kGroove, kLip, a);
+    Plating(c, 14, 66, a - 36, 98, 22, 11, kGroove, kLip, a);
     c.Body(MirrorPoly({{8, 58}, {3, 100}, {9, 106}, {13, 64}}, a), orange);
     Pipe(c, {{22, 60}, {60, 38}, {a - 34, 38}}, 1.6f);
     Pipe(c, {{188, 60}, {150, 38}, {a + 34, 38}}, 1.6f);
@@ -130,7 +130,7 @@ void Bastion(Canvas& c, int f, int) {
     // Central hull.
     c.Body(MirrorPoly({{a - 26, 6}, {a - 38, 28}, {a - 40, 96}, {a - 30, 124}, {a - 12, 136}, {a, 138}}, a), green);
     c.Body(MirrorPoly({{a, 20}, {a - 20, 20}, {a - 28, 38}, {a - 28, 84}, {a - 20, 96}, {a, 98}}, a), grey);
-    Plating(c, a - 27, 26, a + 27, 94, 18, 12, kGroove, kLip);
+    Plating(c, a - 27, 26, a + 27, 94, 24, 17, kGroove, kLip);
     Vents(c, a - 17, 32, 6, 7, 4), Vents(c, a + 17, 32, 6, 7, 4);
     Rivets(c, a - 34, 40, a - 34, 92, 7), Rivets(c, a + 34, 40, a + 34, 92, 7);
     Core(c, a, 70, 11, f);
@@ -235,9 +235,9 @@ void Leviathan(Canvas& c, int f, int) {
     c.Body(MirrorPoly({{2, 110}, {0.5f, 150}, {9, 197}, {18, 166}, {24, 136}}, a), Mat(HullGrey(), 3.0f, Relief::Bevel, 0.9f));
     c.Body(MirrorPoly({{3, 120}, {2.5f, 150}, {9, 188}, {8, 150}}, a), orange);
     c.Body(MirrorPoly({{30, 30}, {14, 8}, {18, 6}, {42, 24}}, a), Mat(HullGrey(), 2.0f, Relief::Bevel, 0.9f));
-    Plating(c, 22, 36, 90, 140, 17, 13, kGroove, kLip, a);
+    Plating(c, 22, 36, 90, 140, 26, 21, kGroove, kLip, a);
     c.Body(MirrorPoly({{40, 62}, {34, 118}, {60, 130}, {86, 110}, {88, 60}}, a), green);
-    Plating(c, 38, 72, 86, 116, 12, 11, Hex(0x0C1A10), Hex(0x9CD07C), a);
+    Plating(c, 38, 72, 86, 116, 20, 15, Hex(0x0C1A10), Hex(0x9CD07C), a);
     Vents(c, 62, 84, 9, 10, 5), Vents(c, 238, 84, 9, 10, 5);
     Rivets(c, 20, 66, 20, 140, 9), Rivets(c, 280, 66, 280, 140, 9);
     Pipe(c, {{26, 52}, {60, 34}, {a - 60, 34}}, 2.0f);
@@ -257,7 +257,7 @@ void Leviathan(Canvas& c, int f, int) {
     // Central hull.
     c.Body(MirrorPoly({{a - 40, 5}, {a - 58, 40}, {a - 62, 140}, {a - 48, 176}, {a - 20, 190}, {a, 192}}, a), purple);
     c.Body(MirrorPoly({{a, 20}, {a - 30, 20}, {a - 46, 48}, {a - 48, 120}, {a - 34, 146}, {a, 152}}, a), grey);
-    Plating(c, a - 46, 30, a + 46, 140, 23, 14, kGroove, kLip);
+    Plating(c, a - 46, 30, a + 46, 140, 30, 22, kGroove, kLip);
     c.Body(MirrorPoly({{a, 30}, {a - 18, 30}, {a - 30, 50}, {a - 30, 96}, {a, 106}}, a), green);
     Vents(c, a - 38, 70, 6, 18, 7), Vents(c, a + 38, 70, 6, 18, 7);
     Rivets(c, a - 56, 60, a - 56, 140, 9), Rivets(c, a + 56, 60, a + 56, 140, 9);
