@@ -229,7 +229,7 @@ void Canvas::Body(const Sdf& s, const Material& m) {
                 nx /= nl, ny /= nl, nz /= nl;
             }
             float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
-            float spec = std::pow(std::max(0.0f, nx * hx + ny * hy + nz * hz), 28.0f) * m.shine;
+            float specular = std::pow(std::max(0.0f, nx * hx + ny * hy + nz * hz), 28.0f) * m.shine;
             float across = ((cx / static_cast<float>(w_) - 0.5f) * Lamp.x + (cy / static_cast<float>(h_) - 0.5f) * Lamp.y);
             float level = std::clamp(0.08f + 0.92f * diffuse * diffuse * 1.15f + m.lift + across * m.gradient, 0.0f, 1.0f);
             // Quantise onto the ramp with a dither between neighbouring tones.
@@ -240,7 +240,7 @@ void Canvas::Body(const Sdf& s, const Material& m) {
             int idx = lo + (frac > 0.5f + (Dither(x, y) - 0.5f) * 0.45f ? 1 : 0);
             idx = std::clamp(idx, 0, static_cast<int>(n) - 1);
             Rgb col = m.ramp.tones[static_cast<size_t>(idx)];
-            if (spec > 0.35f) col = Mix(col, Hex(0xFFFFFF), std::min(1.0f, spec));
+            if (specular > 0.35f) col = Mix(col, Hex(0xFFFFFF), std::min(1.0f, specular));
             if (m.edgeLine && d < 1.0f) col = Scaled(m.ramp.tones[0], 0.7f);
             Set(x, y, col, true);
         }
