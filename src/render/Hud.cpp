@@ -1,5 +1,7 @@
 // The score line at the top of the canvas, printed last so it lies over everything.
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "game/Numeric.h"
 #include "platform/Services.h"
@@ -17,14 +19,21 @@ void UpdateFps(GameState& g) {
     }
 }
 
+// A number with at least `digits` digits, leading zeros filling the field; a negative number
+// keeps all its digits and gets its minus sign in front of them ("-000250").
+std::string ZeroPadded(int64_t v, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%0*lld", v < 0 ? "-" : "", digits, static_cast<long long>(v < 0 ? -v : v));
+    return text;
+}
+
 }  // namespace
 
 void DrawHud(GameState& g) {
     UpdateFps(g);
     g.Crt.CurrentX = 5;
     g.Crt.CurrentY = 2;
-    char line[96];
-    std::snprintf(line, sizeof line, "HISCORE %06d  SCORE %06d   POWER %d     FPS %05d", static_cast<int>(g.HiScore),
-                  static_cast<int>(g.Score), static_cast<int>(g.ShotMode), static_cast<int>(g.Fps));
+    const std::string line = "HISCORE " + ZeroPadded(g.HiScore, 6) + "  SCORE " + ZeroPadded(g.Score, 6) +
+                             "   POWER " + std::to_string(g.ShotMode) + "     FPS " + ZeroPadded(g.Fps, 5);
     Print(g.Crt, line);
 }

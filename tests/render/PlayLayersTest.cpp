@@ -110,6 +110,9 @@ TEST(HudTest, LineShowsScoresShotModeAndFrameRate) {
         {920, 30, 1, 25, "HISCORE 000920  SCORE 000030   POWER 1     FPS 00025"},
         {0, 0, 0, 0, "HISCORE 000000  SCORE 000000   POWER 0     FPS 00000"},
         {1234567, 1234567, 0, 1000, "HISCORE 1234567  SCORE 1234567   POWER 0     FPS 01000"},
+        // Scores.DAT may hold a negative high score: the sign comes in front of a full field.
+        {-5, -250, 0, 25, "HISCORE -000005  SCORE -000250   POWER 0     FPS 00025"},
+        {INT32_MIN, 0, 1, 25, "HISCORE -2147483648  SCORE 000000   POWER 1     FPS 00025"},
     };
     for (const auto& c : cases) {
         TestGame t;
