@@ -63,7 +63,7 @@ std::optional<MciCommand> ParseMciCommand(std::string_view command) {
 uint32_t CommandStringDevice::mciSendString(const std::string& command, std::string* reply, int replyLength) {
     const std::optional<MciCommand> cmd = ParseMciCommand(command);
     if (!cmd) return MCIERR_UNRECOGNIZED_COMMAND;
-    if (mode_ == Mode::Playing && player_.Finished()) mode_ = Mode::Stopped;
+    if (mode_ == Mode::Playing && player_.Finished()) mode_ = Mode::AtEnd;
 
     if (cmd->Verb == MciVerb::Open) {
         if (mode_ != Mode::Closed) return MCIERR_DEVICE_OPEN;  // the alias is taken
@@ -80,6 +80,8 @@ uint32_t CommandStringDevice::mciSendString(const std::string& command, std::str
             mode_ = Mode::Closed;
             break;
         case MciVerb::Play:
+            // A piece that has played to its end stands there: playing on from there is silence.
+            if (mode_ == Mode::AtEnd) break;
             if (mode_ == Mode::Paused)
                 player_.Resume();
             else if (mode_ == Mode::Stopped)

@@ -44,15 +44,16 @@ struct MusicPlayer {
     virtual bool Finished() = 0;  // the started piece has played to its end
 };
 
-// One piece at a time under the alias "MIDI": play resumes a paused piece or starts a stopped one
-// from its beginning, stop pauses, seek rewinds, and the status query answers "playing" or "stopped".
+// One piece at a time under the alias "MIDI": play goes on from where the piece stands (the start
+// after open or seek, the paused place after stop, nowhere once it has played to its end), stop
+// pauses, seek rewinds, and the status query answers "playing" or "stopped".
 class CommandStringDevice : public MciDevice {
 public:
     explicit CommandStringDevice(MusicPlayer& player) : player_(player) {}
     uint32_t mciSendString(const std::string& command, std::string* reply, int replyLength) override;
 
 private:
-    enum class Mode { Closed, Stopped, Playing, Paused };
+    enum class Mode { Closed, Stopped, Playing, Paused, AtEnd };
     MusicPlayer& player_;
     Mode mode_ = Mode::Closed;
 };

@@ -131,7 +131,10 @@ TEST(CommandStringDeviceTest, OnePieceUnderItsAliasFromOpenToClose) {
         {"play MIDI notify", 0, {"resume"}},
         {"status", 0, {}, "playing"},
         {"status", 0, {}, "stopped", true},
-        {"play MIDI notify", 0, {"start"}},  // stopped at its end: from the beginning
+        {"play MIDI notify", 0, {}},  // it stands at its end: playing on from there is silence
+        {"status", 0, {}, "stopped"},
+        {"stop MIDI notify", 0, {}},
+        {"play MIDI notify", 0, {}},
         {"seek MIDI to start", 0, {"halt"}},
         {"status", 0, {}, "stopped"},
         {"play MIDI from 0", 0, {"start"}},
@@ -206,6 +209,14 @@ TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
          {OpenRepeat, BgmOff, Watch, BgmOn, End, Watch},
          {"start", "pause", "resume"}},
         {"boss destroyed: stopped and left stopped", true, {OpenRepeat, Stop, Watch, Watch}, {"start", "pause"}},
+        {"game over at its end, BGM unchecked and checked: still silent",
+         true,
+         {OpenOnce, End, Watch, BgmOff, BgmOn, Watch},
+         {"start"}},
+        {"stage piece resumed without repeat, at its end, BGM toggled again: silent",
+         true,
+         {OpenRepeat, BgmOff, BgmOn, End, Watch, BgmOff, BgmOn, Watch},
+         {"start", "pause", "resume"}},
     };
     for (const auto& c : cases) {
         TestGame t;
