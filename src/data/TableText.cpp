@@ -21,7 +21,8 @@ struct StageCommandName {
 };
 constexpr StageCommandName kStageCommands[] = {
     {240, "pause"},  // any number the script does not know is a pure wait; this one is the designers'
-    {247, "clear"}, {248, "next"}, {249, "bosswait"}, {250, "boss"}, {251, "bosswait2"}, {255, "restart"}, {256, "repeat"},
+    {247, "clear"},     {248, "next"},    {249, "bosswait"}, {250, "boss"},
+    {251, "bosswait2"}, {255, "restart"}, {256, "repeat"},
 };
 
 constexpr uint8_t kFlagJump = 253, kFlagRepeat = 254, kFlagEnd = 255;
@@ -85,8 +86,7 @@ std::optional<long long> ParseInteger(std::string_view s) {
 // Reads the tokens of one line in order and records problems against its line number.
 class Cursor {
 public:
-    Cursor(const Line& line, std::string_view source, Report& report)
-        : line_(line), source_(source), report_(report) {}
+    Cursor(const Line& line, std::string_view source, Report& report) : line_(line), source_(source), report_(report) {}
 
     bool More() const { return at_ < line_.Tokens.size(); }
     const std::string& Peek() const { return line_.Tokens[at_]; }
@@ -149,9 +149,13 @@ bool IsNumberLike(std::string_view token) {
 }
 
 // A name given to a type or pattern: a word that cannot be taken for a number or a label.
-bool IsName(std::string_view token) { return !token.empty() && token[0] != '@' && !IsNumberLike(token); }
+bool IsName(std::string_view token) {
+    return !token.empty() && token[0] != '@' && !IsNumberLike(token);
+}
 
-bool BitsZero(float v) { return std::bit_cast<uint32_t>(v) == 0; }
+bool BitsZero(float v) {
+    return std::bit_cast<uint32_t>(v) == 0;
+}
 
 // A forward reference to a label, resolved once the whole table (or pattern) is read.
 struct LabelUse {
@@ -160,13 +164,12 @@ struct LabelUse {
     float* Target = nullptr;
 };
 
-void ResolveLabels(const std::map<std::string, int>& labels, const std::vector<LabelUse>& uses,
-                   std::string_view source, Report& report) {
+void ResolveLabels(const std::map<std::string, int>& labels, const std::vector<LabelUse>& uses, std::string_view source,
+                   Report& report) {
     for (const LabelUse& use : uses) {
         auto it = labels.find(use.Label);
         if (it == labels.end()) {
-            report.Errors.push_back(std::string(source) + ":" + std::to_string(use.Line) + ": no label @" +
-                                    use.Label);
+            report.Errors.push_back(std::string(source) + ":" + std::to_string(use.Line) + ": no label @" + use.Label);
             continue;
         }
         *use.Target = static_cast<float>(it->second);
@@ -210,8 +213,10 @@ void CompileStage(const std::vector<Line>& lines, std::string_view source, const
         if (verb == "enemy") {
             std::string what = c.Next();
             if (auto v = ParseInteger(what)) {
-                if (*v < 0 || *v >= kEnemyTypes) c.Fail("enemy " + what + ": types are 0..49 (use 'no' for raw values)");
-                else rec.No = static_cast<int16_t>(*v);
+                if (*v < 0 || *v >= kEnemyTypes)
+                    c.Fail("enemy " + what + ": types are 0..49 (use 'no' for raw values)");
+                else
+                    rec.No = static_cast<int16_t>(*v);
             } else if (auto it = names.Types.find(Lower(what)); it != names.Types.end()) {
                 rec.No = static_cast<int16_t>(it->second);
             } else {
@@ -250,9 +255,12 @@ void CompileStage(const std::vector<Line>& lines, std::string_view source, const
             } else if (key == "to") {
                 std::string target = c.Next();
                 if (!target.empty() && target[0] == '@') target.erase(0, 1);
-                if (auto v = ParseFloat(target)) rec.X = *v;
-                else if (IsName(target)) uses.push_back({Lower(target), line.Number, &(*table)[static_cast<std::size_t>(cursor)].X});
-                else c.Fail("to needs a record number or a label");
+                if (auto v = ParseFloat(target))
+                    rec.X = *v;
+                else if (IsName(target))
+                    uses.push_back({Lower(target), line.Number, &(*table)[static_cast<std::size_t>(cursor)].X});
+                else
+                    c.Fail("to needs a record number or a label");
             } else if (key == "times") {
                 if (auto v = c.Integer("times", 0, 255)) {
                     rec.Y = static_cast<float>(*v);
@@ -301,8 +309,10 @@ void CompileTypes(const std::vector<Line>& lines, std::string_view source, const
             current = static_cast<int>(*v);
             if (c.More() && !IsTypeField(c.PeekLower())) {
                 std::string name = c.Next();
-                if (!IsName(name)) c.Fail("'" + name + "' cannot name a type");
-                else if (!out.Declared.emplace(Lower(name), current).second) c.Fail("the name '" + name + "' is taken");
+                if (!IsName(name))
+                    c.Fail("'" + name + "' cannot name a type");
+                else if (!out.Declared.emplace(Lower(name), current).second)
+                    c.Fail("the name '" + name + "' is taken");
             }
         } else if (current < 0) {
             if (given.empty()) c.Fail("fields come after 'type N'");
@@ -317,12 +327,18 @@ void CompileTypes(const std::vector<Line>& lines, std::string_view source, const
             auto u8 = [&](uint8_t& field) {
                 if (auto v = c.Integer(key, 0, 255)) field = static_cast<uint8_t>(*v);
             };
-            if (key == "x") i16(rec.X);
-            else if (key == "y") i16(rec.Y);
-            else if (key == "width") i16(rec.Width);
-            else if (key == "height") i16(rec.Height);
-            else if (key == "bom" || key == "bomtype") u8(rec.BomType);
-            else if (key == "score") u8(rec.Score);
+            if (key == "x")
+                i16(rec.X);
+            else if (key == "y")
+                i16(rec.Y);
+            else if (key == "width")
+                i16(rec.Width);
+            else if (key == "height")
+                i16(rec.Height);
+            else if (key == "bom" || key == "bomtype")
+                u8(rec.BomType);
+            else if (key == "score")
+                u8(rec.Score);
             else if (key == "move" || key == "moveno") {
                 std::string what = c.PeekLower();
                 if (auto it = names.Patterns.find(what); IsName(what) && it != names.Patterns.end()) {
@@ -384,7 +400,9 @@ std::optional<uint8_t> FlagOfWord(const std::string& word) {
     return std::nullopt;
 }
 
-bool IsStepField(const std::string& word) { return word == "xinc" || word == "yinc" || word == "frame"; }
+bool IsStepField(const std::string& word) {
+    return word == "xinc" || word == "yinc" || word == "frame";
+}
 
 void CompileMoves(const std::vector<Line>& lines, std::string_view source, Report& report, Compiled& out) {
     auto table = std::make_unique<EneMoveTable>();
@@ -417,8 +435,10 @@ void CompileMoves(const std::vector<Line>& lines, std::string_view source, Repor
             cursor = 0;
             if (c.More()) {
                 std::string name = c.Next();
-                if (!IsName(name)) c.Fail("'" + name + "' cannot name a pattern");
-                else if (!out.Declared.emplace(Lower(name), pattern).second) c.Fail("the name '" + name + "' is taken");
+                if (!IsName(name))
+                    c.Fail("'" + name + "' cannot name a pattern");
+                else if (!out.Declared.emplace(Lower(name), pattern).second)
+                    c.Fail("the name '" + name + "' is taken");
             }
             if (c.More()) c.Fail("a pattern line holds its number and a name only");
             continue;
@@ -587,10 +607,18 @@ std::string DumpTypes(const std::vector<uint8_t>& bytes, const Names& names) {
 std::string StepText(const EneMoveRec& r) {
     std::string line;
     switch (r.Flag) {
-        case 0: line = "step"; break;
-        case kFlagJump: line = "jump"; break;
-        case kFlagRepeat: line = "repeat"; break;
-        case kFlagEnd: line = "end"; break;
+        case 0:
+            line = "step";
+            break;
+        case kFlagJump:
+            line = "jump";
+            break;
+        case kFlagRepeat:
+            line = "repeat";
+            break;
+        case kFlagEnd:
+            line = "end";
+            break;
         default:
             line = r.Flag <= 11 ? "fire" + std::to_string(r.Flag) : "flag " + std::to_string(r.Flag);
     }
@@ -637,18 +665,24 @@ std::string DumpMoves(const std::vector<uint8_t>& bytes, const Names& names) {
 
 const char* KindWord(TableKind kind) {
     switch (kind) {
-        case TableKind::Stage: return "stage";
-        case TableKind::EnemyTypes: return "types";
-        case TableKind::Moves: return "moves";
+        case TableKind::Stage:
+            return "stage";
+        case TableKind::EnemyTypes:
+            return "types";
+        case TableKind::Moves:
+            return "moves";
     }
     return "";
 }
 
 std::size_t FileSize(TableKind kind) {
     switch (kind) {
-        case TableKind::Stage: return kStageFileSize;
-        case TableKind::EnemyTypes: return kEnemyTypeFileSize;
-        case TableKind::Moves: return kEneMoveFileSize;
+        case TableKind::Stage:
+            return kStageFileSize;
+        case TableKind::EnemyTypes:
+            return kEnemyTypeFileSize;
+        case TableKind::Moves:
+            return kEneMoveFileSize;
     }
     return 0;
 }
@@ -691,15 +725,17 @@ std::optional<float> ParseFloat(std::string_view text) {
 
 std::string Dump(TableKind kind, const std::vector<uint8_t>& bytes, const Names& names) {
     switch (kind) {
-        case TableKind::Stage: return DumpStage(bytes, names);
-        case TableKind::EnemyTypes: return DumpTypes(bytes, names);
-        case TableKind::Moves: return DumpMoves(bytes, names);
+        case TableKind::Stage:
+            return DumpStage(bytes, names);
+        case TableKind::EnemyTypes:
+            return DumpTypes(bytes, names);
+        case TableKind::Moves:
+            return DumpMoves(bytes, names);
     }
     return {};
 }
 
-std::optional<Compiled> Compile(std::string_view text, std::string_view source, const Names& names,
-                                Report& report) {
+std::optional<Compiled> Compile(std::string_view text, std::string_view source, const Names& names, Report& report) {
     std::vector<Line> lines = Tokenise(text);
     std::size_t errorsBefore = report.Errors.size();
     Compiled out;
@@ -756,8 +792,10 @@ std::optional<SpriteMap> ParseSprites(std::string_view text, std::string_view so
         s.Width = static_cast<int16_t>(*w);
         s.Height = static_cast<int16_t>(*h);
         s.Frames = static_cast<int>(*frames);
-        if (!IsName(name)) c.Fail("'" + name + "' cannot name a sprite");
-        else if (!sprites.emplace(Lower(name), s).second) c.Fail("sprite " + name + " is listed twice");
+        if (!IsName(name))
+            c.Fail("'" + name + "' cannot name a sprite");
+        else if (!sprites.emplace(Lower(name), s).second)
+            c.Fail("sprite " + name + " is listed twice");
     }
     if (report.Errors.size() != errorsBefore) return std::nullopt;
     return sprites;

@@ -17,11 +17,16 @@ namespace fs = std::filesystem;
 
 std::string StageFileName(int startMode) {
     switch (startMode) {
-        case 0: return kStage1File;
-        case 2: return kStage2File;
-        case 3: return kStage3File;
-        case 4: return kAttackFile;
-        default: return {};
+        case 0:
+            return kStage1File;
+        case 2:
+            return kStage2File;
+        case 3:
+            return kStage3File;
+        case 4:
+            return kAttackFile;
+        default:
+            return {};
     }
 }
 
@@ -166,8 +171,7 @@ bool ReplaceHead(const fs::path& given, std::span<const uint8_t> head, std::stri
 }
 
 template <typename Table>
-long ReadTable(const fs::path& file, Table& table, std::size_t size,
-               void (*decode)(std::span<const uint8_t>, Table&)) {
+long ReadTable(const fs::path& file, Table& table, std::size_t size, void (*decode)(std::span<const uint8_t>, Table&)) {
     std::vector<uint8_t> bytes;
     long found = ReadHead(file, bytes, size);
     decode(bytes, table);

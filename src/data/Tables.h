@@ -42,8 +42,8 @@ constexpr int kPatternSteps = 256;
 constexpr std::size_t kStageRecSize = 13;
 constexpr std::size_t kEnemyTypeRecSize = 11;
 constexpr std::size_t kEneMoveRecSize = 10;
-constexpr std::size_t kStageFileSize = kStageRecords * kStageRecSize;                 // 6669
-constexpr std::size_t kEnemyTypeFileSize = kEnemyTypes * kEnemyTypeRecSize;           // 550
+constexpr std::size_t kStageFileSize = kStageRecords * kStageRecSize;                  // 6669
+constexpr std::size_t kEnemyTypeFileSize = kEnemyTypes * kEnemyTypeRecSize;            // 550
 constexpr std::size_t kEneMoveFileSize = kPatterns * kPatternSteps * kEneMoveRecSize;  // 128000
 
 using StageTable = std::array<StageRec, kStageRecords>;
@@ -53,9 +53,7 @@ using EnemyTypeTable = std::array<EnemyTypeRec, kEnemyTypes>;
 struct EneMoveTable {
     std::array<EneMoveRec, kPatterns * kPatternSteps> Linear{};
     EneMoveRec& operator()(int p, int s) { return Linear[static_cast<std::size_t>(p + kPatterns * s)]; }
-    const EneMoveRec& operator()(int p, int s) const {
-        return Linear[static_cast<std::size_t>(p + kPatterns * s)];
-    }
+    const EneMoveRec& operator()(int p, int s) const { return Linear[static_cast<std::size_t>(p + kPatterns * s)]; }
 };
 
 // File names, with their case.
@@ -79,8 +77,7 @@ long ReadEneMoveTable(const std::filesystem::path& file, EneMoveTable& table);
 // Whole-table writes, atomic; bytes past the table in an existing file are kept. On failure the old
 // file stays whole, the reason goes to stderr and into *error, and false is returned.
 bool WriteStageTable(const std::filesystem::path& file, const StageTable& table, std::string* error = nullptr);
-bool WriteEnemyTypeTable(const std::filesystem::path& file, const EnemyTypeTable& table,
-                         std::string* error = nullptr);
+bool WriteEnemyTypeTable(const std::filesystem::path& file, const EnemyTypeTable& table, std::string* error = nullptr);
 bool WriteEneMoveTable(const std::filesystem::path& file, const EneMoveTable& table, std::string* error = nullptr);
 
 // The tables as the exact bytes of their files, and back. Decoding copies bits, never converts: a NaN

@@ -69,9 +69,9 @@ struct HiScoreRec {
 enum class Scene { Title, Credits, Game, Ending };
 
 struct GameState {
-    Platform P;              // the outside world
+    Platform P;               // the outside world
     ResourceStore Resources;  // bitmap resources of the program's directory
-    std::mt19937 Rng;        // the game's random generator, seeded at every game start
+    std::mt19937 Rng;         // the game's random generator, seeded at every game start
     Scene Where = Scene::Title;
 
     // Application shell
@@ -85,8 +85,8 @@ struct GameState {
     // Surfaces of the main window
     Surface Crt{324, 484, 2, false};
     Surface B_Crt{324, 484, 2, false};
-    Surface Chr, LogoPic, EndingPic, BossPic, MyPowerPic, EneShotPic, BomPic, BomPic64, BomPic128, EnemyPic,
-        MyShotPic, MessagePic;
+    Surface Chr, LogoPic, EndingPic, BossPic, MyPowerPic, EneShotPic, BomPic, BomPic64, BomPic128, EnemyPic, MyShotPic,
+        MessagePic;
 
     // Game data tables
     StageTable StageData{};

@@ -26,9 +26,15 @@ inline double RoundHalfEven(double v) {
     return r;
 }
 
-inline int32_t RoundToInt32(double v) { return numeric_detail::Saturate<int32_t>(RoundHalfEven(v)); }
-inline int16_t RoundToInt16(double v) { return numeric_detail::Saturate<int16_t>(RoundHalfEven(v)); }
-inline uint8_t RoundToByte(double v) { return numeric_detail::Saturate<uint8_t>(RoundHalfEven(v)); }
+inline int32_t RoundToInt32(double v) {
+    return numeric_detail::Saturate<int32_t>(RoundHalfEven(v));
+}
+inline int16_t RoundToInt16(double v) {
+    return numeric_detail::Saturate<int16_t>(RoundHalfEven(v));
+}
+inline uint8_t RoundToByte(double v) {
+    return numeric_detail::Saturate<uint8_t>(RoundHalfEven(v));
+}
 
 // Int(): toward minus infinity.
 inline int32_t IntFloor32(double v) {

@@ -34,9 +34,13 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
 }};
 }  // namespace
 
-const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)>& MenuItems() { return kItems; }
+const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)>& MenuItems() {
+    return kItems;
+}
 
-const MenuItemInfo& MenuInfo(MenuItem item) { return kItems.at(static_cast<std::size_t>(item)); }
+const MenuItemInfo& MenuInfo(MenuItem item) {
+    return kItems.at(static_cast<std::size_t>(item));
+}
 
 std::optional<MenuItem> MenuItemByName(std::string_view name) {
     for (const auto& info : kItems)

@@ -77,11 +77,31 @@ struct EventPump {
 
 // Every item of the main window's menu bar, in display order.
 enum class MenuItem : int {
-    Menu300, Menu301, Menu302, Menu303,
-    Menu001, Menu002, Menu003, Menu005, Menu004, Menu006, Menu007, Menu008,
-    MENU100, MENU101, MENU102, MENU103,
-    Menu400, Menu401, Menu402, Menu403, Menu404,
-    Menu200, Menu201, Menu202, Menu203,
+    Menu300,
+    Menu301,
+    Menu302,
+    Menu303,
+    Menu001,
+    Menu002,
+    Menu003,
+    Menu005,
+    Menu004,
+    Menu006,
+    Menu007,
+    Menu008,
+    MENU100,
+    MENU101,
+    MENU102,
+    MENU103,
+    Menu400,
+    Menu401,
+    Menu402,
+    Menu403,
+    Menu404,
+    Menu200,
+    Menu201,
+    Menu202,
+    Menu203,
     Count
 };
 

@@ -33,7 +33,7 @@ void DrawHud(GameState& g) {
     UpdateFps(g);
     g.Crt.CurrentX = 5;
     g.Crt.CurrentY = 2;
-    const std::string line = "HISCORE " + ZeroPadded(g.HiScore, 6) + "  SCORE " + ZeroPadded(g.Score, 6) +
-                             "   POWER " + std::to_string(g.ShotMode) + "     FPS " + ZeroPadded(g.Fps, 5);
+    const std::string line = "HISCORE " + ZeroPadded(g.HiScore, 6) + "  SCORE " + ZeroPadded(g.Score, 6) + "   POWER " +
+                             std::to_string(g.ShotMode) + "     FPS " + ZeroPadded(g.Fps, 5);
     Print(g.Crt, line);
 }

@@ -5,8 +5,7 @@
 
 #include "render/Font.h"
 
-Surface::Surface(int outerWidth, int outerHeight, int border, bool autoSize)
-    : border_(border), autoSize_(autoSize) {
+Surface::Surface(int outerWidth, int outerHeight, int border, bool autoSize) : border_(border), autoSize_(autoSize) {
     SetSize(outerWidth, outerHeight);
 }
 
@@ -46,8 +45,7 @@ void Surface::SetPicture(const Image& image) {
     std::fill(pixels_.begin(), pixels_.end(), backColor_);
     int cw = std::min(image.Width, innerWidth_);
     int ch = std::min(image.Height, innerHeight_);
-    for (int y = 0; y < ch; ++y)
-        std::copy_n(&image.Pixels[static_cast<std::size_t>(y) * image.Width], cw, Row(y));
+    for (int y = 0; y < ch; ++y) std::copy_n(&image.Pixels[static_cast<std::size_t>(y) * image.Width], cw, Row(y));
     hasPicture_ = true;
 }
 
@@ -80,7 +78,9 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
         }
         Color* d = dst.Row(static_cast<int>(dy + by)) + (dx + x0);
         switch (rop) {
-            case Rop::Copy: std::copy_n(s, cols, d); break;
+            case Rop::Copy:
+                std::copy_n(s, cols, d);
+                break;
             case Rop::And:
                 for (int64_t i = 0; i < cols; ++i) d[i] &= s[i];
                 break;

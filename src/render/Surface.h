@@ -31,7 +31,7 @@ public:
     // takes the size of each picture assigned to it.
     explicit Surface(int outerWidth = 16, int outerHeight = 16, int border = 0, bool autoSize = true);
 
-    int Width() const { return innerWidth_ + 2 * border_; }   // outer size, border included
+    int Width() const { return innerWidth_ + 2 * border_; }  // outer size, border included
     int Height() const { return innerHeight_ + 2 * border_; }
     int InnerWidth() const { return innerWidth_; }
     int InnerHeight() const { return innerHeight_; }

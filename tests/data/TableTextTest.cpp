@@ -1,12 +1,12 @@
 // The tables' text form: what a source compiles to, what it refuses, and that any file dumps to a text
 // that compiles back to the identical bytes.
-#include "data/TableText.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <memory>
 #include <random>
+
+#include "data/TableText.h"
 
 using namespace tabletext;
 
@@ -61,7 +61,9 @@ std::unique_ptr<EneMoveTable> MovesOf(const Compiled& c) {
     return t;
 }
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t Bits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
 
 }  // namespace
 
@@ -71,10 +73,18 @@ TEST(TableTextFloat, WritesTheShortestExactFormAndReadsItBack) {
         const char* Text;
     };
     const Case cases[] = {
-        {0x3DCCCCCDu, "0.1"},          {0x40200000u, "2.5"},          {0xC0200000u, "-2.5"},
-        {0x80000000u, "-0"},           {0x00000000u, "0"},            {0x7F800000u, "inf"},
-        {0xFF800000u, "-inf"},         {0x00000001u, "1e-45"},        {0x442F0000u, "700"},
-        {0x7FC00000u, "bits:7fc00000"}, {0x7FC00001u, "bits:7fc00001"}, {0xFFA00000u, "bits:ffa00000"},
+        {0x3DCCCCCDu, "0.1"},
+        {0x40200000u, "2.5"},
+        {0xC0200000u, "-2.5"},
+        {0x80000000u, "-0"},
+        {0x00000000u, "0"},
+        {0x7F800000u, "inf"},
+        {0xFF800000u, "-inf"},
+        {0x00000001u, "1e-45"},
+        {0x442F0000u, "700"},
+        {0x7FC00000u, "bits:7fc00000"},
+        {0x7FC00001u, "bits:7fc00001"},
+        {0xFFA00000u, "bits:ffa00000"},
         {0x7F800001u, "bits:7f800001"},
     };
     for (const Case& c : cases) {
@@ -95,8 +105,8 @@ TEST(TableTextFloat, WritesTheShortestExactFormAndReadsItBack) {
 // Any file of the right size, random bytes with the awkward floats planted in it, dumps to a text
 // that compiles back to the same bytes.
 TEST(TableTextRoundTrip, DumpThenCompileGivesTheIdenticalBytesForAnyFile) {
-    const uint32_t odd[] = {0x7FC00001u, 0x7F800001u, 0xFFFFFFFFu, 0x80000000u, 0xFF800000u,
-                            0x00000001u, 0x442F0000u, 0x7F7FFFFFu};
+    const uint32_t odd[] = {0x7FC00001u, 0x7F800001u, 0xFFFFFFFFu, 0x80000000u,
+                            0xFF800000u, 0x00000001u, 0x442F0000u, 0x7F7FFFFFu};
     for (TableKind kind : {TableKind::Stage, TableKind::EnemyTypes, TableKind::Moves}) {
         for (unsigned seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(std::string(KindWord(kind)) + " seed " + std::to_string(seed));
@@ -127,9 +137,9 @@ TEST(TableTextRoundTrip, DumpThenCompileGivesTheIdenticalBytesForAnyFile) {
             std::string text = Dump(kind, bytes);
             Compiled back = MustCompile(text);
             EXPECT_EQ(back.Kind, kind);
-            EXPECT_TRUE(back.Bytes == bytes) << "first difference at byte "
-                                             << std::mismatch(back.Bytes.begin(), back.Bytes.end(), bytes.begin()).first -
-                                                    back.Bytes.begin();
+            EXPECT_TRUE(back.Bytes == bytes)
+                << "first difference at byte "
+                << std::mismatch(back.Bytes.begin(), back.Bytes.end(), bytes.begin()).first - back.Bytes.begin();
         }
         // The empty table, and one with only its last record set.
         Bytes empty(FileSize(kind), 0);
@@ -144,7 +154,8 @@ TEST(TableTextRoundTrip, NamesGivenToTheDumpComeBackThroughTheCompile) {
     Compiled moves = MustCompile("table moves\npattern 0 dive\n  end\npattern 3 hover\n  step 0 1\n");
     Names names;
     names.Patterns = moves.Declared;
-    Compiled types = MustCompile("table types\ntype 0 dart width 32 move dive\ntype 37 boss width 210 move hover\n", names);
+    Compiled types =
+        MustCompile("table types\ntype 0 dart width 32 move dive\ntype 37 boss width 210 move hover\n", names);
     names.Types = types.Declared;
     Compiled stage = MustCompile("table stage\nenemy dart x 10\nenemy boss wait 5\nenemy 3 power 1\n", names);
 
@@ -200,7 +211,8 @@ TEST(TableTextStage, RecordsFollowOneAnotherWithCommandsLabelsAndGaps) {
     EXPECT_EQ((*t)[3].Power, 2);
     for (int k = 4; k < 10; ++k) EXPECT_EQ((*t)[static_cast<std::size_t>(k)].No, 0) << "record " << k;
     const int16_t commands[] = {247, 248, 249, 250, 251, 255, 240, 256};
-    for (std::size_t k = 0; k < std::size(commands); ++k) EXPECT_EQ((*t)[10 + k].No, commands[k]) << "record " << 10 + k;
+    for (std::size_t k = 0; k < std::size(commands); ++k)
+        EXPECT_EQ((*t)[10 + k].No, commands[k]) << "record " << 10 + k;
     EXPECT_EQ((*t)[16].Counter, 150);
     EXPECT_EQ((*t)[17].X, 5.0f);
     EXPECT_EQ((*t)[17].Y, 2.0f);
@@ -317,7 +329,8 @@ TEST(TableTextErrors, NameTheLineAndTheFault) {
         {"table types\ntype 50\n", "type: 50 is outside 0..49"},
         {"table types\ntype 1\ntype 1\n", "test:3: type 1 is already given on line 2"},
         {"table types\ntype 1 sprite Ghost\n", "no sprite is called 'Ghost'"},
-        {"table types\ntype 1 sprite Bastion\n", "type 1 is drawn from the enemy sheet (250), but sprite Bastion lies on sheet 200"},
+        {"table types\ntype 1 sprite Bastion\n",
+         "type 1 is drawn from the enemy sheet (250), but sprite Bastion lies on sheet 200"},
         {"table types\ntype 38 sprite Dart\n", "type 38 is drawn from a boss sheet"},
         {"table types\ntype 1 move hover\n", "no pattern is called 'hover'"},
         {"table types\ntype 1 a\ntype 2 a\n", "the name 'a' is taken"},

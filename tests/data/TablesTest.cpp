@@ -1,7 +1,5 @@
 // The three table files: exact bytes in, exact bytes out, and nothing lost when a file is missing,
 // short, longer than its table, or cannot be written.
-#include "data/Tables.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +14,7 @@
 #include <memory>
 #include <random>
 
+#include "data/Tables.h"
 #include "support/Fakes.h"
 
 namespace fs = std::filesystem;
@@ -50,10 +49,10 @@ void PutU32(Bytes& b, std::size_t at, uint32_t v) {
 struct TableFile {
     const char* Name;
     std::size_t Size;
-    std::function<long(const fs::path&)> Read;            // into the held table
+    std::function<long(const fs::path&)> Read;                 // into the held table
     std::function<bool(const fs::path&, std::string*)> Write;  // from the held table
-    std::function<Bytes()> Held;                           // the held table as file bytes
-    std::function<void()> Scribble;                        // fills the held table with non-zero values
+    std::function<Bytes()> Held;                               // the held table as file bytes
+    std::function<void()> Scribble;                            // fills the held table with non-zero values
 };
 
 struct Tables {
@@ -67,8 +66,7 @@ struct Tables {
              [this](const fs::path& f, std::string* e) { return WriteStageTable(f, *Stage, e); },
              [this] { return StageTableBytes(*Stage); },
              [this] { StageTableFromBytes(Bytes(kStageFileSize, 0xAB), *Stage); }},
-            {"EnemyData.DAT", kEnemyTypeFileSize,
-             [this](const fs::path& f) { return ReadEnemyTypeTable(f, *Types); },
+            {"EnemyData.DAT", kEnemyTypeFileSize, [this](const fs::path& f) { return ReadEnemyTypeTable(f, *Types); },
              [this](const fs::path& f, std::string* e) { return WriteEnemyTypeTable(f, *Types, e); },
              [this] { return EnemyTypeTableBytes(*Types); },
              [this] { EnemyTypeTableFromBytes(Bytes(kEnemyTypeFileSize, 0xAB), *Types); }},
@@ -117,7 +115,7 @@ TEST(TableSizes, MatchTheFiles) {
 TEST(TableLayout, FieldsLieWhereTheFilesPutThem) {
     Tables t;
     StageRec& last = (*t.Stage)[512];
-    last.X = 1.0f;  // 3F800000
+    last.X = 1.0f;   // 3F800000
     last.Y = -2.5f;  // C0200000
     last.No = -2;
     last.Counter = 0x1234;
@@ -128,8 +126,7 @@ TEST(TableLayout, FieldsLieWhereTheFilesPutThem) {
 
     (*t.Types)[49] = EnemyTypeRec{-1, 0x0102, 32, 24, 7, 49, 255};
     Bytes types = EnemyTypeTableBytes(*t.Types);
-    EXPECT_EQ(Bytes(types.begin() + 539, types.end()),
-              (Bytes{0xFF, 0xFF, 0x02, 0x01, 32, 0, 24, 0, 7, 49, 255}));
+    EXPECT_EQ(Bytes(types.begin() + 539, types.end()), (Bytes{0xFF, 0xFF, 0x02, 0x01, 32, 0, 24, 0, 7, 49, 255}));
 
     (*t.Moves)(1, 0) = EneMoveRec{1.0f, 0.0f, 3, 253};
     (*t.Moves)(0, 1) = EneMoveRec{0.0f, 1.0f, 4, 254};
@@ -195,8 +192,9 @@ TEST_F(TablesFileTest, MissingEmptyOrShortFilesReadWhatIsThereAndZeroTheRest) {
     for (TableFile& f : T.Files()) {
         const long size = static_cast<long>(f.Size);
         const Case cases[] = {
-            {"missing", -1, -1}, {"empty", 0, 0},          {"half", size / 2, size / 2},
-            {"one short", size - 1, size - 1}, {"whole", size, size}, {"longer", size + 7, size},
+            {"missing", -1, -1},          {"empty", 0, 0},
+            {"half", size / 2, size / 2}, {"one short", size - 1, size - 1},
+            {"whole", size, size},        {"longer", size + 7, size},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(f.Name) + ", " + c.What);

@@ -34,7 +34,8 @@ std::string Keep(const Session& s, const std::string& shot, const std::string& n
 }
 
 int Count(const nlohmann::json& slots, const char* field, int value) {
-    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [&](const auto& s) { return s[field] == value; }));
+    return static_cast<int>(
+        std::count_if(slots.begin(), slots.end(), [&](const auto& s) { return s[field] == value; }));
 }
 
 // Pixels that are neither black nor the dark blues of the starfield background.
@@ -109,15 +110,18 @@ TEST(ContentPictures, EachStageAtItsBusiestMoment) {
             }
         }
         ASSERT_GT(best, 0) << "no picture of the game";
-        std::cout << b.Name << ": busiest at frame " << best << " with " << bestEnemies << " enemies and " << bestBullets
-                  << " bullets, picture " << Keep(s, "f" + std::to_string(best) + ".png", b.Name) << "\n";
+        std::cout << b.Name << ": busiest at frame " << best << " with " << bestEnemies << " enemies and "
+                  << bestBullets << " bullets, picture " << Keep(s, "f" + std::to_string(best) + ".png", b.Name)
+                  << "\n";
         EXPECT_GE(bestEnemies, b.MinEnemies);
     }
 }
 
 namespace {
 
-StageRec Command(int no, int counter = 0) { return {0, 0, static_cast<int16_t>(no), static_cast<int16_t>(counter), 0}; }
+StageRec Command(int no, int counter = 0) {
+    return {0, 0, static_cast<int16_t>(no), static_cast<int16_t>(counter), 0};
+}
 
 // A stage that brings one boss at once and never lets it go.
 void WriteBossStage(Session& s, const char* file, int kind, float x, float y) {
@@ -154,8 +158,9 @@ TEST(ContentPictures, EachBossFight) {
         const int at = 5 + 160;  // the boss has come down and opened fire
         std::ostringstream script;
         script << "2 menu " << b.StartMenu << "\n5 tap Space\n"
-               << SweepingPlayer(6, at) << at << " shot boss.png\n" << at << " state boss.json\n" << at + 1
-               << " quit\n";
+               << SweepingPlayer(6, at) << at << " shot boss.png\n"
+               << at << " state boss.json\n"
+               << at + 1 << " quit\n";
         auto r = s.Run(script.str());
         ASSERT_EQ(r.ExitCode, 0) << r.Err;
         auto st = s.State("boss.json");

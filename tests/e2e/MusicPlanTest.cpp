@@ -27,7 +27,9 @@ void WriteTypesAndPatterns(Session& s) {
     ASSERT_TRUE(WriteEneMoveTable(s.File(kEneMoveFile), moves));
 }
 
-StageRec Command(int no, int counter = 0) { return {0, 0, static_cast<int16_t>(no), static_cast<int16_t>(counter), 0}; }
+StageRec Command(int no, int counter = 0) {
+    return {0, 0, static_cast<int16_t>(no), static_cast<int16_t>(counter), 0};
+}
 
 // A short wait, the boss entrance, the boss, its wait, the clear bonus, a wait and the next stage.
 // (A stage reached by the next-stage command only waits on its first record, so each begins with
@@ -103,16 +105,28 @@ TEST(MusicPlan, ANormalGameFromStageOneToTheEnding) {
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     auto got = Commands(s.ReadFile("trace.txt"));
     const std::string play = "play MIDI notify", stop = "stop MIDI notify", close = "close MIDI notify";
-    ExpectInOrder(got, {Open(s, "Stage1.mid"), play,                   // game start
-                        Open(s, "boss.mid"), play,                     // boss entrance
-                        stop,                                          // boss destroyed
-                        Open(s, "Cleared.Mid"), play,                  // stage clear
-                        Open(s, "Stage2.Mid"), play,                   // stage 2 reached
-                        Open(s, "Cleared.Mid"), play, Open(s, "Stage3.Mid"), play,
-                        Open(s, "boss02.mid"), play,                   // boss entrance in stage 3
-                        stop, Open(s, "Cleared.Mid"), play,
-                        Open(s, "End.mid"), play,                      // the ending
-                        stop, close});                                 // back to the title
+    ExpectInOrder(got, {Open(s, "Stage1.mid"),
+                        play,  // game start
+                        Open(s, "boss.mid"),
+                        play,  // boss entrance
+                        stop,  // boss destroyed
+                        Open(s, "Cleared.Mid"),
+                        play,  // stage clear
+                        Open(s, "Stage2.Mid"),
+                        play,  // stage 2 reached
+                        Open(s, "Cleared.Mid"),
+                        play,
+                        Open(s, "Stage3.Mid"),
+                        play,
+                        Open(s, "boss02.mid"),
+                        play,  // boss entrance in stage 3
+                        stop,
+                        Open(s, "Cleared.Mid"),
+                        play,
+                        Open(s, "End.mid"),
+                        play,  // the ending
+                        stop,
+                        close});  // back to the title
     if (HasFailure()) std::cerr << s.ReadFile("trace.txt") << s.ReadFile("end.json").substr(0, 3000);
 }
 
@@ -129,9 +143,9 @@ TEST(MusicPlan, ScoreAttackGameOverAndTheExitCommand) {
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     auto got = Commands(s.ReadFile("trace.txt"));
     const std::string play = "play MIDI notify";
-    ExpectInOrder(got, {Open(s, "Atacck.Mid"), play,     // score attack start
-                        Open(s, "gameover.mid"), play,   // game over, played once
-                        "close MIDI notify",              // back to the title
+    ExpectInOrder(got, {Open(s, "Atacck.Mid"), play,                // score attack start
+                        Open(s, "gameover.mid"), play,              // game over, played once
+                        "close MIDI notify",                        // back to the title
                         "stop MIDI notify", "close MIDI notify"});  // the exit command
     if (HasFailure()) std::cerr << s.ReadFile("trace.txt") << s.ReadFile("over.json").substr(0, 3000);
     // The game-over piece is never restarted: no seek follows it.

@@ -1,6 +1,6 @@
-#include "render/Surface.h"
-
 #include <gtest/gtest.h>
+
+#include "render/Surface.h"
 
 namespace {
 Surface Filled(int w, int h, Color c) {

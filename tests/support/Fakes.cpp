@@ -1,8 +1,9 @@
 #include "support/Fakes.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 std::filesystem::path MakeTempDir(const std::string& tag) {
     static std::atomic<int> counter{0};

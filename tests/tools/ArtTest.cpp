@@ -32,7 +32,9 @@ const Image& Load(const std::string& name) {
     return it->second;
 }
 
-Color Px(const Image& img, int x, int y) { return img.Pixels[static_cast<size_t>(y) * img.Width + x]; }
+Color Px(const Image& img, int x, int y) {
+    return img.Pixels[static_cast<size_t>(y) * img.Width + x];
+}
 
 struct Cell {
     int x, y, w, h;
@@ -93,10 +95,10 @@ std::string Bytes(const fs::path& file) {
 }
 
 const std::vector<std::pair<std::string, std::pair<int, int>>> kInventory = {
-    {"101", {320, 480}},      {"102", {320, 480}},        {"103", {320, 480}},    {"150", {768, 128}},
-    {"200", {210, 300}},      {"201", {160, 320}},        {"202", {600, 400}},    {"250", {672, 512}},
-    {"300", {272, 392}},      {"Chr", {128, 192}},        {"MyShotPic", {16, 32}}, {"EneShotPic", {96, 80}},
-    {"BomPic", {192, 32}},    {"BomPic64", {384, 64}},    {"LogoPic", {195, 46}},
+    {"101", {320, 480}},   {"102", {320, 480}},     {"103", {320, 480}},     {"150", {768, 128}},
+    {"200", {210, 300}},   {"201", {160, 320}},     {"202", {600, 400}},     {"250", {672, 512}},
+    {"300", {272, 392}},   {"Chr", {128, 192}},     {"MyShotPic", {16, 32}}, {"EneShotPic", {96, 80}},
+    {"BomPic", {192, 32}}, {"BomPic64", {384, 64}}, {"LogoPic", {195, 46}},
 };
 
 }  // namespace
@@ -178,7 +180,7 @@ TEST(Art, EveryBulletCellIsDrawnAndMasked) {
         int mx, my;  // -1: drawn with OR alone
     };
     const Kind kinds[] = {
-        {{16, 8, 8, 8}, -1, -1},  {{0, 0, 8, 16}, 8, 0},    {{32, 0, 16, 16}, 48, 0},  {{0, 16, 32, 32}, 0, 48},
+        {{16, 8, 8, 8}, -1, -1},    {{0, 0, 8, 16}, 8, 0},      {{32, 0, 16, 16}, 48, 0},   {{0, 16, 32, 32}, 0, 48},
         {{32, 16, 16, 16}, 48, 16}, {{32, 32, 16, 16}, 48, 32}, {{32, 48, 16, 32}, -1, -1},
     };
     for (const Kind& k : kinds) {
@@ -216,7 +218,7 @@ TEST(Art, ExplosionsHaveSixFramesOnBlack) {
 TEST(Art, MessageSheetHoldsEveryBanner) {
     const Image& m = Load("300");
     const std::pair<const char*, Cell> blocks[] = {
-        {"STAGE", {0, 0, 172, 48}},      {"WARNING", {0, 48, 272, 48}}, {"ScoreAttack", {0, 96, 272, 48}},
+        {"STAGE", {0, 0, 172, 48}},       {"WARNING", {0, 48, 272, 48}},     {"ScoreAttack", {0, 96, 272, 48}},
         {"GAME OVER", {0, 200, 180, 90}}, {"Nice Clear", {0, 293, 272, 60}},
     };
     for (const auto& [what, cell] : blocks) EXPECT_GT(Opaque(m, cell), 800) << what;
@@ -240,7 +242,8 @@ TEST(Art, StageBackgroundIsDarkAndWrapsSeamlessly) {
     auto rowStep = [&](int a, int b) {
         long long d = 0;
         for (int x = 0; x < bg.Width; ++x)
-            for (int ch = 0; ch < 24; ch += 8) d += std::abs(int((Px(bg, x, a) >> ch) & 0xFF) - int((Px(bg, x, b) >> ch) & 0xFF));
+            for (int ch = 0; ch < 24; ch += 8)
+                d += std::abs(int((Px(bg, x, a) >> ch) & 0xFF) - int((Px(bg, x, b) >> ch) & 0xFF));
         return d;
     };
     long long inner = 0;

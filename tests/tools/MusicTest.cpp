@@ -93,7 +93,9 @@ const Piece kPieces[] = {
     {"Cleared.Mid", 5, 10},  {"gameover.mid", 5, 10}, {"End.mid", 54, 66},
 };
 
-int RunCommand(const std::string& command) { return std::system(command.c_str()); }
+int RunCommand(const std::string& command) {
+    return std::system(command.c_str());
+}
 
 }  // namespace
 

@@ -37,7 +37,9 @@ void Spit(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 // Runs the tool with its diagnostics going to `log`; gives its exit status.
 int Tablec(const std::string& args, const fs::path& log) {
@@ -65,8 +67,8 @@ TEST_F(TablecTest, DumpAndCompileGiveBackAnyFileByteForByte) {
         Bytes bytes(size);
         for (auto& b : bytes) b = static_cast<uint8_t>(rng());
         fs::path original = Dir / name;
-        std::ofstream(original, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                        static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(original, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         ASSERT_EQ(Tablec("dump " + Quote(original) + " -o " + Quote(Dir / "text.txt"), Log), 0) << SlurpText(Log);
         ASSERT_EQ(Tablec("compile " + Quote(Dir / "text.txt") + " -o " + Quote(Dir / "back.DAT"), Log), 0)
             << SlurpText(Log);

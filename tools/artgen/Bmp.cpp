@@ -1,10 +1,10 @@
 #include "Bmp.h"
 
-#include "Palette.h"
-
 #include <cstdint>
 #include <fstream>
 #include <vector>
+
+#include "Palette.h"
 
 namespace art {
 namespace {

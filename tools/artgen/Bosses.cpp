@@ -37,7 +37,8 @@ void Vents(Canvas& c, float cx, float cy, float hw, float hh, int slats) {
 
 // A gun barrel pointing down, its muzzle at (x, muzzleY).
 void DownGun(Canvas& c, float x, float fromY, float muzzleY, float r) {
-    c.Body(Box(x, (fromY + muzzleY) / 2, r, (muzzleY - fromY) / 2, r * 0.6f), Mat(DarkMetal(), r * 0.8f, Relief::Dome, 1.0f));
+    c.Body(Box(x, (fromY + muzzleY) / 2, r, (muzzleY - fromY) / 2, r * 0.6f),
+           Mat(DarkMetal(), r * 0.8f, Relief::Dome, 1.0f));
     c.Body(Box(x, muzzleY - 1.5f, r + 1.0f, 1.8f, 0.8f), Mat(HullGrey(), 1.0f, Relief::Bevel, 0.9f));
     c.Flat(Box(x, muzzleY - 0.5f, r * 0.5f, 0.8f), Hex(0x050505), true);
 }
@@ -200,7 +201,8 @@ void Reaver(Canvas& c, int f, int) {
     c.Body(MirrorPoly({{a, 18}, {a - 14, 18}, {a - 32, 32}, {a - 36, 58}, {a - 28, 84}, {a, 94}}, a), grey);
     for (int i = 0; i < 10; ++i) {
         float t = static_cast<float>(i) / 10.0f * 2 * kPi;
-        c.Groove(a + std::cos(t) * 15, 60 + std::sin(t) * 15, a + std::cos(t) * 34, 60 + std::sin(t) * 30, kGroove, kLip);
+        c.Groove(a + std::cos(t) * 15, 60 + std::sin(t) * 15, a + std::cos(t) * 34, 60 + std::sin(t) * 30, kGroove,
+                 kLip);
     }
     Vents(c, a - 20, 32, 6, 5, 3), Vents(c, a + 20, 32, 6, 5, 3);
     Rivets(c, a - 46, 56, a - 36, 96, 6), Rivets(c, a + 46, 56, a + 36, 96, 6);
@@ -232,7 +234,8 @@ void Leviathan(Canvas& c, int f, int) {
     c.Body(MirrorPoly({{a - 50, 14}, {10, 48}, {2, 120}, {14, 158}, {36, 168}, {70, 150}, {a - 56, 122}}, a), grey);
     c.Body(MirrorPoly({{10, 48}, {2, 120}, {14, 158}, {19, 58}}, a), orange);
     // Wingtip blades sweeping down like claws, and horns at the shoulders.
-    c.Body(MirrorPoly({{2, 110}, {0.5f, 150}, {9, 197}, {18, 166}, {24, 136}}, a), Mat(HullGrey(), 3.0f, Relief::Bevel, 0.9f));
+    c.Body(MirrorPoly({{2, 110}, {0.5f, 150}, {9, 197}, {18, 166}, {24, 136}}, a),
+           Mat(HullGrey(), 3.0f, Relief::Bevel, 0.9f));
     c.Body(MirrorPoly({{3, 120}, {2.5f, 150}, {9, 188}, {8, 150}}, a), orange);
     c.Body(MirrorPoly({{30, 30}, {14, 8}, {18, 6}, {42, 24}}, a), Mat(HullGrey(), 2.0f, Relief::Bevel, 0.9f));
     Plating(c, 22, 36, 90, 140, 26, 21, kGroove, kLip, a);
@@ -289,7 +292,9 @@ const std::map<std::string, Design>& Bosses() {
 
 }  // namespace
 
-bool HasBossDesign(const std::string& name) { return Bosses().count(name) != 0; }
+bool HasBossDesign(const std::string& name) {
+    return Bosses().count(name) != 0;
+}
 
 bool DrawBossDesign(const std::string& name, Canvas& c, int frame, int frames) {
     auto it = Bosses().find(name);

@@ -36,7 +36,7 @@ bool WriteContactSheet(const std::vector<Picture>& pictures, const std::filesyst
     for (const Picture& p : pictures) {
         int scale = (p.width <= 200 && p.height <= 200) ? 2 : 1;
         int label = 12 * static_cast<int>(p.name.size() + 2 + std::to_string(p.width).size() + 1 +
-                                         std::to_string(p.height).size());
+                                          std::to_string(p.height).size());
         int w = std::max(p.width * scale, label), h = p.height * scale + labelH;
         if (x + w + gap > maxW && x > gap) {
             x = gap;
@@ -65,7 +65,8 @@ bool WriteContactSheet(const std::vector<Picture>& pictures, const std::filesyst
             for (int i = 0; i < p.width * s.scale; ++i) {
                 uint32_t c = p.At(i / s.scale, j / s.scale);
                 uint8_t* d = &rgb[(static_cast<size_t>(s.y + labelH + j) * width + s.x + i) * 3];
-                d[0] = static_cast<uint8_t>(c), d[1] = static_cast<uint8_t>(c >> 8), d[2] = static_cast<uint8_t>(c >> 16);
+                d[0] = static_cast<uint8_t>(c), d[1] = static_cast<uint8_t>(c >> 8),
+                d[2] = static_cast<uint8_t>(c >> 16);
             }
     }
     if (!stbi_write_png(file.string().c_str(), width, height, 3, rgb.data(), width * 3)) {

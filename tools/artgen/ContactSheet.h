@@ -11,4 +11,4 @@ namespace art {
 bool WriteContactSheet(const std::vector<Picture>& pictures, const std::filesystem::path& file, std::string& error);
 // One picture enlarged `scale` times, for a close look at its pixels.
 bool WriteZoomed(const Picture& picture, int scale, const std::filesystem::path& file, std::string& error);
-}
+}  // namespace art

@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float Cx(const Canvas& c) { return static_cast<float>(c.Width()) / 2; }
+float Cx(const Canvas& c) {
+    return static_cast<float>(c.Width()) / 2;
+}
 
 // Orange engine flame at (x, y) pointing up, flickering with the frame.
 void Flame(Canvas& c, float x, float y, float r, int frame, float boost = 1.0f) {
@@ -32,14 +34,19 @@ void Eye(Canvas& c, float x, float y, float rx, float ry, const Ramp& ramp = Eye
     c.Body(Ellipse(x, y, rx, ry), m);
 }
 
-void Finish(Canvas& c) { c.Outline(EnemyOutline()); }
+void Finish(Canvas& c) {
+    c.Outline(EnemyOutline());
+}
 
 // Aim angles of turrets: down, down-left, down-right, down (firing).
 float AimAngle(int frame) {
     switch (frame % 4) {
-        case 1: return kPi / 2 + 0.55f;
-        case 2: return kPi / 2 - 0.55f;
-        default: return kPi / 2;
+        case 1:
+            return kPi / 2 + 0.55f;
+        case 2:
+            return kPi / 2 - 0.55f;
+        default:
+            return kPi / 2;
     }
 }
 
@@ -93,7 +100,8 @@ void Scout(Canvas& c, int f, int frames) {
     c.Groove(a - 13, 17, a + 13, 17, Hex(0x141814), Hex(0xB0B4B8));
     Eye(c, a, 15, 4.5f, 4.0f, Glass());
     for (int i = 0; i < 6; ++i) {
-        float ang = static_cast<float>(i) / 6 * 2 * kPi + static_cast<float>(f) * 2 * kPi / (6 * static_cast<float>(frames));
+        float ang =
+            static_cast<float>(i) / 6 * 2 * kPi + static_cast<float>(f) * 2 * kPi / (6 * static_cast<float>(frames));
         float lx = a + std::cos(ang) * 12.5f, ly = 17 + std::sin(ang) * 6.8f;
         bool lit = i % 2 == f % 2;
         c.Dot(static_cast<int>(lx), static_cast<int>(ly), lit ? Hex(0xFFE040) : Hex(0x604010));
@@ -206,7 +214,8 @@ void Needle(Canvas& c, int f, int) {
     float a = Cx(c);
     Flame(c, a, 4, 2.2f, f, 1.3f);
     c.Body(MirrorPoly({{a - 4, 3}, {7, 10}, {7, 14}, {a - 2, 12}}, a), Mat(HullOrange(), 1.0f));
-    c.Body(MirrorPoly({{a, 31}, {a - 2, 24}, {a - 3, 6}, {a - 2, 3}, {a, 3}}, a), Mat(HullGrey(), 1.5f, Relief::Bevel, 0.9f));
+    c.Body(MirrorPoly({{a, 31}, {a - 2, 24}, {a - 3, 6}, {a - 2, 3}, {a, 3}}, a),
+           Mat(HullGrey(), 1.5f, Relief::Bevel, 0.9f));
     c.Body(MirrorPoly({{a - 2, 18}, {9, 24}, {10, 26}, {a - 2, 23}}, a), Mat(HullGreen(), 1.0f));
     Eye(c, a, 19, 1.3f, 3.0f, EyeAmber());
     Finish(c);
@@ -275,7 +284,8 @@ void Saucer(Canvas& c, int f, int frames) {
     c.Body(Ellipse(a, 21, 9.5f, 9.0f), Mat(Glass(), 8.0f, Relief::Dome, 1.0f));
     c.Groove(a - 21, 26, a + 21, 26, Hex(0x202228), Hex(0xDCDEE2));
     for (int i = 0; i < 8; ++i) {
-        float ang = static_cast<float>(i) / 8 * 2 * kPi + static_cast<float>(f) * 2 * kPi / (8 * static_cast<float>(frames));
+        float ang =
+            static_cast<float>(i) / 8 * 2 * kPi + static_cast<float>(f) * 2 * kPi / (8 * static_cast<float>(frames));
         float lx = a + std::cos(ang) * 20.5f, ly = 27 + std::sin(ang) * 8.5f;
         if (std::sin(ang) < -0.2f) continue;
         bool lit = (i + f) % 3 == 0;
@@ -508,7 +518,8 @@ void Spinner(Canvas& c, int f, int frames) {
     Material blade = Mat(HullOrange(), 1.5f, Relief::Bevel, 0.9f);
     for (int i = 0; i < 3; ++i) {
         float t = spin + static_cast<float>(i) * 2 * kPi / 3;
-        Sdf b = Poly({{a, 16}, {a + std::cos(t) * 15, 16 + std::sin(t) * 15},
+        Sdf b = Poly({{a, 16},
+                      {a + std::cos(t) * 15, 16 + std::sin(t) * 15},
                       {a + std::cos(t + 0.9f) * 8, 16 + std::sin(t + 0.9f) * 8}});
         c.Body(b, blade);
     }
@@ -571,7 +582,13 @@ void Comet(Canvas& c, int f, int) {
         float x = a + std::sin(static_cast<float>(i + f) * 1.7f) * 1.5f;
         c.Glow(x, y, 6.5f - static_cast<float>(i), EngineOrange(), 1.3f - 0.18f * static_cast<float>(i), 30.0f);
     }
-    Sdf rock = Poly({{a - 7, 18}, {a - 4, 13}, {a + 3, 12.5f}, {a + 8, 17}, {a + 7.5f, 24}, {a + 2, 29}, {a - 5, 28},
+    Sdf rock = Poly({{a - 7, 18},
+                     {a - 4, 13},
+                     {a + 3, 12.5f},
+                     {a + 8, 17},
+                     {a + 7.5f, 24},
+                     {a + 2, 29},
+                     {a - 5, 28},
                      {a - 8.5f, 23}});
     c.Body(rock, Mat(HullRust(), 3.5f, Relief::Dome, 0.5f));
     c.Body(Circle(a - 2, 22, 2.0f), Mat(DarkMetal(), 1.5f, Relief::Dome));
@@ -596,7 +613,9 @@ const std::map<std::string, Design>& Designs() {
 
 }  // namespace
 
-bool HasEnemyDesign(const std::string& name) { return Designs().count(name) != 0; }
+bool HasEnemyDesign(const std::string& name) {
+    return Designs().count(name) != 0;
+}
 
 bool DrawEnemyDesign(const std::string& name, Canvas& c, int frame, int frames) {
     auto it = Designs().find(name);

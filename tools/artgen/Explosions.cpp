@@ -9,8 +9,8 @@ namespace art {
 namespace {
 
 const Ramp& Fire() {
-    static const Ramp r = MakeRamp({0x000000, 0x300404, 0x701008, 0xB82808, 0xF05810, 0xFF9820, 0xFFD850, 0xFFFFC0,
-                                    0xFFFFFF});
+    static const Ramp r =
+        MakeRamp({0x000000, 0x300404, 0x701008, 0xB82808, 0xF05810, 0xFF9820, 0xFFD850, 0xFFFFC0, 0xFFFFFF});
     return r;
 }
 
@@ -54,8 +54,8 @@ Picture MakeExplosions(const std::string& name, int cell, uint32_t seed) {
                     r = std::min(r, std::hypot(u - bx, v - by) / (b.r * (0.55f + 0.9f * std::sqrt(t))));
                 }
                 if (r > 1.6f) continue;
-                float n = Fbm(u * 5.0f + static_cast<float>(f) * 0.9f, v * 5.0f - static_cast<float>(f) * 0.7f,
-                              noiseSeed, 4);
+                float n =
+                    Fbm(u * 5.0f + static_cast<float>(f) * 0.9f, v * 5.0f - static_cast<float>(f) * 0.7f, noiseSeed, 4);
                 r += (n - 0.5f) * (0.6f + 0.8f * t);
                 float heat = (1.0f - r) * peak;
                 // Large blasts throw a shock ring that runs ahead of the fire.
@@ -79,8 +79,8 @@ Picture MakeExplosions(const std::string& name, int cell, uint32_t seed) {
                 idx = std::clamp(idx, 0, static_cast<int>(Fire().tones.size()) - 1);
                 if (idx == 0) continue;
                 Rgb c = Fire().tones[static_cast<size_t>(idx)];
-                uint32_t px = static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) |
-                              (static_cast<uint32_t>(c.b) << 16);
+                uint32_t px =
+                    static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) | (static_cast<uint32_t>(c.b) << 16);
                 pic.At(f * cell + x, y) = px;
             }
         // Embers flying out, brightest early.

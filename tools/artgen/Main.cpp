@@ -82,19 +82,19 @@ int main(int argc, char** argv) {
 
     std::vector<art::Picture> pictures;
     try {
-    pictures.push_back(art::MakeSpace());
-    pictures.push_back(art::MakeTitle());
-    pictures.push_back(art::MakeCredits(credits));
-    pictures.push_back(art::MakeExplosions("150", 128, 150));
-    for (int sheet : {200, 201, 202}) pictures.push_back(art::MakeBossSheet(sheet, sprites));
-    pictures.push_back(art::MakeEnemySheet(sprites));
-    pictures.push_back(art::MakeMessages());
-    pictures.push_back(art::MakeChr());
-    pictures.push_back(art::MakeMyShotPic());
-    pictures.push_back(art::MakeEneShotPic());
-    pictures.push_back(art::MakeExplosions("BomPic", 32, 32));
-    pictures.push_back(art::MakeExplosions("BomPic64", 64, 64));
-    pictures.push_back(art::MakeLogoPic());
+        pictures.push_back(art::MakeSpace());
+        pictures.push_back(art::MakeTitle());
+        pictures.push_back(art::MakeCredits(credits));
+        pictures.push_back(art::MakeExplosions("150", 128, 150));
+        for (int sheet : {200, 201, 202}) pictures.push_back(art::MakeBossSheet(sheet, sprites));
+        pictures.push_back(art::MakeEnemySheet(sprites));
+        pictures.push_back(art::MakeMessages());
+        pictures.push_back(art::MakeChr());
+        pictures.push_back(art::MakeMyShotPic());
+        pictures.push_back(art::MakeEneShotPic());
+        pictures.push_back(art::MakeExplosions("BomPic", 32, 32));
+        pictures.push_back(art::MakeExplosions("BomPic64", 64, 64));
+        pictures.push_back(art::MakeLogoPic());
     } catch (const std::exception& e) {
         std::cerr << "artgen: " << e.what() << "\n";
         return 1;

@@ -8,10 +8,18 @@ namespace art {
 Rgb Hex(uint32_t v) {
     return {static_cast<float>((v >> 16) & 0xFF), static_cast<float>((v >> 8) & 0xFF), static_cast<float>(v & 0xFF)};
 }
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb Scaled(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb Add(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-float Luma(Rgb a) { return 0.3f * a.r + 0.59f * a.g + 0.11f * a.b; }
+Rgb Mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb Scaled(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+Rgb Add(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+float Luma(Rgb a) {
+    return 0.3f * a.r + 0.59f * a.g + 0.11f * a.b;
+}
 
 uint32_t Rng::Next() {
     // PCG-style step with an xorshift output: small, fast and the same everywhere.
@@ -22,8 +30,12 @@ uint32_t Rng::Next() {
     x ^= x >> 33;
     return static_cast<uint32_t>(x);
 }
-float Rng::Unit() { return static_cast<float>(Next() >> 8) / 16777216.0f; }
-int Rng::Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
+float Rng::Unit() {
+    return static_cast<float>(Next() >> 8) / 16777216.0f;
+}
+int Rng::Int(int lo, int hi) {
+    return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1));
+}
 
 namespace {
 float Hash(int x, int y, uint32_t seed) {
@@ -32,7 +44,9 @@ float Hash(int x, int y, uint32_t seed) {
     h ^= h >> 16;
     return static_cast<float>(h & 0xFFFFFF) / 16777216.0f;
 }
-float Smooth(float t) { return t * t * (3 - 2 * t); }
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 int Wrap(int v, int period) {
     if (period <= 0) return v;
     v %= period;
@@ -184,7 +198,9 @@ float Canvas::Eval(const Sdf& s, float px, float py) const {
 namespace {
 // 4 x 4 ordered dither thresholds.
 constexpr float kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-float Dither(int x, int y) { return (kBayer[y & 3][x & 3] + 0.5f) / 16.0f; }
+float Dither(int x, int y) {
+    return (kBayer[y & 3][x & 3] + 0.5f) / 16.0f;
+}
 }  // namespace
 
 void Canvas::Body(const Sdf& s, const Material& m) {
@@ -230,8 +246,10 @@ void Canvas::Body(const Sdf& s, const Material& m) {
             }
             float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
             float specular = std::pow(std::max(0.0f, nx * hx + ny * hy + nz * hz), 28.0f) * m.shine;
-            float across = ((cx / static_cast<float>(w_) - 0.5f) * Lamp.x + (cy / static_cast<float>(h_) - 0.5f) * Lamp.y);
-            float level = std::clamp(0.08f + 0.92f * diffuse * diffuse * 1.15f + m.lift + across * m.gradient, 0.0f, 1.0f);
+            float across =
+                ((cx / static_cast<float>(w_) - 0.5f) * Lamp.x + (cy / static_cast<float>(h_) - 0.5f) * Lamp.y);
+            float level =
+                std::clamp(0.08f + 0.92f * diffuse * diffuse * 1.15f + m.lift + across * m.gradient, 0.0f, 1.0f);
             // Quantise onto the ramp with a dither between neighbouring tones.
             float f = level * static_cast<float>(n - 1);
             int lo = static_cast<int>(f);
@@ -325,7 +343,9 @@ bool Canvas::Solid(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return false;
     return solid_[static_cast<size_t>(y) * w_ + x] != 0;
 }
-Rgb Canvas::At(int x, int y) const { return c_[static_cast<size_t>(y) * w_ + x]; }
+Rgb Canvas::At(int x, int y) const {
+    return c_[static_cast<size_t>(y) * w_ + x];
+}
 void Canvas::Set(int x, int y, Rgb c, bool solid) {
     size_t i = static_cast<size_t>(y) * w_ + x;
     c_[i] = c;

@@ -6,7 +6,9 @@
 namespace art {
 namespace {
 
-int Ch(uint32_t c, int k) { return static_cast<int>((c >> (8 * k)) & 0xFF); }
+int Ch(uint32_t c, int k) {
+    return static_cast<int>((c >> (8 * k)) & 0xFF);
+}
 
 struct Entry {
     uint32_t colour;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "Lettering.h"
-#include "render/Font.h"
 #include "Sheets.h"
 #include "Style.h"
+#include "render/Font.h"
 
 namespace art {
 
@@ -147,7 +147,8 @@ void MessageBlock(Picture& pic, std::string_view text, int bx, int by, int bw, i
     for (int py = 0; py < bh; ++py)
         for (int px = 0; px < bw; ++px) {
             int e = std::min(std::min(px, py), std::min(bw - 1 - px, bh - 1 - py));
-            if (e >= 5 || !c.Solid(px, py) || shape(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f) < 1.6f)
+            if (e >= 5 || !c.Solid(px, py) ||
+                shape(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f) < 1.6f)
                 continue;
             Rgb faded = Scaled(c.At(px, py), static_cast<float>(e) / 5.0f);
             c.Set(px, py, faded, Luma(faded) >= 3.0f);
@@ -222,9 +223,12 @@ void DrawLogo(Canvas& c, float cx, float top, float width) {
             if (d >= -1.0f) continue;
             float k = (static_cast<float>(py) + 0.5f - y0l) / hl;
             Rgb g;
-            if (k < 0.48f) g = Mix(Hex(0xF4FAFF), Hex(0x6C9CEC), k / 0.48f);
-            else if (k < 0.56f) g = Hex(0xFFFFFF);
-            else g = Mix(Hex(0x14308C), Hex(0x8CB8FF), std::clamp((k - 0.56f) / 0.44f, 0.0f, 1.0f));
+            if (k < 0.48f)
+                g = Mix(Hex(0xF4FAFF), Hex(0x6C9CEC), k / 0.48f);
+            else if (k < 0.56f)
+                g = Hex(0xFFFFFF);
+            else
+                g = Mix(Hex(0x14308C), Hex(0x8CB8FF), std::clamp((k - 0.56f) / 0.44f, 0.0f, 1.0f));
             c.Set(px, py, Mix(g, c.At(px, py), 0.3f), true);
         }
 }

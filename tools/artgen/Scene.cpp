@@ -46,14 +46,14 @@ void Enemy(Picture& dst, const std::vector<Picture>& pics, const std::vector<Spr
 }
 
 void Bullets(Picture& dst, const Picture& s, int x, int y) {
-    Blt(dst, x, y, 8, 8, s, 16, 8, Op::Or);                    // kind 1
-    Masked(dst, x + 14, y, 8, 16, s, 0, 0, 8, 0);              // kind 2
-    Masked(dst, x + 28, y, 16, 16, s, 32, 0, 48, 0);           // kind 3
-    Masked(dst, x + 48, y - 8, 32, 32, s, 0, 16, 0, 48);       // kind 4
-    Masked(dst, x + 84, y, 16, 16, s, 32, 16, 48, 16);         // kind 5
+    Blt(dst, x, y, 8, 8, s, 16, 8, Op::Or);               // kind 1
+    Masked(dst, x + 14, y, 8, 16, s, 0, 0, 8, 0);         // kind 2
+    Masked(dst, x + 28, y, 16, 16, s, 32, 0, 48, 0);      // kind 3
+    Masked(dst, x + 48, y - 8, 32, 32, s, 0, 16, 0, 48);  // kind 4
+    Masked(dst, x + 84, y, 16, 16, s, 32, 16, 48, 16);    // kind 5
     for (int j = 4; j >= 0; --j) Blt(dst, x + 106, y - 14 * (j + 1), 16, 16, s, 64, 16 * j, Op::Or);
-    Masked(dst, x + 106, y, 16, 16, s, 32, 32, 48, 32);        // kind 6/7 head
-    Blt(dst, x + 128, y - 8, 16, 32, s, 32, 48, Op::Or);       // kind 8/10
+    Masked(dst, x + 106, y, 16, 16, s, 32, 32, 48, 32);   // kind 6/7 head
+    Blt(dst, x + 128, y - 8, 16, 32, s, 32, 48, Op::Or);  // kind 8/10
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ std::vector<Picture> MockScenes(const std::vector<Picture>& pics, const std::vec
     Blt(play, 200, 300, 64, 64, Find(pics, "BomPic64"), 128, 0, Op::Or);
     Blt(play, 180, 240, 32, 32, Find(pics, "BomPic"), 64, 0, Op::Or);
     Blt(play, 40, 200, 128, 128, Find(pics, "150"), 256, 0, Op::Or);
-    for (int k = 0; k < 4; ++k) Blt(play, 132 + (k % 2) * 40, 300 - k * 26, 16, 32, Find(pics, "MyShotPic"), 0, 0, Op::Or);
+    for (int k = 0; k < 4; ++k)
+        Blt(play, 132 + (k % 2) * 40, 300 - k * 26, 16, 32, Find(pics, "MyShotPic"), 0, 0, Op::Or);
     Masked(play, 130, 380, 64, 64, chr, 0, 0, 64, 0);
     Blt(play, 60, 200, 180, 50, Find(pics, "300"), 0, 0, Op::Or);
     Blt(play, 230, 200, 48, 48, Find(pics, "300"), 0, 144, Op::Or);

@@ -58,8 +58,8 @@ Picture MakeEneShotPic() {
     // Kind 4: the big bouncing ball, a plasma sphere with a bright ring.
     {
         Canvas c(32, 32);
-        Material body = style::Mat(MakeRamp({0x400050, 0x9010B0, kMagenta, kPink, 0xFFE0FF, 0xFFFFFF}), 12.0f,
-                                   Relief::Dome, 0.9f);
+        Material body =
+            style::Mat(MakeRamp({0x400050, 0x9010B0, kMagenta, kPink, 0xFFE0FF, 0xFFFFFF}), 12.0f, Relief::Dome, 0.9f);
         body.edgeLine = false;
         body.lift = 0.15f;
         c.Body(Circle(16, 16, 13.2f), body);

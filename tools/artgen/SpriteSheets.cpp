@@ -9,7 +9,9 @@ bool DrawDesign(const std::string& name, Canvas& c, int frame, int frames) {
     return DrawEnemyDesign(name, c, frame, frames) || DrawBossDesign(name, c, frame, frames);
 }
 
-bool HasDesign(const std::string& name) { return HasEnemyDesign(name) || HasBossDesign(name); }
+bool HasDesign(const std::string& name) {
+    return HasEnemyDesign(name) || HasBossDesign(name);
+}
 
 namespace {
 
@@ -33,7 +35,11 @@ Picture SheetOf(int sheet, const std::vector<SpriteDef>& sprites) {
 
 }  // namespace
 
-Picture MakeEnemySheet(const std::vector<SpriteDef>& sprites) { return SheetOf(250, sprites); }
-Picture MakeBossSheet(int sheet, const std::vector<SpriteDef>& sprites) { return SheetOf(sheet, sprites); }
+Picture MakeEnemySheet(const std::vector<SpriteDef>& sprites) {
+    return SheetOf(250, sprites);
+}
+Picture MakeBossSheet(int sheet, const std::vector<SpriteDef>& sprites) {
+    return SheetOf(sheet, sprites);
+}
 
 }  // namespace art

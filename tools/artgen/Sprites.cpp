@@ -8,11 +8,16 @@ namespace art {
 
 std::pair<int, int> SheetSize(int sheet) {
     switch (sheet) {
-        case 250: return {672, 512};
-        case 200: return {210, 300};
-        case 201: return {160, 320};
-        case 202: return {600, 400};
-        default: return {0, 0};
+        case 250:
+            return {672, 512};
+        case 200:
+            return {210, 300};
+        case 201:
+            return {160, 320};
+        case 202:
+            return {600, 400};
+        default:
+            return {0, 0};
     }
 }
 

@@ -53,17 +53,28 @@ std::vector<Statement> SplitStatements(const std::string& text) {
 
 int DrumKey(char c) {
     switch (c) {
-        case 'k': return 36;  // bass drum
-        case 's': return 38;  // snare
-        case 'h': return 42;  // closed hi-hat
-        case 'o': return 46;  // open hi-hat
-        case 'c': return 49;  // crash
-        case 'i': return 51;  // ride
-        case 't': return 50;  // high tom
-        case 'm': return 47;  // mid tom
-        case 'f': return 43;  // floor tom
-        case 'p': return 39;  // clap
-        default: return -1;
+        case 'k':
+            return 36;  // bass drum
+        case 's':
+            return 38;  // snare
+        case 'h':
+            return 42;  // closed hi-hat
+        case 'o':
+            return 46;  // open hi-hat
+        case 'c':
+            return 49;  // crash
+        case 'i':
+            return 51;  // ride
+        case 't':
+            return 50;  // high tom
+        case 'm':
+            return 47;  // mid tom
+        case 'f':
+            return 43;  // floor tom
+        case 'p':
+            return 39;  // clap
+        default:
+            return -1;
     }
 }
 
@@ -120,14 +131,30 @@ public:
                         octave_ = Number(body, i, 4);
                     }
                     break;
-                case '<': --octave_; break;
-                case '>': ++octave_; break;
-                case 'l': length_ = Length(body, i, length_); break;
-                case 'v': velocity_ = std::clamp(Number(body, i, 100), 1, 127); break;
-                case 'q': gate_ = std::clamp(Number(body, i, 8), 1, 8); break;
-                case '&': tie_ = true; break;
-                case 'r': Advance(Length(body, i, length_)); break;
-                case '[': Chord(body, i); break;
+                case '<':
+                    --octave_;
+                    break;
+                case '>':
+                    ++octave_;
+                    break;
+                case 'l':
+                    length_ = Length(body, i, length_);
+                    break;
+                case 'v':
+                    velocity_ = std::clamp(Number(body, i, 100), 1, 127);
+                    break;
+                case 'q':
+                    gate_ = std::clamp(Number(body, i, 8), 1, 8);
+                    break;
+                case '&':
+                    tie_ = true;
+                    break;
+                case 'r':
+                    Advance(Length(body, i, length_));
+                    break;
+                case '[':
+                    Chord(body, i);
+                    break;
                 default:
                     if (part_.Drums) {
                         int key = DrumKey(c);
@@ -168,7 +195,8 @@ private:
         int64_t len = fallback;
         if (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
             int n = Number(s, i, 4);
-            if (n <= 0 || (4 * kTicksPerQuarter) % n != 0) Fail(line_, "length 1/" + std::to_string(n) + " not allowed");
+            if (n <= 0 || (4 * kTicksPerQuarter) % n != 0)
+                Fail(line_, "length 1/" + std::to_string(n) + " not allowed");
             len = 4 * kTicksPerQuarter / n;
         }
         int64_t add = len;
@@ -278,13 +306,20 @@ void ParsePartOptions(Part& part, const std::string& rest, int line) {
             if (value < lo || value > hi) Fail(line, "option '" + opt + "' out of range");
             return value;
         };
-        if (key == "program") part.Program = check(1, 128);
-        else if (key == "channel") part.Channel = check(1, 16);
-        else if (key == "volume") part.Volume = check(0, 127);
-        else if (key == "pan") part.Pan = check(0, 127);
-        else if (key == "reverb") part.Reverb = check(0, 127);
-        else if (key == "chorus") part.Chorus = check(0, 127);
-        else Fail(line, "unknown option '" + key + "'");
+        if (key == "program")
+            part.Program = check(1, 128);
+        else if (key == "channel")
+            part.Channel = check(1, 16);
+        else if (key == "volume")
+            part.Volume = check(0, 127);
+        else if (key == "pan")
+            part.Pan = check(0, 127);
+        else if (key == "reverb")
+            part.Reverb = check(0, 127);
+        else if (key == "chorus")
+            part.Chorus = check(0, 127);
+        else
+            Fail(line, "unknown option '" + key + "'");
     }
 }
 
@@ -409,8 +444,10 @@ std::vector<uint8_t> WriteMidi(const Piece& piece) {
 
     std::vector<TimedEvent> tempo;
     uint32_t usPerQuarter = static_cast<uint32_t>(60000000.0 / piece.Tempo + 0.5);
-    tempo.push_back({0, 0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(usPerQuarter >> 16),
-                            static_cast<uint8_t>(usPerQuarter >> 8), static_cast<uint8_t>(usPerQuarter)}});
+    tempo.push_back({0,
+                     0,
+                     {0xFF, 0x51, 0x03, static_cast<uint8_t>(usPerQuarter >> 16),
+                      static_cast<uint8_t>(usPerQuarter >> 8), static_cast<uint8_t>(usPerQuarter)}});
     if (!piece.Title.empty()) {
         std::vector<uint8_t> meta{0xFF, 0x03};
         PutVarLen(meta, static_cast<uint32_t>(piece.Title.size()));
@@ -428,7 +465,8 @@ std::vector<uint8_t> WriteMidi(const Piece& piece) {
         PutVarLen(name, static_cast<uint32_t>(part.Name.size()));
         name.insert(name.end(), part.Name.begin(), part.Name.end());
         ev.push_back({0, 0, name});
-        if (!part.Drums) ev.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(part.Program - 1)}});
+        if (!part.Drums)
+            ev.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(part.Program - 1)}});
         ev.push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 7, static_cast<uint8_t>(part.Volume)}});
         ev.push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 10, static_cast<uint8_t>(part.Pan)}});
         ev.push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 91, static_cast<uint8_t>(part.Reverb)}});
@@ -437,8 +475,10 @@ std::vector<uint8_t> WriteMidi(const Piece& piece) {
             int64_t sounding = std::max<int64_t>(1, n.Length * n.Gate / 8);
             int64_t off = std::min(n.Start + sounding, piece.Length);
             if (off <= n.Start) continue;
-            ev.push_back({n.Start, 2, {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(n.Key),
-                                       static_cast<uint8_t>(n.Velocity)}});
+            ev.push_back(
+                {n.Start,
+                 2,
+                 {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(n.Key), static_cast<uint8_t>(n.Velocity)}});
             ev.push_back({off, 1, {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(n.Key), 0}});
         }
         auto track = Track(ev, piece.Length);

@@ -5,7 +5,6 @@
 //   tablec compile stage.txt -o STAGE1.DAT [--names types.txt ...] [--sprites sprites.txt]
 //   tablec dump EneMove.DAT [-o moves.txt] [--names moves.txt types.txt --sprites sprites.txt]
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -143,16 +142,18 @@ int Build(const fs::path& manifest, const std::string& spritesFile, const fs::pa
     for (auto& [file, source] : sourceOf) {
         TableKind want = *KindOfFile(file);
         std::optional<Compiled> compiled;
-        if (want == TableKind::Moves) compiled = moves;
-        else if (want == TableKind::EnemyTypes) compiled = types;
+        if (want == TableKind::Moves)
+            compiled = moves;
+        else if (want == TableKind::EnemyTypes)
+            compiled = types;
         else {
             if (!stages.count(source)) stages[source] = CompileFile(source, names, report);
             compiled = stages[source];
         }
         if (!compiled) continue;
         if (compiled->Kind != want) {
-            report.Errors.push_back(source.string() + ": holds 'table " + KindWord(compiled->Kind) + "', but " +
-                                    file + " needs 'table " + KindWord(want) + "'");
+            report.Errors.push_back(source.string() + ": holds 'table " + KindWord(compiled->Kind) + "', but " + file +
+                                    " needs 'table " + KindWord(want) + "'");
             continue;
         }
         out[file] = compiled->Bytes;
@@ -190,9 +191,9 @@ int CompileOne(const fs::path& source, const fs::path& output, const std::vector
     for (const auto& file : nameSources) {
         auto compiled = CompileFile(file, names, report);
         if (!compiled) {
-        Tell(report);
-        return 1;
-    }
+            Tell(report);
+            return 1;
+        }
         (compiled->Kind == TableKind::Moves ? names.Patterns : names.Types) = compiled->Declared;
     }
     auto compiled = CompileFile(source, names, report);
@@ -220,8 +221,8 @@ int DumpOne(const fs::path& file, const std::string& output, const std::vector<s
         return 1;
     }
     if (bytes.size() != FileSize(*kind))
-        std::cerr << "tablec: " << file.string() << " is " << bytes.size() << " bytes; its table is "
-                  << FileSize(*kind) << " (missing bytes read as zero, extra ones are left out)\n";
+        std::cerr << "tablec: " << file.string() << " is " << bytes.size() << " bytes; its table is " << FileSize(*kind)
+                  << " (missing bytes read as zero, extra ones are left out)\n";
     std::string text = Dump(*kind, bytes, *names);
     if (output.empty()) {
         std::cout << text;
