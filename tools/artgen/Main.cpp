@@ -4,6 +4,7 @@
 //   build/toolbin/artgen --out build/bin/res        write the resource set (the build does this)
 //   build/toolbin/artgen --contact-sheet sheet.png  one PNG showing every image, for review
 //   build/toolbin/artgen --zoom 250 --zoom-file z.png --zoom-scale 3   one image enlarged
+//   build/toolbin/artgen --icons build/icons        the desktop icons, 16.png .. 256.png
 //   (--content <dir> and --staff <file> read the sources from elsewhere than the source tree's
 //   content/art and content/Staff.txt)
 #include <CLI/CLI.hpp>
@@ -13,6 +14,7 @@
 
 #include "Bmp.h"
 #include "ContactSheet.h"
+#include "Icons.h"
 #include "Palette.h"
 #include "Scene.h"
 #include "Sheets.h"
@@ -57,13 +59,22 @@ int main(int argc, char** argv) {
     app.add_option("--zoom", zoomName, "name of one picture to write enlarged (with --zoom-file)");
     app.add_option("--zoom-file", zoomFile, "PNG file for the enlarged picture");
     app.add_option("--zoom-scale", zoomScale, "enlargement, 1..8")->check(CLI::Range(1, 8));
+    std::string icons;
+    app.add_option("--icons", icons, "folder to write the desktop icons into (SIZE.png)");
     CLI11_PARSE(app, argc, argv);
-    if (out.empty() && contact.empty() && zoomFile.empty()) {
+    if (out.empty() && contact.empty() && zoomFile.empty() && icons.empty()) {
         std::cerr << "artgen: nothing to do; give --out <folder> and/or --contact-sheet <file.png>\n";
         return 2;
     }
 
     std::string error;
+    // The icons need only the ship's design, none of the sources below.
+    if (!icons.empty() && !art::WriteIcons(icons, error)) {
+        std::cerr << "artgen: " << error << "\n";
+        return 1;
+    }
+    if (out.empty() && contact.empty() && zoomFile.empty()) return 0;
+
     std::vector<art::SpriteDef> sprites;
     std::vector<std::string> credits;
     if (!art::ReadSprites(std::filesystem::path(content) / "sprites.txt", sprites, error) ||
