@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,26 +114,41 @@ TEST(MusicTest, EveryPieceIsAValidMidiFileOfItsLength) {
     }
 }
 
+// The piece rendered offline by FluidSynth at the given gain: interleaved 16-bit stereo samples.
+std::vector<int16_t> Render(const fs::path& dir, const char* file, int rate, const char* gain = nullptr) {
+    fs::path wav = dir / (std::string(file) + ".wav");
+    std::string cmd = "fluidsynth -ni -q -F '" + wav.string() + "' -r " + std::to_string(rate) +
+                      (gain ? std::string(" -g ") + gain : std::string()) + " " + kSoundFont + " '" +
+                      (kProgramDir / file).string() + "' >/dev/null 2>&1";
+    if (RunCommand(cmd) != 0) return {};
+    auto b = ReadAll(wav);
+    std::size_t at = 12;  // find the data chunk
+    while (at + 8 < b.size() && std::string(b.begin() + at, b.begin() + at + 4) != "data") at += 8 + Le(b, at + 4, 4);
+    std::vector<int16_t> samples;
+    for (std::size_t i = at + 8; i + 1 < b.size(); i += 2) samples.push_back(static_cast<int16_t>(Le(b, i, 2)));
+    return samples;
+}
+
+// RMS level in dB below full scale of samples [from, to).
+double RmsDb(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
+    double sumSquares = 0;
+    to = std::min(to, s.size());
+    for (std::size_t i = from; i < to; ++i) sumSquares += static_cast<double>(s[i]) * s[i];
+    return 20 * std::log10(std::sqrt(sumSquares / static_cast<double>(std::max<std::size_t>(1, to - from))) / 32768.0);
+}
+
 TEST(MusicTest, FluidSynthRendersEveryPieceAudibleAndUnclipped) {
     if (RunCommand("command -v fluidsynth >/dev/null 2>&1") != 0) GTEST_SKIP() << "fluidsynth is not installed";
     fs::path dir = MakeTempDir("music");
     for (const auto& p : kPieces) {
         SCOPED_TRACE(p.File);
-        fs::path wav = dir / (std::string(p.File) + ".wav");
-        std::string cmd = "fluidsynth -ni -q -F '" + wav.string() + "' -r 22050 " + kSoundFont + " '" +
-                          (kProgramDir / p.File).string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(RunCommand(cmd), 0);
-        auto b = ReadAll(wav);
-        ASSERT_GT(b.size(), 44u);
-        std::size_t at = 12;  // find the data chunk
-        while (at + 8 < b.size() && std::string(b.begin() + at, b.begin() + at + 4) != "data")
-            at += 8 + Le(b, at + 4, 4);
-        ASSERT_LT(at + 8, b.size());
+        const std::vector<int16_t> samples = Render(dir, p.File, 22050);
+        ASSERT_FALSE(samples.empty());
         double sumSquares = 0;
         int peak = 0;
         std::size_t n = 0, fullScale = 0;
-        for (std::size_t i = at + 8; i + 1 < b.size(); i += 2, ++n) {
-            int s = static_cast<int16_t>(Le(b, i, 2));
+        for (int s : samples) {
+            ++n;
             peak = std::max(peak, std::abs(s));
             fullScale += std::abs(s) >= 32767;
             sumSquares += static_cast<double>(s) * s;
@@ -140,6 +157,120 @@ TEST(MusicTest, FluidSynthRendersEveryPieceAudibleAndUnclipped) {
         EXPECT_GT(rms, 0.005) << "silent";
         EXPECT_EQ(fullScale, 0u) << "clipped";
         EXPECT_LT(peak, 32000);
+    }
+    fs::remove_all(dir);
+}
+
+// Every melodic part has a channel of its own, so that it sounds with its own instrument: parts that
+// shared one would all take the program and the levels of the last of them.
+TEST(MusicTest, EveryPartOfAPieceSoundsOnAChannelOfItsOwn) {
+    for (const auto& p : kPieces) {
+        SCOPED_TRACE(p.File);
+        auto b = ReadAll(kProgramDir / p.File);
+        ASSERT_GT(b.size(), 14u);
+        const uint32_t tracks = Be(b, 10, 2);
+        std::vector<int> channels;
+        std::size_t at = 14;
+        for (uint32_t t = 0; t < tracks; ++t) {
+            const std::size_t end = at + 8 + Be(b, at + 4, 4);
+            std::size_t i = at + 8;
+            uint8_t status = 0;
+            int channel = -1;
+            while (i < end) {
+                VarLen(b, i);
+                if (b.at(i) & 0x80) status = b.at(i++);
+                if (status == 0xFF) {
+                    ++i;
+                    i += VarLen(b, i);
+                    continue;
+                }
+                const int kind = status & 0xF0;
+                if (kind == 0x90 && channel < 0) channel = status & 0x0F;
+                i += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+            }
+            if (channel >= 0) {
+                EXPECT_EQ(std::count(channels.begin(), channels.end(), channel), 0) << "channel " << channel + 1;
+                channels.push_back(channel);
+            }
+            at = end;
+        }
+        EXPECT_GE(channels.size(), 4u);
+    }
+}
+
+struct Harmony {
+    std::string File;
+    double Tempo = 0;
+    std::string Key;
+    std::vector<std::string> Bars;  // each bar's chord, as steps above the key
+};
+
+std::vector<Harmony> ReadHarmonies() {
+    fs::path dir = MakeTempDir("music-chords");
+    const std::string sources = std::string(QUILMARE_SOURCE_DIR) + "/content/music/*.txt";
+    EXPECT_EQ(RunCommand(kMidic.string() + " --chords " + sources + " >" + (dir / "chords.txt").string()), 0);
+    std::vector<Harmony> pieces;
+    std::ifstream in(dir / "chords.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        Harmony h;
+        words >> h.File >> h.Tempo >> h.Key;
+        for (std::string chord; words >> chord;) h.Bars.push_back(chord);
+        pieces.push_back(h);
+    }
+    fs::remove_all(dir);
+    return pieces;
+}
+
+// Each piece has a voice of its own: its own tempo, its own key, and no four-bar run of chords that
+// another piece also plays (chords counted as steps above each piece's own key, so a progression
+// moved to another key is still the same progression).
+TEST(MusicTest, EveryPieceHasItsOwnTempoKeyAndProgression) {
+    const std::vector<Harmony> pieces = ReadHarmonies();
+    ASSERT_EQ(pieces.size(), std::size(kPieces));
+    std::map<std::string, std::string> phraseOwner;
+    for (std::size_t a = 0; a < pieces.size(); ++a) {
+        const Harmony& p = pieces[a];
+        ASSERT_FALSE(p.Bars.empty()) << p.File;
+        for (std::size_t b = 0; b < a; ++b) {
+            EXPECT_NE(p.Tempo, pieces[b].Tempo) << p.File << " and " << pieces[b].File;
+            EXPECT_NE(p.Key, pieces[b].Key) << p.File << " and " << pieces[b].File;
+        }
+        for (std::size_t bar = 0; bar + 4 <= std::max<std::size_t>(p.Bars.size(), 4); bar += 4) {
+            std::string phrase;
+            for (std::size_t k = bar; k < bar + 4 && k < p.Bars.size(); ++k) phrase += p.Bars[k] + " ";
+            auto [owner, fresh] = phraseOwner.emplace(phrase, p.File);
+            EXPECT_TRUE(fresh || owner->second == p.File)
+                << p.File << " plays " << owner->second << "'s chords " << phrase;
+        }
+    }
+}
+
+// A repeating piece starts again the moment it ends: its last bars sound as full as its first ones,
+// so the seam is neither a gap nor a jump in level. Rendered at the gain the level checks use, where
+// nothing may come within 1 dB of full scale.
+TEST(MusicTest, RepeatingPiecesLoopWithoutAGapOrAJumpInLevel) {
+    if (RunCommand("command -v fluidsynth >/dev/null 2>&1") != 0) GTEST_SKIP() << "fluidsynth is not installed";
+    const int rate = 22050;
+    const std::size_t window = 3 * rate * 2;  // three seconds of stereo samples
+    fs::path dir = MakeTempDir("music-seams");
+    for (const char* file :
+         {"Stage1.mid", "Stage2.Mid", "Stage3.Mid", "Atacck.Mid", "boss.mid", "boss02.mid", "Cleared.Mid"}) {
+        SCOPED_TRACE(file);
+        int tracks = 0;
+        const double seconds = MidiSeconds(ReadAll(kProgramDir / file), &tracks);
+        const std::vector<int16_t> s = Render(dir, file, rate, "0.5");
+        const auto end = static_cast<std::size_t>(seconds * rate) * 2;
+        ASSERT_GE(s.size(), end);
+        const std::size_t span = std::min(window, end / 2);
+        const double first = RmsDb(s, 0, span);
+        const double last = RmsDb(s, end - span, end);
+        const double lastBeat = RmsDb(s, end - static_cast<std::size_t>(rate / 2) * 2, end);
+        EXPECT_NEAR(first, last, 2.0) << "first " << first << " dB, last " << last << " dB";
+        EXPECT_GT(lastBeat, first - 6) << "the piece falls silent before its end";
+        int peak = 0;
+        for (int v : s) peak = std::max(peak, std::abs(v));
+        EXPECT_LT(20 * std::log10(peak / 32768.0), -1.0);
     }
     fs::remove_all(dir);
 }

@@ -282,7 +282,9 @@ private:
     std::vector<std::size_t> last_;
 };
 
-void ParsePartOptions(Part& part, const std::string& rest, int line) {
+// Returns whether the part chose its channel itself.
+bool ParsePartOptions(Part& part, const std::string& rest, int line) {
+    bool channelGiven = false;
     std::istringstream in(rest);
     in >> part.Name;
     if (part.Name.empty()) Fail(line, "part needs a name");
@@ -309,7 +311,7 @@ void ParsePartOptions(Part& part, const std::string& rest, int line) {
         if (key == "program")
             part.Program = check(1, 128);
         else if (key == "channel")
-            part.Channel = check(1, 16);
+            part.Channel = check(1, 16), channelGiven = true;
         else if (key == "volume")
             part.Volume = check(0, 127);
         else if (key == "pan")
@@ -321,6 +323,7 @@ void ParsePartOptions(Part& part, const std::string& rest, int line) {
         else
             Fail(line, "unknown option '" + key + "'");
     }
+    return channelGiven;
 }
 
 std::string Trim(const std::string& s) {
@@ -338,6 +341,7 @@ Piece ParsePiece(const std::string& text) {
         Part P;
         std::string Body;
         int Line;
+        bool ChannelGiven = false;
     };
     std::vector<PendingPart> parts;
     for (const auto& st : SplitStatements(text)) {
@@ -366,7 +370,7 @@ Piece ParsePiece(const std::string& text) {
             pp.Line = st.Line;
             // Options are on the head line up to a ':'; the body follows it and the indented lines.
             auto colon = st.Rest.find(':');
-            ParsePartOptions(pp.P, st.Rest.substr(0, colon), st.Line);
+            pp.ChannelGiven = ParsePartOptions(pp.P, st.Rest.substr(0, colon), st.Line);
             pp.Body = colon == std::string::npos ? std::string() : st.Rest.substr(colon + 1);
             parts.push_back(std::move(pp));
         } else {
@@ -375,6 +379,15 @@ Piece ParsePiece(const std::string& text) {
     }
     if (piece.FileName.empty()) throw ScoreError("the piece names no file");
     if (parts.empty()) throw ScoreError("the piece has no parts");
+    // Each melodic part sounds on a channel of its own, in the order written (10 is the drums'), so
+    // that its program and controllers are its own; a `channel=` option chooses one by hand.
+    int nextChannel = 1;
+    for (auto& pp : parts) {
+        if (pp.P.Drums || pp.ChannelGiven) continue;
+        if (nextChannel == 10) ++nextChannel;
+        if (nextChannel > 16) Fail(pp.Line, "more melodic parts than MIDI channels");
+        pp.P.Channel = nextChannel++;
+    }
     for (auto& pp : parts) {
         BodyParser parser(pp.P, defines, pp.Line);
         parser.Run(pp.Body);

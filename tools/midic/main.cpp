@@ -2,6 +2,9 @@
 //   midic --out DIR piece.txt...   writes each piece under the file name it names
 //   midic --sfx DIR                writes Wave1.wav (explosion) and Wave2.wav (damage)
 //   midic --info piece.txt...      prints each piece's file name and length in seconds
+//   midic --chords piece.txt...    prints each piece's file name, tempo, key and the chord of every
+//                                  bar as steps above the key (see Harmony.h)
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "Effects.h"
+#include "Harmony.h"
 #include "Score.h"
 
 namespace {
@@ -35,8 +39,8 @@ bool ReadText(const std::string& path, std::string& text) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() < 2 || (args[0] != "--out" && args[0] != "--sfx" && args[0] != "--info")) {
-        std::cerr << "usage: midic --out DIR piece.txt... | --sfx DIR | --info piece.txt...\n";
+    if (args.size() < 2 || (args[0] != "--out" && args[0] != "--sfx" && args[0] != "--info" && args[0] != "--chords")) {
+        std::cerr << "usage: midic --out DIR piece.txt... | --sfx DIR | --info piece.txt... | --chords piece.txt...\n";
         return 2;
     }
     if (args[0] == "--sfx") {
@@ -46,7 +50,8 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
     const bool info = args[0] == "--info";
-    std::size_t first = info ? 1 : 2;
+    const bool chords = args[0] == "--chords";
+    std::size_t first = info || chords ? 1 : 2;
     for (std::size_t i = first; i < args.size(); ++i) {
         std::string text;
         if (!ReadText(args[i], text)) {
@@ -57,6 +62,14 @@ int main(int argc, char** argv) {
             midic::Piece piece = midic::ParsePiece(text);
             if (info) {
                 std::printf("%s %.1f\n", piece.FileName.c_str(), piece.Seconds());
+                continue;
+            }
+            if (chords) {
+                const auto bars = midic::BarChords(piece);
+                const auto key = std::find_if(bars.begin(), bars.end(), [](auto& c) { return c.Root >= 0; });
+                std::printf("%s %g %s %s\n", piece.FileName.c_str(), piece.Tempo,
+                            key == bars.end() ? "-" : midic::ChordName(*key).c_str(),
+                            midic::Progression(piece).c_str());
                 continue;
             }
             if (!WriteFile(args[1] + "/" + piece.FileName, midic::WriteMidi(piece))) {
