@@ -65,7 +65,7 @@ TEST(ContentPictures, EachStageAtItsBusiestMoment) {
         {"stage1", "Menu401", 8},
         {"stage2", "Menu402", 8},
         {"stage3", "Menu403", 8},
-        {"attack", "Menu404", 10},
+        {"attack", "Menu404", 8},
     };
     constexpr int kStart = 5, kEvery = 100, kLast = 3000;
     for (const auto& b : stages) {

@@ -1,8 +1,8 @@
 // The whole game, played through the real frame loop on the tables the build put beside the
-// program by a simple player: fan shot, fire held, sweeping from edge to edge, staying under a boss
-// while one fights, and stepping aside from a bullet it sees coming. What it finds out (how long each stage lasts, when
-// each boss comes and falls, how many bullets fly at once, how often the ship is hit) is printed, and what a finished
-// game must be is asserted.
+// program by the careful player of playbot: fan shot, fire held, sweeping from edge to edge, staying
+// under a boss while one fights, and stepping aside from a bullet it sees coming. What it finds out (how long each
+// stage lasts, when each boss comes and falls, how many bullets fly at once, how often the ship is hit) is printed, and
+// what a finished game must be is asserted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 
 #include "app/App.h"
 #include "game/Game.h"
+#include "playbot/Pilots.h"
 #include "support/BuiltContent.h"
 #include "support/Fakes.h"
 
@@ -36,16 +37,6 @@ const std::map<int16_t, std::vector<int>> kStageBosses = {{1, {37}}, {2, {38}}, 
 
 // Past this the player gives up: the game would never end by itself.
 constexpr int kFrameLimit = static_cast<int>(4 * kStageMaxSeconds / kFrameSeconds);
-
-constexpr int kFirstBoss = 37;
-constexpr int kLastBoss = 40;
-constexpr int kShipWidth = 64;
-constexpr int kFollowSlack = 5;     // how far off a boss's centre the ship may stand
-constexpr int kDodgeLookAhead = 6;  // frames a bullet is seen coming
-
-struct BulletBox {
-    float X, Y, W, H;
-};
 
 struct BossFight {
     int Kind = 0;
@@ -92,15 +83,11 @@ double Seconds(int frames) {
     return frames * kFrameSeconds;
 }
 
-bool IsBoss(const EnemyInstance& e) {
-    return e.Mode == 1 && e.Kind >= kFirstBoss && e.Kind <= kLastBoss;
-}
-
 // The player, and the one who keeps the record: it runs at every servicing of the event queue,
 // which the frame loop does once a frame.
 class Bot {
 public:
-    explicit Bot(TestGame& t) : t_(t) {}
+    explicit Bot(TestGame& t) : t_(t), pilot_(playbot::MakePilot(playbot::PilotKind::Careful)) {}
 
     void Service() {
         GameState& g = t_.g();
@@ -142,8 +129,8 @@ public:
         } else if (frame_ > kFrameLimit) {
             run_.GaveUp = true;
             Stop();
-        } else if (newFrame) {
-            Steer(g);
+        } else {
+            pilot_->Steer(g, t_.Keys, newFrame);
         }
     }
 
@@ -196,14 +183,14 @@ private:
             auto fight = fights_.find(i);
             if (fight != fights_.end()) {
                 BossFight& f = stage.Bosses[fight->second];
-                if (IsBoss(e) && e.Kind == f.Kind) continue;
+                if (playbot::IsBoss(e) && e.Kind == f.Kind) continue;
                 if (e.Mode == 2 || g.BossDefeated)
                     f.Destroyed = frame_ - stage.First;
                 else
                     f.Left = true;
                 fights_.erase(fight);
             }
-            if (IsBoss(e) && fights_.find(i) == fights_.end()) {
+            if (playbot::IsBoss(e) && fights_.find(i) == fights_.end()) {
                 fights_[i] = stage.Bosses.size();
                 BossFight f;
                 f.Kind = e.Kind;
@@ -211,94 +198,6 @@ private:
                 stage.Bosses.push_back(f);
             }
         }
-    }
-
-    const EnemyInstance* NearestBoss(const GameState& g) const {
-        const EnemyInstance* nearest = nullptr;
-        double best = 0;
-        for (const EnemyInstance& e : g.Enemy) {
-            if (!IsBoss(e)) continue;
-            const double d = std::abs(e.X + g.EnemyType[e.Kind].Width / 2.0 - (g.MyX + kShipWidth / 2.0));
-            if (!nearest || d < best) nearest = &e, best = d;
-        }
-        return nearest;
-    }
-
-    void Steer(GameState& g) {
-        KeyStateTable& keys = t_.Keys;
-        keys.KeyDown(VK_X);  // fire, all the time
-        // One tap of Z turns the twin shot into the fan; the toggle needs the key let go in between.
-        if (zHeld_) {
-            keys.KeyUp(VK_Z);
-            zHeld_ = false;
-        } else if (g.ShotMode != 1) {
-            keys.KeyDown(VK_Z);
-            zHeld_ = true;
-        }
-        // Edge to edge, or under the centre of the boss while one fights.
-        int key = 0;
-        if (const EnemyInstance* boss = NearestBoss(g)) {
-            const double target =
-                std::clamp<double>(boss->X + g.EnemyType[boss->Kind].Width / 2.0 - kShipWidth / 2.0, 0, g.MyMaxX);
-            if (g.MyX < target - kFollowSlack) key = VK_RIGHT;
-            if (g.MyX > target + kFollowSlack) key = VK_LEFT;
-        } else {
-            if (g.MyX <= 0) sweepRight_ = true;
-            if (g.MyX >= g.MyMaxX) sweepRight_ = false;
-            key = sweepRight_ ? VK_RIGHT : VK_LEFT;
-        }
-        key = Dodge(g, key);
-        keys.KeyUp(VK_LEFT);
-        keys.KeyUp(VK_RIGHT);
-        if (key) keys.KeyDown(key);
-    }
-
-    // Where a bullet of a kind can touch the ship, from its corner, as the bullet routines test it.
-    static BulletBox BoxOf(uint8_t kind) {
-        switch (kind) {
-            case 1:
-                return {0, 0, 0, 0};
-            case 2:
-            case 3:
-                return {0, 0, 8, 8};
-            case 4:
-                return {12, 12, 20, 20};
-            default:
-                return {4, 4, 8, 8};
-        }
-    }
-
-    // The first of the next frames in which holding `key` would meet a bullet flying straight on;
-    // kDodgeLookAhead + 1 when none would.
-    static int FirstHit(const GameState& g, int key) {
-        const int dir = key == VK_RIGHT ? 1 : key == VK_LEFT ? -1 : 0;
-        for (int t = 1; t <= kDodgeLookAhead; ++t) {
-            const int x = std::clamp(g.MyX + dir * g.MySpeed * t, 0, static_cast<int>(g.MyMaxX));
-            const int y = g.MyY;
-            for (int i = 0; i <= g.EneShotMax && i < static_cast<int>(g.EneShot.size()); ++i) {
-                const EneShotRec& b = g.EneShot[static_cast<std::size_t>(i)];
-                if (b.Flag != 1) continue;
-                const BulletBox box = BoxOf(b.Kind);
-                const float bx = b.X + b.DX * t + box.X;
-                const float by = b.Y + b.DY * t + box.Y;
-                if (bx + box.W > x + 16 && bx < x + 48 && by + box.H > y + 24 && by < y + 42) return t;
-            }
-        }
-        return kDodgeLookAhead + 1;
-    }
-
-    // A player who sees a bullet coming steps aside: the wanted move if it is safe, else standing
-    // still, else either way, else whichever meets the bullet last.
-    static int Dodge(const GameState& g, int wanted) {
-        const int other = wanted == VK_RIGHT ? VK_LEFT : VK_RIGHT;
-        int best = wanted;
-        int bestHit = 0;
-        for (int key : {wanted, 0, other, static_cast<int>(VK_LEFT)}) {
-            const int hit = FirstHit(g, key);
-            if (hit > kDodgeLookAhead) return key;
-            if (hit > bestHit) best = key, bestHit = hit;
-        }
-        return best;
     }
 
     // Escape ends the game at the next frame.
@@ -309,6 +208,7 @@ private:
     }
 
     TestGame& t_;
+    std::unique_ptr<playbot::Pilot> pilot_;
     PlayRun run_;
     std::vector<StageRun> stages_;
     std::map<int, std::size_t> fights_;  // slot -> its fight in the current stage
@@ -317,8 +217,6 @@ private:
     int frame_ = 0;
     int32_t lastFrameStart_ = 0;
     float lastPower_ = 10.0f;
-    bool zHeld_ = false;
-    bool sweepRight_ = true;
     bool stopping_ = false;
 };
 

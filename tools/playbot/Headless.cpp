@@ -1,0 +1,78 @@
+#include "playbot/Headless.h"
+
+#include "app/App.h"
+#include "game/Game.h"
+
+namespace playbot {
+
+// The outside world of a headless game: no joystick, music and sound effects that go nowhere, a
+// shell that shows nothing, and an event queue whose only business is the player.
+struct Headless::Quiet {
+    struct NoJoystick : JoystickDevice {
+        uint32_t joyGetNumDevs() override { return 0; }
+        uint32_t joyGetPosEx(uint32_t, JOYINFOEX&) override { return 167; }  // JOYERR_UNPLUGGED
+    } Joystick;
+    struct NoMusic : MciDevice {
+        uint32_t mciSendString(const std::string&, std::string*, int) override { return 0; }
+    } Music;
+    struct NoSound : WaveOut {
+        void sndPlaySound(const std::vector<uint8_t>&) override {}
+    } Sound;
+    struct Pump : EventPump {
+        std::function<void()> OnService;
+        void DoEvents() override {
+            if (OnService) OnService();
+        }
+    } Events;
+    struct NoShell : Shell {
+        void ShowMessage(const std::string&) override {}
+        void OpenEditor(EditorKind) override {}
+        void EndProgram() override {}
+        void RefreshCanvas() override {}
+    } Window;
+};
+
+MenuItem DifficultyItem(int16_t difficulty) {
+    return difficulty == 1 ? MenuItem::MENU101 : difficulty == 5 ? MenuItem::MENU103 : MenuItem::MENU102;
+}
+
+MenuItem StartItem(Start from) {
+    switch (from) {
+        case Start::Stage2:
+            return MenuItem::Menu402;
+        case Start::Stage3:
+            return MenuItem::Menu403;
+        case Start::ScoreAttack:
+            return MenuItem::Menu404;
+        default:
+            return MenuItem::Menu401;
+    }
+}
+
+Headless::Headless(const GameSetup& setup) : quiet_(std::make_unique<Quiet>()), g_(std::make_unique<GameState>()) {
+    Platform& p = g_->P;
+    p.clock = &clock_;
+    p.keys = &keys_;
+    p.joystick = &quiet_->Joystick;
+    p.mci = &quiet_->Music;
+    p.wave = &quiet_->Sound;
+    p.events = &quiet_->Events;
+    p.menu = &menu_;
+    p.shell = &quiet_->Window;
+    p.ProgramDir = setup.DataDir;
+    p.Seed = setup.Seed;
+    g_->Resources.SetDirectory(setup.DataDir);
+    MenuClick(*g_, DifficultyItem(setup.Difficulty));
+    MenuClick(*g_, StartItem(setup.From));
+    menu_.SetChecked(MenuItem::Menu003, setup.Invincible);
+}
+
+Headless::~Headless() = default;
+
+void Headless::Play(const std::function<void()>& service) {
+    quiet_->Events.OnService = service;
+    GameMain(*g_);
+    quiet_->Events.OnService = nullptr;
+}
+
+}  // namespace playbot
