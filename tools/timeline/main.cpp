@@ -98,7 +98,10 @@ void PrintSeconds(const GameRecord& game, const StageRecord& st) {
 
 int main(int argc, char** argv) {
     CLI::App app{"timeline: a stage's course second by second, played headless by a fixed player"};
-    fs::path dataDir = fs::path(argv[0]).parent_path() / ".." / "bin";
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = argv[0];
+    fs::path dataDir = self.parent_path() / ".." / "bin";
     std::string stage = "all", pilotName = "sweeper", difficulty = "normal", png;
     bool mortal = false, summaryOnly = false;
     uint32_t seed = 1234;
