@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/GameState.h"
-#include "platform/Platform.h"
+#include "core/Devices.h"
+#include "core/State.h"
+#include "platform/Menu.h"
 
 // Start-up once the main window is shown: joystick detection, then the title loop, which never
 // returns. With `edit`, that editor is shown modally first, as its menu command would show it.

@@ -7,7 +7,7 @@
 
 #include "app/App.h"
 #include "platform/Menu.h"
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 
 namespace {
 constexpr std::pair<std::string_view, int> kKeys[] = {

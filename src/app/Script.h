@@ -17,8 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/GameState.h"
+#include "core/State.h"
 #include "platform/KeyState.h"
+#include "platform/Menu.h"
 
 enum class ScriptVerb { Down, Up, Tap, Menu, Shot, State, Quit };
 

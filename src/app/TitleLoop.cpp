@@ -2,7 +2,7 @@
 // seconds, and one game at a time with its high score read before and saved after.
 #include "app/App.h"
 #include "game/Game.h"
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "interludes/Interludes.h"
 #include "platform/Services.h"
 #include "render/Render.h"

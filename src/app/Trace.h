@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 class TraceLog {
 public:

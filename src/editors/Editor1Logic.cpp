@@ -2,6 +2,7 @@
 // whole table loaded from or saved to the file of the start mode chosen at that moment.
 #include <memory>
 
+#include "data/Tables.h"
 #include "editors/EditorLogic.h"
 #include "editors/Fields.h"
 #include "editors/NumberText.h"
@@ -32,7 +33,7 @@ void Editor1Logic::HScroll1_Change() {
 
 void Editor1Logic::ShowRecord() {
     int k = ClampRecord(form_.Value("HScroll1"));
-    const StageRec& rec = g_.StageData[static_cast<std::size_t>(k)];
+    const StageRec& rec = g_.T.StageData[static_cast<std::size_t>(k)];
     form_.SetCaption("Label2", IntText(k));
     form_.SetText("Text1", FloatText(rec.X));
     form_.SetText("Text2", FloatText(rec.Y));
@@ -51,7 +52,7 @@ void Editor1Logic::MarkNo(int16_t no) {
 
 void Editor1Logic::Command3_Click() {
     int k = ClampRecord(form_.Value("HScroll1"));
-    StageRec& rec = g_.StageData[static_cast<std::size_t>(k)];
+    StageRec& rec = g_.T.StageData[static_cast<std::size_t>(k)];
     Refusals refusals;
     auto mark = [&](const char* box, bool refused) {
         form_.Mark(box, -1, refused ? BoxMark::Refused : BoxMark::None, refused ? refusals.Lines.back() : "");
@@ -98,14 +99,14 @@ std::filesystem::path Editor1Logic::StageFile(const char* action) {
                      ".");
         return {};
     }
-    return g_.P.ProgramDir / name;
+    return g_.ProgramDir / name;
 }
 
 void Editor1Logic::Command1_Click() {
     std::filesystem::path file = StageFile("loaded");
     if (file.empty()) return;
     // Read into a copy first, so a missing or short file leaves the table (and the boxes) as they were.
-    auto copy = std::make_unique<StageTable>(g_.StageData);
+    auto copy = std::make_unique<StageTable>(g_.T.StageData);
     long got = GuardedRead([&] { return ReadStageTable(file, *copy); });
     if (got < static_cast<long>(kStageFileSize)) {
         std::string name = file.filename().string();
@@ -114,7 +115,7 @@ void Editor1Logic::Command1_Click() {
                                    " bytes; the table in memory is unchanged.");
         return;
     }
-    g_.StageData = *copy;
+    g_.T.StageData = *copy;
     ShowRecord();
 }
 
@@ -122,7 +123,7 @@ void Editor1Logic::Command2_Click() {
     std::filesystem::path file = StageFile("saved");
     if (file.empty()) return;
     std::string reason;
-    if (!GuardedWrite([&] { return WriteStageTable(file, g_.StageData, &reason); }, reason)) {
+    if (!GuardedWrite([&] { return WriteStageTable(file, g_.T.StageData, &reason); }, reason)) {
         form_.Report(file.filename().string() + " could not be saved: " + reason + "\nThe file on disk is as it was.");
     }
 }

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "editors/EditorForm.h"
-#include "game/GameState.h"
+#include "core/State.h"
 
 // Editor1: the appearance table of the current start mode, record by record.
 class Editor1Logic {
 public:
-    Editor1Logic(GameState& g, EditorForm& form) : g_(g), form_(form) {}
+    Editor1Logic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
     void Form_Load();        // shows the record at the scroll bar (the table as held in memory)
     void HScroll1_Change();  // shows the record chosen
     void Command3_Click();   // "変更": the boxes into the record
@@ -21,14 +21,14 @@ private:
     void ShowRecord();
     void MarkNo(int16_t no);
     std::filesystem::path StageFile(const char* action);
-    GameState& g_;
+    EditorScope g_;
     EditorForm& form_;
 };
 
 // EnemyDataEdit: the 50 enemy types.
 class EnemyDataEditLogic {
 public:
-    EnemyDataEditLogic(GameState& g, EditorForm& form) : g_(g), form_(form) {}
+    EnemyDataEditLogic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
     void Form_Load();        // reads EnemyData.DAT, shows type 0
     void HScroll1_Change();  // LoadData
     void Command1_Click();   // "変更": UpLoad
@@ -40,7 +40,7 @@ public:
 private:
     bool ReadFile();
     void MarkMoveNo(uint8_t moveNo);
-    GameState& g_;
+    EditorScope g_;
     EditorForm& form_;
 };
 
@@ -48,7 +48,7 @@ private:
 // designer moves to another step or pattern, and by the step paste buttons.
 class EnemyMoveEditLogic {
 public:
-    EnemyMoveEditLogic(GameState& g, EditorForm& form) : g_(g), form_(form) {}
+    EnemyMoveEditLogic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
     void Form_Load();       // reads EneMove.DAT, shows pattern 0 step 0
     void Scroll_Change();   // either scroll bar: UpLoad, then Load
     void Command1_Click();  // pattern "Copy"
@@ -70,7 +70,7 @@ private:
     // The four boxes as a step; refused boxes keep the field of `old`.
     EneMoveRec ReadBoxes(const EneMoveRec& old, const std::string& where);
     bool ReadFile();
-    GameState& g_;
+    EditorScope g_;
     EditorForm& form_;
 };
 

@@ -1,6 +1,7 @@
 // The enemy type editor: the seven boxes of the Text1 group against one EnemyTypeRec.
 #include <memory>
 
+#include "data/Tables.h"
 #include "editors/EditorLogic.h"
 #include "editors/Fields.h"
 #include "editors/NumberText.h"
@@ -64,7 +65,7 @@ void EnemyDataEditLogic::Command2_Click() {
 
 void EnemyDataEditLogic::Command3_Click() {
     std::string reason;
-    if (!GuardedWrite([&] { return WriteEnemyTypeTable(g_.P.ProgramDir / kEnemyDataFile, g_.EnemyType, &reason); },
+    if (!GuardedWrite([&] { return WriteEnemyTypeTable(g_.ProgramDir / kEnemyDataFile, g_.T.EnemyType, &reason); },
                       reason)) {
         form_.Report(std::string(kEnemyDataFile) + " could not be saved: " + reason +
                      "\nThe file on disk is as it was.");
@@ -74,7 +75,7 @@ void EnemyDataEditLogic::Command3_Click() {
 
 void EnemyDataEditLogic::LoadData() {
     int k = ClampType(form_.Value("HScroll1"));
-    EnemyTypeRec& rec = g_.EnemyType[static_cast<std::size_t>(k)];
+    EnemyTypeRec& rec = g_.T.EnemyType[static_cast<std::size_t>(k)];
     for (int member = 0; member < 7; ++member) {
         long value = WordField(rec, member) ? *WordField(rec, member) : *ByteField(rec, member);
         form_.SetText("Text1", IntText(value), member);
@@ -86,7 +87,7 @@ void EnemyDataEditLogic::LoadData() {
 
 void EnemyDataEditLogic::UpLoad() {
     int k = ClampType(form_.Value("HScroll1"));
-    EnemyTypeRec& rec = g_.EnemyType[static_cast<std::size_t>(k)];
+    EnemyTypeRec& rec = g_.T.EnemyType[static_cast<std::size_t>(k)];
     Refusals refusals;
     for (int member = 0; member < 7; ++member) {
         std::string text = form_.Text("Text1", member);
@@ -114,8 +115,8 @@ void EnemyDataEditLogic::MarkMoveNo(uint8_t moveNo) {
 }
 
 bool EnemyDataEditLogic::ReadFile() {
-    auto copy = std::make_unique<EnemyTypeTable>(g_.EnemyType);
-    long got = GuardedRead([&] { return ReadEnemyTypeTable(g_.P.ProgramDir / kEnemyDataFile, *copy); });
+    auto copy = std::make_unique<EnemyTypeTable>(g_.T.EnemyType);
+    long got = GuardedRead([&] { return ReadEnemyTypeTable(g_.ProgramDir / kEnemyDataFile, *copy); });
     if (got < static_cast<long>(kEnemyTypeFileSize)) {
         std::string name = kEnemyDataFile;
         form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."
@@ -123,6 +124,6 @@ bool EnemyDataEditLogic::ReadFile() {
                                    " bytes; the table in memory is unchanged.");
         return false;
     }
-    g_.EnemyType = *copy;
+    g_.T.EnemyType = *copy;
     return true;
 }

@@ -3,11 +3,12 @@
 // into the element the labels name even while the scroll bars already point elsewhere.
 #include <memory>
 
+#include "core/Numeric.h"
+#include "data/Tables.h"
 #include "editors/EditorLogic.h"
 #include "editors/Fields.h"
 #include "editors/NumberText.h"
 #include "editors/TableFiles.h"
-#include "game/Numeric.h"
 
 namespace {
 
@@ -75,11 +76,11 @@ void EnemyMoveEditLogic::SetBoxes(const EneMoveRec& rec) {
 void EnemyMoveEditLogic::Load() {
     int p = Pattern();
     int s = Step();
-    SetBoxes(g_.EneMove(p, s));
+    SetBoxes(g_.T.EneMove(p, s));
     for (const char* box : {"Text1", "Text2", "Text3", "Text4"}) form_.Mark(box, -1, BoxMark::None, {});
     ShowPosition();
-    form_.SetCaption("Label11", RelativePositionText(g_.EneMove, p, s, false));
-    form_.SetCaption("Label12", RelativePositionText(g_.EneMove, p, s, true));
+    form_.SetCaption("Label11", RelativePositionText(g_.T.EneMove, p, s, false));
+    form_.SetCaption("Label12", RelativePositionText(g_.T.EneMove, p, s, true));
 }
 
 EneMoveRec EnemyMoveEditLogic::ReadBoxes(const EneMoveRec& old, const std::string& where) {
@@ -116,7 +117,7 @@ void EnemyMoveEditLogic::UpLoad() {
     int q = LabelNumber(form_.Caption("Label2"), kPatterns);
     int t = LabelNumber(form_.Caption("Label4"), kPatternSteps);
     if (q >= 0 && t >= 0) {
-        EneMoveRec& rec = g_.EneMove(q, t);
+        EneMoveRec& rec = g_.T.EneMove(q, t);
         rec = ReadBoxes(rec, "Pattern " + IntText(q) + ", step " + IntText(t) + ": not every box was stored.");
     }
     ShowPosition();
@@ -124,30 +125,32 @@ void EnemyMoveEditLogic::UpLoad() {
 
 void EnemyMoveEditLogic::Command1_Click() {
     int p = Pattern();
-    for (int s = 0; s < kPatternSteps; ++s) g_.PatternBuffer[static_cast<std::size_t>(s)] = g_.EneMove(p, s);
+    for (int s = 0; s < kPatternSteps; ++s)
+        g_.Clipboards.PatternBuffer[static_cast<std::size_t>(s)] = g_.T.EneMove(p, s);
 }
 
 void EnemyMoveEditLogic::Command2_Click() {
     int p = Pattern();
-    for (int s = 0; s < kPatternSteps; ++s) g_.EneMove(p, s) = g_.PatternBuffer[static_cast<std::size_t>(s)];
+    for (int s = 0; s < kPatternSteps; ++s)
+        g_.T.EneMove(p, s) = g_.Clipboards.PatternBuffer[static_cast<std::size_t>(s)];
     Load();
 }
 
 void EnemyMoveEditLogic::Command5_Click() {
     // The step as shown, stored or not; a refused box copies what the step holds.
-    g_.StepBuffer = ReadBoxes(g_.EneMove(Pattern(), Step()),
-                              "Step copy of pattern " + IntText(Pattern()) + ", step " + IntText(Step()) + ":");
+    g_.Clipboards.StepBuffer = ReadBoxes(g_.T.EneMove(Pattern(), Step()), "Step copy of pattern " + IntText(Pattern()) +
+                                                                              ", step " + IntText(Step()) + ":");
     ShowPosition();
 }
 
 void EnemyMoveEditLogic::Command6_Click() {
-    SetBoxes(g_.StepBuffer);
+    SetBoxes(g_.Clipboards.StepBuffer);
     UpLoad();
     ShowPosition();
 }
 
 void EnemyMoveEditLogic::Command7_Click() {
-    SetBoxes(g_.StepBuffer);
+    SetBoxes(g_.Clipboards.StepBuffer);
     UpLoad();
     // At step 255 the bar cannot go further: the paste stays on the last step.
     form_.SetValue("HScroll1", Step() + 1);
@@ -172,13 +175,13 @@ void EnemyMoveEditLogic::Command9_Click() {
         form_.Report(refusals.Message("ｱﾆﾒｰｼｮﾝｾｯﾄ: nothing was changed."));
         return;
     }
-    AnimationSet(g_.EneMove, Pattern(), *highest, static_cast<int>(*hold));
+    AnimationSet(g_.T.EneMove, Pattern(), *highest, static_cast<int>(*hold));
     Load();
 }
 
 void EnemyMoveEditLogic::Command3_Click() {
     std::string reason;
-    if (!GuardedWrite([&] { return WriteEneMoveTable(g_.P.ProgramDir / kEneMoveFile, g_.EneMove, &reason); }, reason)) {
+    if (!GuardedWrite([&] { return WriteEneMoveTable(g_.ProgramDir / kEneMoveFile, g_.T.EneMove, &reason); }, reason)) {
         form_.Report(std::string(kEneMoveFile) + " could not be saved: " + reason + "\nThe file on disk is as it was.");
     }
 }
@@ -188,8 +191,8 @@ void EnemyMoveEditLogic::Command4_Click() {
 }
 
 bool EnemyMoveEditLogic::ReadFile() {
-    auto copy = std::make_unique<EneMoveTable>(g_.EneMove);
-    long got = GuardedRead([&] { return ReadEneMoveTable(g_.P.ProgramDir / kEneMoveFile, *copy); });
+    auto copy = std::make_unique<EneMoveTable>(g_.T.EneMove);
+    long got = GuardedRead([&] { return ReadEneMoveTable(g_.ProgramDir / kEneMoveFile, *copy); });
     if (got < static_cast<long>(kEneMoveFileSize)) {
         std::string name = kEneMoveFile;
         form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."
@@ -197,6 +200,6 @@ bool EnemyMoveEditLogic::ReadFile() {
                                    " bytes; the table in memory is unchanged.");
         return false;
     }
-    g_.EneMove = *copy;
+    g_.T.EneMove = *copy;
     return true;
 }

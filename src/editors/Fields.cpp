@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "editors/NumberText.h"
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 
 namespace {
 

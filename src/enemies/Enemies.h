@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 void MoveEnemy(GameState& g);
 void EnemyShot(GameState& g, int16_t slot, uint8_t flag);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "enemies/Enemies.h"
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "enemies/Enemies.h"
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Game flow: the frame loop, stage setup and the stage script.
 #pragma once
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 void GameMain(GameState& g);
 void StageInit(GameState& g);
@@ -9,5 +9,3 @@ void StageScript(GameState& g);
 // One frame's play after the stage script: ship, shots, background, enemies, bullets, explosions,
 // gauge, banners, stars and score line, each updating its own state and drawing over the ones before.
 void UpdateAndDraw(GameState& g);
-// Services the window's event queue once (menu commands, the music watchdog, window messages).
-void DoEvents(GameState& g);

@@ -4,7 +4,7 @@
 
 #include "enemies/Enemies.h"
 #include "game/Game.h"
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "interludes/Interludes.h"
 #include "platform/Services.h"
 #include "player/Player.h"
@@ -12,7 +12,6 @@
 
 namespace {
 constexpr int32_t kFrameBudget = 38;
-constexpr int32_t kWatchdogInterval = 1000;
 
 uint32_t TimeOfDaySeed() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -72,18 +71,8 @@ void GameMain(GameState& g) {
         DoEvents(g);
         g.FrameEndTime = ClockValue(g);
         g.FrameWorkTime = ClockDiff(static_cast<uint32_t>(g.FrameEndTime), static_cast<uint32_t>(g.FrameStartTime));
-        if (g.P.menu->Checked(MenuItem::Menu002) && g.FrameWorkTime < kFrameBudget)
+        if (g.P.settings->Wait() && g.FrameWorkTime < kFrameBudget)
             WaitMs(g, kFrameBudget - g.FrameWorkTime);
         g.FrameTime = ClockDiff(ClockNow(g), static_cast<uint32_t>(g.FrameStartTime));
-    }
-}
-
-void DoEvents(GameState& g) {
-    g.P.events->DoEvents();
-    // The music watchdog is a timer of the window: it can only tick while events are serviced.
-    uint32_t now = ClockNow(g);
-    if (ClockDiff(now, g.BgmLastCheck) >= kWatchdogInterval) {
-        g.BgmLastCheck = now;
-        Bgm_Check(g);
     }
 }

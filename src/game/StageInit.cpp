@@ -4,8 +4,9 @@
 #include <iostream>
 #include <iterator>
 
+#include "core/Numeric.h"
+#include "data/Tables.h"
 #include "game/Game.h"
-#include "game/Numeric.h"
 #include "platform/Services.h"
 #include "render/WindowPictures.h"
 
@@ -114,10 +115,10 @@ void StageInit(GameState& g) {
 
     g.Score = 0;
 
-    MenuMarks& menu = *g.P.menu;
-    if (menu.Checked(MenuItem::MENU101)) g.Difficulty = 1;
-    if (menu.Checked(MenuItem::MENU102)) g.Difficulty = 2;
-    if (menu.Checked(MenuItem::MENU103)) g.Difficulty = 5;
+    Settings& settings = *g.P.settings;
+    if (settings.Easy()) g.Difficulty = 1;
+    if (settings.Normal()) g.Difficulty = 2;
+    if (settings.Hard()) g.Difficulty = 5;
 
     g.MyX = IntFloor16((g.Crt.Width() - 64) / 2.0);
     g.MyY = IntFloor16(g.Crt.Height() - 58);

@@ -3,9 +3,10 @@
 // records award the clear bonus, bring on the boss, wait for its death and move from stage to stage.
 #include <algorithm>
 
+#include "core/Numeric.h"
+#include "core/Vocabulary.h"
+#include "data/Tables.h"
 #include "game/Game.h"
-#include "game/Numeric.h"
-#include "game/StageCommand.h"
 #include "platform/Services.h"
 #include "render/Render.h"
 

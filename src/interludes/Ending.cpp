@@ -3,8 +3,7 @@
 // title.
 #include <cstdint>
 
-#include "game/Game.h"
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "interludes/Interludes.h"
 #include "interludes/StaffText.h"
 #include "platform/Services.h"
@@ -77,7 +76,7 @@ bool LeaveKey(GameState& g) {
 void FrameWait(GameState& g) {
     g.FrameEndTime = static_cast<int32_t>(ClockNow(g));
     g.FrameWorkTime = ClockDiff(static_cast<uint32_t>(g.FrameEndTime), static_cast<uint32_t>(g.FrameStartTime));
-    if (g.P.menu->Checked(MenuItem::Menu002) && g.FrameWorkTime < kFrameBudget) {
+    if (g.P.settings->Wait() && g.FrameWorkTime < kFrameBudget) {
         WaitMs(g, kFrameBudget - g.FrameWorkTime);
     }
     g.FrameTime = ClockDiff(ClockNow(g), static_cast<uint32_t>(g.FrameStartTime));

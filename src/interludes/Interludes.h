@@ -1,7 +1,7 @@
 // Stage banners, the credits screen and the ending.
 #pragma once
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 void DrawMessage(GameState& g);
 void CreditScreen(GameState& g);

@@ -1,8 +1,7 @@
 // Stage banners over the play canvas, and the credits screen of the idle title.
 #include <cstdint>
 
-#include "game/Game.h"
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "interludes/Interludes.h"
 #include "platform/Services.h"
 #include "render/Render.h"

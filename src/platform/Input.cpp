@@ -2,7 +2,7 @@
 // its device at the moment it is called; nothing is buffered.
 #include <algorithm>
 
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "platform/Services.h"
 
 namespace {

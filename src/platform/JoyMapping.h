@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Platform.h"
+#include "core/Devices.h"
 
 constexpr uint32_t kJoyAxisCentre = 32767;
 constexpr int kJoyDeadZone = 2500;  // of 32768 either side

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "core/Devices.h"
 
 class KeyStateTable : public Keyboard {
 public:

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "core/Devices.h"
 
 // Result codes of the command-string device (0 is success).
 enum MciError : uint32_t {

@@ -63,3 +63,25 @@ MenuTable::MenuTable() {
         enabled_[Index(info.Item)] = info.InitiallyEnabled;
     }
 }
+
+bool MenuSettings::Wait() {
+    return marks_.Checked(MenuItem::Menu002);
+}
+bool MenuSettings::Invincible() {
+    return marks_.Checked(MenuItem::Menu003);
+}
+bool MenuSettings::Effects() {
+    return marks_.Checked(MenuItem::Menu004);
+}
+bool MenuSettings::Bgm() {
+    return marks_.Checked(MenuItem::Menu006);
+}
+bool MenuSettings::Easy() {
+    return marks_.Checked(MenuItem::MENU101);
+}
+bool MenuSettings::Normal() {
+    return marks_.Checked(MenuItem::MENU102);
+}
+bool MenuSettings::Hard() {
+    return marks_.Checked(MenuItem::MENU103);
+}

@@ -6,7 +6,46 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "core/Devices.h"
+
+// Every item of the main window's menu bar, in display order.
+enum class MenuItem : int {
+    Menu300,
+    Menu301,
+    Menu302,
+    Menu303,
+    Menu001,
+    Menu002,
+    Menu003,
+    Menu005,
+    Menu004,
+    Menu006,
+    Menu007,
+    Menu008,
+    MENU100,
+    MENU101,
+    MENU102,
+    MENU103,
+    Menu400,
+    Menu401,
+    Menu402,
+    Menu403,
+    Menu404,
+    Menu200,
+    Menu201,
+    Menu202,
+    Menu203,
+    Count
+};
+
+// Check marks and availability of the menu items: the check marks are the settings.
+struct MenuMarks {
+    virtual ~MenuMarks() = default;
+    virtual bool Checked(MenuItem item) = 0;
+    virtual void SetChecked(MenuItem item, bool checked) = 0;
+    virtual bool Enabled(MenuItem item) = 0;
+    virtual void SetEnabled(MenuItem item, bool enabled) = 0;
+};
 
 struct MenuItemInfo {
     MenuItem Item;
@@ -37,4 +76,20 @@ private:
     static std::size_t Index(MenuItem item) { return static_cast<std::size_t>(item); }
     std::array<bool, static_cast<std::size_t>(MenuItem::Count)> checked_{};
     std::array<bool, static_cast<std::size_t>(MenuItem::Count)> enabled_{};
+};
+
+// The options as the game asks for them, read from the check marks.
+class MenuSettings : public Settings {
+public:
+    explicit MenuSettings(MenuMarks& marks) : marks_(marks) {}
+    bool Wait() override;
+    bool Invincible() override;
+    bool Effects() override;
+    bool Bgm() override;
+    bool Easy() override;
+    bool Normal() override;
+    bool Hard() override;
+
+private:
+    MenuMarks& marks_;
 };

@@ -17,7 +17,7 @@ void MidiOpen(GameState& g, const std::string& fileName) {
 }
 
 void MidiPlay(GameState& g, bool repeat) {
-    if (!g.P.menu->Checked(MenuItem::Menu006)) return;
+    if (!g.P.settings->Bgm()) return;
     if (repeat) g.BgmRepeat = true;
     Send(g, "play MIDI notify");
 }
@@ -46,5 +46,5 @@ void Bgm_Check(GameState& g) {
 }
 
 void PlayWave(GameState& g, const std::vector<uint8_t>& data) {
-    if (g.P.menu->Checked(MenuItem::Menu004)) g.P.wave->sndPlaySound(data);
+    if (g.P.settings->Effects()) g.P.wave->sndPlaySound(data);
 }

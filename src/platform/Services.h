@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 // Music through the command-string device under the alias "MIDI".
 void MidiOpen(GameState& g, const std::string& fileName);
@@ -23,3 +23,5 @@ void ShotModeInput(GameState& g);
 bool KeyPressed(GameState& g, int vk);  // the key's state word is non-zero
 void WaitMs(GameState& g, int32_t n);
 uint32_t ClockNow(GameState& g);
+// Services the window's event queue once (menu commands, the music watchdog, window messages).
+void DoEvents(GameState& g);

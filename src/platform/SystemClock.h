@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/Platform.h"
+#include "core/Devices.h"
 
 class SystemClock : public Clock {
 public:

@@ -2,7 +2,7 @@
 // exactly the time idled (at least one tick).
 #pragma once
 
-#include "platform/Platform.h"
+#include "core/Devices.h"
 
 class VirtualClock : public Clock {
 public:

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Game.h"
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "platform/Services.h"
 #include "player/Player.h"
 
@@ -140,7 +139,7 @@ void MoveBullet(GameState& g, EneShotRec& b) {
     }
 
     int hit = 0;
-    if (!g.P.menu->Checked(MenuItem::Menu003)) {  // invincible mode, read anew for every bullet
+    if (!g.P.settings->Invincible()) {  // invincible mode, read anew for every bullet
         hit = ShipHitCheck(g, b.X + k.Box.X, b.Y + k.Box.Y, k.Box.W, k.Box.H);
     }
 
@@ -182,12 +181,12 @@ int ShipHitCheck(GameState& g, float bx, float by, float w, float h) {
     g.Crt.Cls();
 
     bool scoreAttack = g.StageNo == 0;
-    if (scoreAttack || !g.P.menu->Checked(MenuItem::MENU103)) {  // only Hard keeps the other bullets
+    if (scoreAttack || !g.P.settings->Hard()) {  // only Hard keeps the other bullets
         int last = std::min<int>(g.EneShotMax, static_cast<int>(g.EneShot.size()) - 1);
         for (int j = 0; j <= last; ++j) g.EneShot[static_cast<std::size_t>(j)].Flag = 0;
     }
 
-    double loss = scoreAttack || g.P.menu->Checked(MenuItem::MENU101) ? 0.4 : 1.0;
+    double loss = scoreAttack || g.P.settings->Easy() ? 0.4 : 1.0;
     g.MyPower = static_cast<float>(static_cast<double>(g.MyPower) - loss);
     if (g.MyPower <= 0) {
         g.MyPower = 0;

@@ -1,7 +1,7 @@
 // The player: the ship and its death, its shots and their hits, enemy bullets and their hits.
 #pragma once
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 void MoveShip(GameState& g);
 void DrawShip(GameState& g);

@@ -1,5 +1,5 @@
 // The player's ship: steering, the sinking wreck after its destruction, the sprite and the gauge.
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "platform/Services.h"
 #include "player/Player.h"
 #include "player/ShipSteering.h"

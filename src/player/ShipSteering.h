@@ -2,6 +2,6 @@
 // makes it from the joystick and keyboard codes ORed together.
 #pragma once
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 void SteerShip(GameState& g, int d);

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/Numeric.h"
-#include "game/StageCommand.h"
+#include "core/Numeric.h"
+#include "core/Vocabulary.h"
 #include "platform/Services.h"
 #include "player/Player.h"
 

@@ -1,5 +1,5 @@
 // The two layers under and over the sprites: the scrolling background and the star field.
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "render/Render.h"
 
 void ScrollBackground(GameState& g) {

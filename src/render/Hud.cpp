@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/Numeric.h"
+#include "core/Numeric.h"
 #include "platform/Services.h"
 #include "render/Render.h"
 

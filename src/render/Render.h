@@ -1,7 +1,7 @@
 // The background layer, the star field and the score line.
 #pragma once
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 void ScrollBackground(GameState& g);
 void DrawStars(GameState& g);

@@ -2,7 +2,7 @@
 // smaller explosion sheets and the logo, and the canvas's own colours.
 #pragma once
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 // Gives each of those surfaces its picture (res/<surface name>.bmp). Safe to repeat.
 void LoadWindowPictures(GameState& g);

@@ -6,7 +6,7 @@
 
 #include "app/Script.h"
 #include "app/Trace.h"
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 #include "support/Fakes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/App.h"
 #include "platform/Services.h"
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 #include "support/Fakes.h"
 
 namespace {

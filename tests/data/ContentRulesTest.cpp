@@ -14,8 +14,8 @@
 
 #include "data/Tables.h"
 #include "enemies/Enemies.h"
-#include "game/Numeric.h"
-#include "game/StageCommand.h"
+#include "core/Numeric.h"
+#include "core/Vocabulary.h"
 #include "support/BuiltContent.h"
 #include "support/Fakes.h"
 

@@ -13,7 +13,7 @@
 
 #include "data/Tables.h"
 #include "e2e/Session.h"
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 
 namespace {
 

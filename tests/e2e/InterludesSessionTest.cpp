@@ -10,7 +10,7 @@
 #include "e2e/Session.h"
 #include "interludes/StaffText.h"
 #include "interludes/TestPictures.h"
-#include "render/Resources.h"
+#include "core/Resources.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 
 #include "data/Tables.h"
 #include "e2e/Session.h"
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 
 namespace {
 

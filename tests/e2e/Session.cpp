@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 #include "support/Fakes.h"
 
 extern char** environ;

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Surface.h"
+#include "core/Surface.h"
 
 struct SessionResult {
     int ExitCode = -1;  // -1: killed at the time-out or by a signal

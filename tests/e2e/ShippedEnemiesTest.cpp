@@ -16,8 +16,8 @@
 
 #include "data/Tables.h"
 #include "e2e/Session.h"
-#include "game/Numeric.h"
-#include "render/Resources.h"
+#include "core/Numeric.h"
+#include "core/Resources.h"
 
 namespace {
 

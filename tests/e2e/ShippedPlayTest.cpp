@@ -7,7 +7,7 @@
 
 #include "data/Tables.h"
 #include "e2e/Session.h"
-#include "render/Resources.h"
+#include "core/Resources.h"
 
 namespace {
 

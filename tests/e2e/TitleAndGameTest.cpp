@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "e2e/Session.h"
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 
 namespace {
 std::string Bytes(std::initializer_list<int> values) {

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "game/Game.h"
+#include "platform/Services.h"
 #include "support/Fakes.h"
 
 namespace {

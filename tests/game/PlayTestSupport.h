@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "core/State.h"
 
 // Writes res/<name>.bmp under dir: a w x h 24-bit image of one colour (0x00BBGGRR).
 inline void WriteSolidBmp(const std::filesystem::path& dir, const std::string& name, int w, int h, Color c) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "data/Tables.h"
 #include "game/Game.h"
 #include "game/PlayTestSupport.h"
 #include "support/Fakes.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "interludes/StaffText.h"
-#include "render/Surface.h"
+#include "core/Surface.h"
 
 inline Image MakeImage(int w, int h, const std::function<Color(int, int)>& colorAt) {
     Image img;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/Surface.h"
+#include "core/Surface.h"
 
 namespace {
 Surface Filled(int w, int h, Color c) {

@@ -29,6 +29,7 @@ TestGame::TestGame(std::filesystem::path programDir) {
     p.wave = &Wave;
     p.events = &Events;
     p.menu = &Menu;
+    p.settings = &Settings;
     p.shell = &Shell;
     p.ProgramDir = Dir;
     p.Seed = 1234;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "core/State.h"
 #include "platform/KeyState.h"
 #include "platform/Menu.h"
 #include "platform/VirtualClock.h"
@@ -80,6 +80,7 @@ struct TestGame {
     RecordingWave Wave;
     FakeEvents Events;
     MenuTable Menu;
+    MenuSettings Settings{Menu};
     FakeShell Shell;
     std::unique_ptr<GameState> G = std::make_unique<GameState>();
     std::filesystem::path Dir;

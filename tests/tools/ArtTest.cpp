@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Resources.h"
+#include "core/Resources.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "render/Font.h"
-#include "render/StbImage.h"
+#include "core/Font.h"
+#include "core/StbImage.h"
 
 namespace art {
 namespace {

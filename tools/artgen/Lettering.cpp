@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/Font.h"
+#include "core/Font.h"
 
 namespace art {
 

@@ -6,7 +6,7 @@
 #include "Lettering.h"
 #include "Sheets.h"
 #include "Style.h"
-#include "render/Font.h"
+#include "core/Font.h"
 
 namespace art {
 

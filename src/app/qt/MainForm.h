@@ -11,7 +11,7 @@
 
 #include "platform/KeyState.h"
 #include "platform/Menu.h"
-#include "render/Surface.h"
+#include "core/Surface.h"
 
 class QAction;
 

@@ -138,6 +138,7 @@ int RunProgram(int argc, char** argv) {
     g->CanvasHeight = 480;
     MainForm form(keys);
     QtMenuMarks menu(form);
+    MenuSettings settings(menu);
     QtShell shell(form, *g, keys, scripted);
     QtEventPump events(form, *g, keys, std::move(script), servicings);
     AudioOut audio;
@@ -154,6 +155,7 @@ int RunProgram(int argc, char** argv) {
     p.wave = audio.Wave();
     p.events = &events;
     p.menu = &menu;
+    p.settings = &settings;
     p.shell = &shell;
 
     form.show();

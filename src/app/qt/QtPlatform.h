@@ -8,7 +8,7 @@
 
 #include "app/Script.h"
 #include "app/qt/MainForm.h"
-#include "game/GameState.h"
+#include "core/State.h"
 
 // Thrown by EndProgram and caught by the program's entry: the running loops are left at once and
 // nothing after the point of exit runs.

@@ -206,7 +206,7 @@ void EditorWindow::CentreIfNormal() {
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-Editor1::Editor1(GameState& g, EditorReporter reporter, QWidget* parent)
+Editor1::Editor1(EditorScope g, EditorReporter reporter, QWidget* parent)
     : EditorWindow("Editor1", "敵出現テーブルエディタ", 210, 219, std::move(reporter), parent), logic_(g, *this) {
     AddLabel(this, "Label1", "Ｎｏ", 8, 8, 25);
     AddLabel(this, "Label2", "0", 32, 8, 49);
@@ -239,7 +239,7 @@ Editor1::Editor1(GameState& g, EditorReporter reporter, QWidget* parent)
     logic_.Form_Load();
 }
 
-EnemyDataEdit::EnemyDataEdit(GameState& g, EditorReporter reporter, QWidget* parent)
+EnemyDataEdit::EnemyDataEdit(EditorScope g, EditorReporter reporter, QWidget* parent)
     : EditorWindow("EnemyDataEdit", "敵データ編集", 312, 229, std::move(reporter), parent), logic_(g, *this) {
     constexpr Qt::Alignment right = Qt::AlignRight;
     AddLabel(this, "Label7", "No", 8, 8, 49);
@@ -273,7 +273,7 @@ EnemyDataEdit::EnemyDataEdit(GameState& g, EditorReporter reporter, QWidget* par
     logic_.Form_Load();
 }
 
-EnemyMoveEdit::EnemyMoveEdit(GameState& g, EditorReporter reporter, QWidget* parent)
+EnemyMoveEdit::EnemyMoveEdit(EditorScope g, EditorReporter reporter, QWidget* parent)
     : EditorWindow("EnemyMoveEdit", "EnemyMoveEditor", 429, 262, std::move(reporter), parent), logic_(g, *this) {
     AddLabel(this, "Label1", "No", 0, 8, 25);
     AddLabel(this, "Label2", "0", 24, 8, 25);
@@ -331,7 +331,7 @@ EnemyMoveEdit::EnemyMoveEdit(GameState& g, EditorReporter reporter, QWidget* par
     logic_.Form_Load();
 }
 
-void ShowEditorModal(EditorKind kind, GameState& g, QWidget* parent) {
+void ShowEditorModal(EditorKind kind, EditorScope g, QWidget* parent) {
     std::unique_ptr<EditorWindow> window;
     switch (kind) {
         case EditorKind::Stage:

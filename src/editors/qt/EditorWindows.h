@@ -8,12 +8,12 @@
 
 #include "editors/EditorForm.h"
 #include "editors/EditorLogic.h"
-#include "game/GameState.h"
+#include "core/State.h"
 
 class QWidget;
 
 // Creates the editor window of that kind and shows it modally; returns when it is closed.
-void ShowEditorModal(EditorKind kind, GameState& g, QWidget* parent);
+void ShowEditorModal(EditorKind kind, EditorScope g, QWidget* parent);
 
 // Where an editor's messages go. Empty: a message box over the window, titled "Quilmare".
 using EditorReporter = std::function<void(const std::string& message)>;
@@ -48,7 +48,7 @@ private:
 // "敵出現テーブルエディタ": the appearance table, record by record.
 class Editor1 : public EditorWindow {
 public:
-    explicit Editor1(GameState& g, EditorReporter reporter = {}, QWidget* parent = nullptr);
+    explicit Editor1(EditorScope g, EditorReporter reporter = {}, QWidget* parent = nullptr);
     Editor1Logic& Logic() { return logic_; }
 
 private:
@@ -58,7 +58,7 @@ private:
 // "敵データ編集": the 50 enemy types.
 class EnemyDataEdit : public EditorWindow {
 public:
-    explicit EnemyDataEdit(GameState& g, EditorReporter reporter = {}, QWidget* parent = nullptr);
+    explicit EnemyDataEdit(EditorScope g, EditorReporter reporter = {}, QWidget* parent = nullptr);
     EnemyDataEditLogic& Logic() { return logic_; }
 
 private:
@@ -68,7 +68,7 @@ private:
 // "EnemyMoveEditor": the 50 movement patterns, step by step.
 class EnemyMoveEdit : public EditorWindow {
 public:
-    explicit EnemyMoveEdit(GameState& g, EditorReporter reporter = {}, QWidget* parent = nullptr);
+    explicit EnemyMoveEdit(EditorScope g, EditorReporter reporter = {}, QWidget* parent = nullptr);
     EnemyMoveEditLogic& Logic() { return logic_; }
 
 private:

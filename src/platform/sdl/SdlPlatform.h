@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/Platform.h"
+#include "core/Devices.h"
 
 struct SdlServices {
     std::unique_ptr<JoystickDevice> Joystick;

@@ -29,6 +29,7 @@ struct WindowGame {
     TestGame t;
     std::unique_ptr<MainForm> form;
     std::unique_ptr<QtMenuMarks> marks;
+    std::unique_ptr<MenuSettings> settings;
     std::unique_ptr<QtShell> shell;
     std::unique_ptr<QtEventPump> events;
     uint64_t servicings = 0;
@@ -38,7 +39,9 @@ struct WindowGame {
         marks = std::make_unique<QtMenuMarks>(*form);
         shell = std::make_unique<QtShell>(*form, t.g(), t.Keys, true);
         events = std::make_unique<QtEventPump>(*form, t.g(), t.Keys, nullptr, servicings);
+        settings = std::make_unique<MenuSettings>(*marks);
         t->P.menu = marks.get();
+        t->P.settings = settings.get();
         t->P.shell = shell.get();
         t->P.events = events.get();
     }

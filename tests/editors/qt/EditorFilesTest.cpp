@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "EditorTestSupport.h"
+#include "data/Tables.h"
 
 namespace {
 

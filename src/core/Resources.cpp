@@ -1,9 +1,9 @@
-#include "render/Resources.h"
+#include "core/Resources.h"
 
 #include <cstdio>
 #include <iostream>
 
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 
 const Image& EmptyImage() {
     static const Image empty;

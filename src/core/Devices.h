@@ -1,5 +1,5 @@
 // The game's only ways out to the desktop: clock, keys, joystick, music commands, sound effects,
-// event servicing, menu check marks and the window shell. The core sees nothing but these; the
+// event servicing, the player's options and the window shell. The core sees nothing but these; the
 // SDL and Qt implementations sit behind them, and tests use fakes.
 #pragma once
 
@@ -75,44 +75,21 @@ struct EventPump {
     virtual void DoEvents() = 0;
 };
 
-// Every item of the main window's menu bar, in display order.
-enum class MenuItem : int {
-    Menu300,
-    Menu301,
-    Menu302,
-    Menu303,
-    Menu001,
-    Menu002,
-    Menu003,
-    Menu005,
-    Menu004,
-    Menu006,
-    Menu007,
-    Menu008,
-    MENU100,
-    MENU101,
-    MENU102,
-    MENU103,
-    Menu400,
-    Menu401,
-    Menu402,
-    Menu403,
-    Menu404,
-    Menu200,
-    Menu201,
-    Menu202,
-    Menu203,
-    Count
+// The player's options, by what they mean. The menu's check marks hold them and the menu table
+// alone knows which mark is which; the game asks for each anew whenever it needs it.
+struct Settings {
+    virtual ~Settings() = default;
+    virtual bool Wait() = 0;        // "Wait": a frame lasts its full time
+    virtual bool Invincible() = 0;  // "無敵モード"
+    virtual bool Effects() = 0;     // "効果音"
+    virtual bool Bgm() = 0;         // "BGM"
+    virtual bool Easy() = 0;        // the difficulty's check marks, one by one
+    virtual bool Normal() = 0;
+    virtual bool Hard() = 0;
 };
 
-// Check marks and availability of the menu items: the check marks are the settings.
-struct MenuMarks {
-    virtual ~MenuMarks() = default;
-    virtual bool Checked(MenuItem item) = 0;
-    virtual void SetChecked(MenuItem item, bool checked) = 0;
-    virtual bool Enabled(MenuItem item) = 0;
-    virtual void SetEnabled(MenuItem item, bool enabled) = 0;
-};
+// The menu bar's check marks and availability, for the application shell (see platform/Menu.h).
+struct MenuMarks;
 
 enum class EditorKind { Stage, Enemy, Move };
 
@@ -133,7 +110,8 @@ struct Platform {
     MciDevice* mci = nullptr;
     WaveOut* wave = nullptr;
     EventPump* events = nullptr;
-    MenuMarks* menu = nullptr;
+    MenuMarks* menu = nullptr;        // the shell's own; the game reads `settings`
+    Settings* settings = nullptr;
     Shell* shell = nullptr;
     std::filesystem::path ProgramDir;
     std::optional<uint32_t> Seed;  // fixed seed for every game start (scripted sessions)

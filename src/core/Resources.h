@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/Surface.h"
+#include "core/Surface.h"
 
 class ResourceStore {
 public:

@@ -1,5 +1,6 @@
-// Everything the running program keeps between frames, in one plain struct. Members carry the
-// game's own names; tables are fixed arrays scanned from index 0, a slot freed by its state field.
+// Everything the running program keeps between frames, in named groups: the tables, the editors'
+// clipboards, the pictures, the devices and the play. Members carry the game's own names; tables
+// are fixed arrays scanned from index 0, a slot freed by its state field.
 #pragma once
 
 #include <array>
@@ -7,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "data/Tables.h"
-#include "platform/Platform.h"
-#include "render/Resources.h"
-#include "render/Surface.h"
+#include "core/Records.h"
+#include "core/Devices.h"
+#include "core/Resources.h"
+#include "core/Surface.h"
 
 // One enemy, boss or explosion.
 struct EnemyInstance {
@@ -68,10 +69,48 @@ struct HiScoreRec {
 // Which loop the program is in, for scripted sessions and tests.
 enum class Scene { Title, Credits, Game, Ending };
 
-struct GameState {
-    Platform P;               // the outside world
+// The game data tables: what the stage script, the enemies and the editors read and change.
+struct TableState {
+    StageTable StageData{};
+    EnemyTypeTable EnemyType{};
+    EneMoveTable EneMove{};
+};
+
+// The movement editor's clipboards: they outlive the window for the whole run.
+struct EditorClipboards {
+    std::array<EneMoveRec, kPatternSteps> PatternBuffer{};
+    EneMoveRec StepBuffer{};
+};
+
+// The pictures: the main window's canvas and its off-screen surfaces, and the bitmap resources
+// they are loaded from.
+struct SurfaceState {
     ResourceStore Resources;  // bitmap resources of the program's directory
-    std::mt19937 Rng;         // the game's random generator, seeded at every game start
+    Surface Crt{324, 484, 2, false};
+    Surface B_Crt{324, 484, 2, false};
+    Surface Chr, LogoPic, EndingPic, BossPic, MyPowerPic, EneShotPic, BomPic, BomPic64, BomPic128, EnemyPic, MyShotPic,
+        MessagePic;
+};
+
+// The outside world and what the game keeps about its devices: the music watchdog and the joystick.
+struct DeviceState {
+    Platform P;
+
+    // Music
+    bool BgmRepeat = false;
+    uint32_t BgmLastCheck = 0;  // clock of the watchdog's last tick
+
+    // Input devices
+    bool JoyEnabled = false;
+    int32_t JoyId = 0;
+    int32_t JoyCenterX = 0;
+    int32_t JoyCenterY = 0;
+    std::array<uint32_t, 5> JoyButtonBit{0, 1, 2, 4, 8};
+};
+
+// Everything a game in progress (and the title and ending around it) keeps between frames.
+struct PlayState {
+    std::mt19937 Rng;  // the game's random generator, seeded at every game start
     Scene Where = Scene::Title;
 
     // Application shell
@@ -81,17 +120,6 @@ struct GameState {
     uint8_t StartMode = 0;   // 0 normal, 2 stage 2, 3 stage 3, 4 score attack
     HiScoreRec HiScoreTable;
     int32_t HiScore = 0;
-
-    // Surfaces of the main window
-    Surface Crt{324, 484, 2, false};
-    Surface B_Crt{324, 484, 2, false};
-    Surface Chr, LogoPic, EndingPic, BossPic, MyPowerPic, EneShotPic, BomPic, BomPic64, BomPic128, EnemyPic, MyShotPic,
-        MessagePic;
-
-    // Game data tables
-    StageTable StageData{};
-    EnemyTypeTable EnemyType{};
-    EneMoveTable EneMove{};
 
     // Frame loop and timing
     int32_t FrameStartTime = 0;
@@ -126,6 +154,8 @@ struct GameState {
     bool MyDead = false;
     int16_t GameOver = 0;
     int16_t MyDeadTick = 0;
+    uint8_t ShotMode = 0;
+    bool ShotKeyReleased = false;
 
     // Player shots
     std::array<MyShotRec, 51> MyShot{};
@@ -151,26 +181,24 @@ struct GameState {
     int32_t Fps = 0;
     int32_t FpsNextTime = 0;
     int32_t FpsNowTime = 0;
+};
 
-    // Music
-    bool BgmRepeat = false;
-    uint32_t BgmLastCheck = 0;  // clock of the watchdog's last tick
+// The whole program's state: every group, each member under its own name (g.Score, g.StageData).
+// A routine that needs only some groups takes just those; the editors take an EditorScope.
+struct GameState : TableState, SurfaceState, DeviceState, PlayState, EditorClipboards {};
 
-    // Input devices
-    bool JoyEnabled = false;
-    int32_t JoyId = 0;
-    int32_t JoyCenterX = 0;
-    int32_t JoyCenterY = 0;
-    std::array<uint32_t, 5> JoyButtonBit{0, 1, 2, 4, 8};
-    uint8_t ShotMode = 0;
-    bool ShotKeyReleased = false;
-
-    // Movement editor buffers: they outlive the window for the whole run.
-    std::array<EneMoveRec, kPatternSteps> PatternBuffer{};
-    EneMoveRec StepBuffer{};
+// What the table editors work on and nothing more: the tables, their clipboards, the folder of
+// the table files and the start mode that chooses the appearance file.
+struct EditorScope {
+    EditorScope(GameState& g)  // NOLINT(google-explicit-constructor): the shell hands its state
+        : T(g), Clipboards(g), ProgramDir(g.P.ProgramDir), StartMode(g.StartMode) {}
+    TableState& T;
+    EditorClipboards& Clipboards;
+    const std::filesystem::path& ProgramDir;
+    const uint8_t& StartMode;
 };
 
 // A fresh uniform random number in [0, 1).
-inline float Rnd(GameState& g) {
+inline float Rnd(PlayState& g) {
     return static_cast<float>(g.Rng() >> 8) * (1.0f / 16777216.0f);
 }

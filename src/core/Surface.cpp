@@ -1,9 +1,9 @@
-#include "render/Surface.h"
+#include "core/Surface.h"
 
 #include <algorithm>
 #include <array>
 
-#include "render/Font.h"
+#include "core/Font.h"
 
 Surface::Surface(int outerWidth, int outerHeight, int border, bool autoSize) : border_(border), autoSize_(autoSize) {
     SetSize(outerWidth, outerHeight);

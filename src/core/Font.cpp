@@ -1,4 +1,4 @@
-#include "render/Font.h"
+#include "core/Font.h"
 
 namespace {
 using G = std::array<uint8_t, kGlyphHeight>;
