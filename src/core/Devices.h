@@ -110,7 +110,7 @@ struct Platform {
     MciDevice* mci = nullptr;
     WaveOut* wave = nullptr;
     EventPump* events = nullptr;
-    MenuMarks* menu = nullptr;        // the shell's own; the game reads `settings`
+    MenuMarks* menu = nullptr;  // the shell's own; the game reads `settings`
     Settings* settings = nullptr;
     Shell* shell = nullptr;
     std::filesystem::path ProgramDir;

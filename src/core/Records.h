@@ -60,4 +60,3 @@ inline constexpr const char* kStage3File = "STAGE3.DAT";
 inline constexpr const char* kAttackFile = "Attack.DAT";
 inline constexpr const char* kEnemyDataFile = "EnemyData.DAT";
 inline constexpr const char* kEneMoveFile = "EneMove.DAT";
-

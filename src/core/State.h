@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "core/Records.h"
 #include "core/Devices.h"
+#include "core/Records.h"
 #include "core/Resources.h"
 #include "core/Surface.h"
 

@@ -9,23 +9,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/Vocabulary.h"
+
 namespace tabletext {
 
 namespace {
 
-constexpr float kRandomColumn = 700.0f;  // an appearance X of exactly 700 asks for a random column
-
-struct StageCommandName {
-    int16_t No;
-    const char* Word;
-};
-constexpr StageCommandName kStageCommands[] = {
-    {240, "pause"},  // any number the script does not know is a pure wait; this one is the designers'
-    {247, "clear"},     {248, "next"},    {249, "bosswait"}, {250, "boss"},
-    {251, "bosswait2"}, {255, "restart"}, {256, "repeat"},
-};
-
-constexpr uint8_t kFlagJump = 253, kFlagRepeat = 254, kFlagEnd = 255;
+constexpr uint8_t kFlagJump = MoveFlag::Jump, kFlagRepeat = MoveFlag::Repeat, kFlagEnd = MoveFlag::End;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -225,13 +215,9 @@ void CompileStage(const std::vector<Line>& lines, std::string_view source, const
         } else if (verb == "no") {
             if (auto v = c.Integer("no", INT16_MIN, INT16_MAX)) rec.No = static_cast<int16_t>(*v);
         } else {
-            bool known = false;
-            for (const auto& command : kStageCommands)
-                if (verb == command.Word) {
-                    rec.No = command.No;
-                    known = true;
-                }
-            if (!known) {
+            std::optional<StageCommand> command = CommandByWord(verb);
+            if (command) rec.No = CommandNo(*command);
+            if (!command) {
                 c.Fail("unknown record '" + verb +
                        "' (records are enemy, no, pause, clear, next, bosswait, boss, bosswait2, restart, repeat)");
                 continue;
@@ -368,15 +354,16 @@ void CompileTypes(const std::vector<Line>& lines, std::string_view source, const
                 rec.Y = s.Y;
                 rec.Width = s.Width;
                 rec.Height = s.Height;
-                bool bossType = current >= 37 && current <= 40;
-                if (current <= 36 && s.Sheet != 250)
+                bool bossType = IsBossKind(current);
+                if (current < kFirstBossKind && s.Sheet != kEnemySheet)
                     c.Fail("type " + std::to_string(current) + " is drawn from the enemy sheet (250), but sprite " +
                            name + " lies on sheet " + std::to_string(s.Sheet));
-                else if (bossType && s.Sheet == 250)
+                else if (bossType && s.Sheet == kEnemySheet)
                     c.Fail("type " + std::to_string(current) + " is drawn from a boss sheet, but sprite " + name +
                            " lies on the enemy sheet (250)");
-                else if (current >= 37 && current <= 39 && s.Sheet != 200 + (current - 37))
-                    c.Warn("type " + std::to_string(current) + " brings sheet " + std::to_string(200 + current - 37) +
+                else if (bossType && current < kLastBossKind && s.Sheet != kFirstBossSheet + (current - kFirstBossKind))
+                    c.Warn("type " + std::to_string(current) + " brings sheet " +
+                           std::to_string(kFirstBossSheet + current - kFirstBossKind) +
                            " when it appears, but sprite " + name + " lies on sheet " + std::to_string(s.Sheet));
             } else {
                 c.Fail("unknown field '" + key + "' (fields are sprite, x, y, width, height, bom, move, score)");
@@ -555,8 +542,7 @@ std::string DumpStage(const std::vector<uint8_t>& bytes, const Names& names) {
         std::string line;
         bool enemy = r.No >= 0 && r.No < kEnemyTypes;
         if (enemy) line = "enemy " + Named(typeNames, r.No);
-        for (const auto& command : kStageCommands)
-            if (r.No == command.No) line = command.Word;
+        if (std::optional<std::string_view> word = CommandWord(r.No)) line = *word;
         if (line.empty()) line = "no " + std::to_string(r.No);
         if (!BitsZero(r.X))
             line += " x " + (enemy && std::bit_cast<uint32_t>(r.X) == std::bit_cast<uint32_t>(kRandomColumn)
@@ -775,7 +761,7 @@ std::optional<SpriteMap> ParseSprites(std::string_view text, std::string_view so
         Sprite s;
         auto sheet = c.Integer("sheet", 0, 999);
         if (!sheet) continue;
-        if (*sheet != 250 && *sheet != 200 && *sheet != 201 && *sheet != 202) {
+        if (*sheet != kEnemySheet && !(*sheet >= kFirstBossSheet && *sheet <= kLastBossSheet)) {
             c.Fail("sheet " + std::to_string(*sheet) + " is not one of 250, 200, 201, 202");
             continue;
         }

@@ -13,21 +13,13 @@
 #include <fstream>
 #include <iostream>
 
+#include "core/StagePlan.h"
+
 namespace fs = std::filesystem;
 
 std::string StageFileName(int startMode) {
-    switch (startMode) {
-        case 0:
-            return kStage1File;
-        case 2:
-            return kStage2File;
-        case 3:
-            return kStage3File;
-        case 4:
-            return kAttackFile;
-        default:
-            return {};
-    }
+    const StagePlan* plan = PlanForStartMode(startMode);
+    return plan ? plan->Table : std::string();
 }
 
 namespace {

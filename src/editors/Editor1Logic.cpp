@@ -2,6 +2,7 @@
 // whole table loaded from or saved to the file of the start mode chosen at that moment.
 #include <memory>
 
+#include "core/Vocabulary.h"
 #include "data/Tables.h"
 #include "editors/EditorLogic.h"
 #include "editors/Fields.h"
@@ -20,7 +21,7 @@ int ClampRecord(int k) {
 }  // namespace
 
 bool StageNoNamesSomething(int16_t no) {
-    return no >= 0 && !(no >= kEnemyTypes && no <= 238);
+    return no >= 0 && !(no >= kEnemyTypes && no < kFirstCommand);
 }
 
 void Editor1Logic::Form_Load() {

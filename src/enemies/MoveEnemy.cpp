@@ -2,23 +2,11 @@
 // the step's flag, moves by the step's increments and is drawn masked from its sheet.
 #include <algorithm>
 
-#include "enemies/Enemies.h"
 #include "core/Numeric.h"
+#include "core/Vocabulary.h"
+#include "enemies/Enemies.h"
 
 namespace {
-
-// What a movement step's Flag tells the interpreter. 1..11 fire the volley of that number;
-// 0 and 12..252 are plain steps.
-namespace MoveFlag {
-constexpr uint8_t FirstVolley = 1;
-constexpr uint8_t LastVolley = 11;
-constexpr uint8_t Jump = 253;
-constexpr uint8_t Repeat = 254;
-constexpr uint8_t End = 255;
-}  // namespace MoveFlag
-
-constexpr int kLastBossKind = 40;   // 37..40 are drawn from the boss sheet
-constexpr int kFirstBossKind = 37;  // 0..36 from the enemy sheet, 41..49 not at all
 
 // A jump or repeat parameter as a step number; -1 when it names no step of the pattern.
 int TargetStep(float inc) {

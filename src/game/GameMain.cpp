@@ -2,9 +2,9 @@
 // the event queue, then the wait that makes a frame last 39 ms.
 #include <chrono>
 
+#include "core/Numeric.h"
 #include "enemies/Enemies.h"
 #include "game/Game.h"
-#include "core/Numeric.h"
 #include "interludes/Interludes.h"
 #include "platform/Services.h"
 #include "player/Player.h"
@@ -71,8 +71,7 @@ void GameMain(GameState& g) {
         DoEvents(g);
         g.FrameEndTime = ClockValue(g);
         g.FrameWorkTime = ClockDiff(static_cast<uint32_t>(g.FrameEndTime), static_cast<uint32_t>(g.FrameStartTime));
-        if (g.P.settings->Wait() && g.FrameWorkTime < kFrameBudget)
-            WaitMs(g, kFrameBudget - g.FrameWorkTime);
+        if (g.P.settings->Wait() && g.FrameWorkTime < kFrameBudget) WaitMs(g, kFrameBudget - g.FrameWorkTime);
         g.FrameTime = ClockDiff(ClockNow(g), static_cast<uint32_t>(g.FrameStartTime));
     }
 }

@@ -55,39 +55,25 @@ void FillStars(GameState& g, int spread) {
 }
 
 void LoadFirstStage(GameState& g) {
-    const char* music = nullptr;
-    switch (g.StartMode) {
-        case 0:
-            music = "Stage1.mid";
-            g.StageNo = 1;
-            break;
-        case 2:
-            g.B_Crt.SetPicture(EmptyImage());
-            music = "Stage2.Mid";
-            g.StageNo = 2;
-            break;
-        case 3:
-            g.B_Crt.SetPicture(g.Resources.Load("101"));
-            music = "Stage3.Mid";
-            g.StageNo = 3;
-            break;
-        case 4:
-            // Score attack: its own table at Normal strength, with a faster star field.
-            g.B_Crt.SetPicture(EmptyImage());
-            music = "Atacck.Mid";
-            g.StageNo = 0;
-            g.Difficulty = 2;
-            FillStars(g, 19);
-            break;
-        default:
-            return;
+    const StagePlan* plan = PlanForStartMode(g.StartMode);
+    if (!plan) return;
+    g.StageNo = plan->StageNo;
+    if (g.StartMode == 4) {
+        // Score attack: its own table at Normal strength, with a faster star field.
+        g.Difficulty = 2;
+        FillStars(g, 19);
     }
-    ReadStageTable(g.P.ProgramDir / StageFileName(g.StartMode), g.StageData);
-    MidiOpen(g, music);
-    MidiPlay(g, true);
+    LoadStagePlan(g, *plan);
 }
 
 }  // namespace
+
+void LoadStagePlan(GameState& g, const StagePlan& plan) {
+    g.B_Crt.SetPicture(plan.Background.empty() ? EmptyImage() : g.Resources.Load(plan.Background));
+    ReadStageTable(g.P.ProgramDir / plan.Table, g.StageData);
+    MidiOpen(g, plan.Music);
+    MidiPlay(g, true);
+}
 
 void StageInit(GameState& g) {
     // The window's own pictures are in place before anything of a game is drawn.

@@ -70,7 +70,8 @@ void Spawn(GameState& g, const StageRec& r) {
         e.LoopFlag = 0;
         e.LoopCount = 0;
         e.Y = r.Y;
-        e.X = r.X == 700.0f ? static_cast<float>(IntFloor32(Rnd(g) * static_cast<double>(g.CanvasWidth - 32))) : r.X;
+        e.X = r.X == kRandomColumn ? static_cast<float>(IntFloor32(Rnd(g) * static_cast<double>(g.CanvasWidth - 32)))
+                                   : r.X;
         e.Hp = r.Power;
         SetUpBoss(g, e, r);
         return;
@@ -101,16 +102,8 @@ void ChangeStage(GameState& g) {
     if (g.StartMode != 0) {
         // A stage-select or score-attack game is one stage long.
         g.ReturnToTitle = true;
-    } else if (g.StageNo == 2) {
-        g.B_Crt.SetPicture(EmptyImage());
-        ReadStageTable(g.P.ProgramDir / StageFileName(2), g.StageData);
-        MidiOpen(g, "Stage2.Mid");
-        MidiPlay(g, true);
-    } else if (g.StageNo == 3) {
-        g.B_Crt.SetPicture(g.Resources.Load("101"));
-        ReadStageTable(g.P.ProgramDir / StageFileName(3), g.StageData);
-        MidiOpen(g, "Stage3.Mid");
-        MidiPlay(g, true);
+    } else if (const StagePlan* plan = NextStagePlan(g.StageNo)) {
+        LoadStagePlan(g, *plan);
     } else {
         g.EndingRequest = true;
     }
