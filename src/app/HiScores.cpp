@@ -1,15 +1,11 @@
 // Scores.DAT beside the program: four little-endian 32-bit high scores, Easy, Normal, Hard and
 // score attack, in the file's first 16 bytes. Anything after them is not ours and is kept.
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <system_error>
 
 #include "app/App.h"
+#include "core/Files.h"
 #include "platform/Menu.h"
 
 namespace {
@@ -68,35 +64,12 @@ bool WriteHiScores(GameState& g) {
     PutLe32(&bytes[8], g.HiScoreTable.HardHi);
     PutLe32(&bytes[12], g.HiScoreTable.AttackHi);
 
-    // The new file is written beside the old one and renamed over it, so a failure half-way never
-    // leaves a damaged score file.
-    auto temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    auto fail = [&](const std::string& why) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
+    // Replaced at once, so a failure half-way never leaves a damaged score file; bytes past the
+    // scores are kept, and something that is not a file (a folder of that name) is left alone.
+    std::string why;
+    if (!WriteFileHeadAtomic(path, bytes, &why)) {
         std::cerr << "quilmare: could not save the high scores to " << path.string() << ": " << why << "\n";
         return false;
-    };
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail(std::strerror(errno));
-        out.write(reinterpret_cast<const char*>(bytes.data()), kScoresSize);
-        // Bytes past the scores are kept; something that is not a file (a folder of that name) is not
-        // read, and the rename below then says why the save failed.
-        std::error_code kind;
-        std::ifstream old;
-        if (std::filesystem::is_regular_file(path, kind)) old.open(path, std::ios::binary);
-        if (old.is_open() && old.seekg(static_cast<std::streamoff>(kScoresSize)) && old.peek() != EOF) {
-            std::array<char, 65536> chunk;
-            while (old.read(chunk.data(), chunk.size()) || old.gcount() > 0) out.write(chunk.data(), old.gcount());
-            if (old.bad()) return fail("the old file could not be read");
-        }
-        out.flush();
-        if (!out) return fail(std::strerror(errno));
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) return fail(ec.message());
     return true;
 }

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/App.h"
-#include "platform/Menu.h"
 #include "core/StbImage.h"
+#include "platform/Menu.h"
 
 namespace {
 constexpr std::pair<std::string_view, int> kKeys[] = {

@@ -1,8 +1,8 @@
 // The title screen: the slide-in picture, the wait for a start, the credits screen after six idle
 // seconds, and one game at a time with its high score read before and saved after.
 #include "app/App.h"
-#include "game/Game.h"
 #include "core/Numeric.h"
+#include "game/Game.h"
 #include "interludes/Interludes.h"
 #include "platform/Services.h"
 #include "render/Render.h"

@@ -3,16 +3,13 @@
 // stray byte) survives a load and a save unchanged.
 #include "data/Tables.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 
+#include "core/Files.h"
 #include "core/StagePlan.h"
 
 namespace fs = std::filesystem;
@@ -75,93 +72,6 @@ long ReadHead(const fs::path& file, std::vector<uint8_t>& bytes, std::size_t siz
     return static_cast<long>(found);
 }
 
-std::string Reason(const std::string& what, const fs::path& file, int err) {
-    return "cannot " + what + " " + file.string() + ": " + std::strerror(err);
-}
-
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The whole existing file, if there is one. A file that is there but cannot be read is an error: its
-// tail could not be kept.
-bool ReadExisting(const fs::path& file, std::vector<uint8_t>& bytes, bool& exists, mode_t& mode, std::string& why) {
-    struct stat st {};
-    exists = ::stat(file.c_str(), &st) == 0;
-    if (!exists) return true;
-    if (!S_ISREG(st.st_mode)) {  // a folder or a device of that name is never replaced
-        why = "cannot write " + file.string() + ": it is not a regular file";
-        return false;
-    }
-    mode = st.st_mode & 07777;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = Reason("read", file, errno);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        why = Reason("read", file, EIO);
-        return false;
-    }
-    return true;
-}
-
-bool ReplaceHead(const fs::path& given, std::span<const uint8_t> head, std::string& why) {
-    // A link is followed, so the file it names is replaced and the link stays.
-    std::error_code ec;
-    fs::path file = fs::is_symlink(given, ec) ? fs::weakly_canonical(given, ec) : given;
-    if (ec) file = given;
-
-    std::vector<uint8_t> old;
-    bool exists = false;
-    mode_t mode = 0;
-    if (!ReadExisting(file, old, exists, mode, why)) return false;
-    std::vector<uint8_t> bytes(head.begin(), head.end());
-    if (old.size() > bytes.size()) bytes.insert(bytes.end(), old.begin() + static_cast<long>(bytes.size()), old.end());
-
-    // The new contents go to a fresh file beside the old one and replace it only once complete, so a
-    // write that fails halfway leaves the old file as it was.
-    int fd = -1;
-    fs::path temp;
-    int err = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = file;
-        temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        err = errno;
-        if (fd < 0 && err != EEXIST) break;
-    }
-    if (fd < 0) {
-        why = Reason("write", file, err);
-        return false;
-    }
-    bool ok = (!exists || ::fchmod(fd, mode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        why = Reason("write", file, err);
-    }
-    return ok;
-}
-
 template <typename Table>
 long ReadTable(const fs::path& file, Table& table, std::size_t size, void (*decode)(std::span<const uint8_t>, Table&)) {
     std::vector<uint8_t> bytes;
@@ -174,7 +84,7 @@ long ReadTable(const fs::path& file, Table& table, std::size_t size, void (*deco
 
 bool ReplaceFileHead(const fs::path& file, std::span<const uint8_t> head, std::string* error) {
     std::string why;
-    if (ReplaceHead(file, head, why)) return true;
+    if (WriteFileHeadAtomic(file, head, &why)) return true;
     std::cerr << why << "; nothing was changed\n";
     if (error) *error = why;
     return false;

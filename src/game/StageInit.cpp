@@ -1,9 +1,8 @@
 // Stage setup: everything a game needs before its first frame.
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
+#include "core/Files.h"
 #include "core/Numeric.h"
 #include "data/Tables.h"
 #include "game/Game.h"
@@ -14,21 +13,14 @@ namespace {
 
 // A sound effect is played from its whole file image. A missing file, something that is not a file
 // (a folder of that name), or one too large to be a sound leaves the effect silent.
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
-    constexpr std::uintmax_t kLargestSound = 32u << 20;
-    std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(file, ec);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(file, ec) : 0;
-    std::ifstream in;
-    if (regular && !ec && size <= kLargestSound) in.open(file, std::ios::binary);
-    if (!in.is_open()) {
+std::vector<uint8_t> ReadSound(const std::filesystem::path& file) {
+    constexpr std::size_t kLargestSound = 32u << 20;
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, kLargestSound);
+    if (!bytes) {
         std::cerr << "quilmare: sound " << file.string() << " is missing, unreadable or too large; it stays silent\n";
         return {};
     }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    return std::move(*bytes);
 }
 
 // The eight bullet directions. The angle is rounded to a float first and then multiplied by 45
@@ -91,8 +83,8 @@ void StageInit(GameState& g) {
     if (g.MyPowerPic.Width() < 100 || g.MyPowerPic.Height() < 6) g.MyPowerPic.SetSize(128, 8);
     g.MyPowerPic.SetBackColor(kBlue);
 
-    g.Wave1Data = ReadWholeFile(g.P.ProgramDir / "Wave1.wav");
-    g.Wave2Data = ReadWholeFile(g.P.ProgramDir / "Wave2.wav");
+    g.Wave1Data = ReadSound(g.P.ProgramDir / "Wave1.wav");
+    g.Wave2Data = ReadSound(g.P.ProgramDir / "Wave2.wav");
 
     for (int16_t f = 0; f < 3; ++f) {
         g.MyFramePos[f][0] = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Palette.h"
+#include "core/Files.h"
 
 namespace art {
 namespace {
@@ -53,29 +54,10 @@ bool WriteBmp(const Picture& pic, const std::filesystem::path& file, std::string
         for (int x = 0; x < pic.width; ++x) b.push_back(ix.index[static_cast<size_t>(y) * pic.width + x]);
         for (uint32_t pad = static_cast<uint32_t>(pic.width); pad < rowBytes; ++pad) b.push_back(0);
     }
-    // Written beside the target and renamed over it, so a failed run never leaves half a picture.
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot open " + temp.string() + " for writing";
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        out.close();
-        if (!out) {
-            error = "cannot write " + temp.string();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
+    // Replaced at once, so a failed run never leaves half a picture.
+    std::string why;
+    if (!WriteFileAtomic(file, b, &why)) {
+        error = "cannot replace " + file.string() + ": " + why;
         return false;
     }
     return true;

@@ -15,16 +15,11 @@
 #include "Effects.h"
 #include "Harmony.h"
 #include "Score.h"
+#include "core/Files.h"
 
 namespace {
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    return WriteFileAtomic(path, bytes);
 }
 
 bool ReadText(const std::string& path, std::string& text) {

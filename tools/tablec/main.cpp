@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/Files.h"
 #include "data/TableText.h"
 
 namespace fs = std::filesystem;
@@ -31,32 +32,15 @@ std::optional<std::string> ReadText(const fs::path& file) {
 }
 
 // The whole file replaced at once, so a reader never meets half of it.
-bool WriteWhole(const fs::path& file, const std::string& bytes) {
-    fs::path temp = file;
-    temp += ".tablec-tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::cerr << "tablec: cannot write " << temp.string() << "\n";
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        std::cerr << "tablec: cannot write " << file.string() << ": " << ec.message() << "\n";
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+bool WriteWhole(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    std::string why;
+    if (WriteFileAtomic(file, bytes, &why)) return true;
+    std::cerr << "tablec: cannot write " << file.string() << ": " << why << "\n";
+    return false;
 }
 
-bool WriteWhole(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    return WriteWhole(file, std::string(bytes.begin(), bytes.end()));
+bool WriteWhole(const fs::path& file, const std::string& bytes) {
+    return WriteWhole(file, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 bool Tell(const Report& report) {
