@@ -1,0 +1,22 @@
+// The one list of the state's values: each name once, and the snapshot shows exactly those.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/Script.h"
+#include "core/StateFields.h"
+#include "support/Fakes.h"
+
+TEST(StateFields, EveryNameOnceAndTheSnapshotShowsExactlyThem) {
+    TestGame t;
+    std::set<std::string> names;
+    VisitState(t.g(), [&](const char* name, const auto&) { EXPECT_TRUE(names.insert(name).second) << name; });
+    EXPECT_TRUE(names.count("Score"));
+    EXPECT_TRUE(names.count("Enemy"));
+
+    std::set<std::string> shown;
+    for (const auto& [key, value] : StateJson(t.g()).items()) shown.insert(key);
+    names.insert({"where", "Clock", "Menu"});  // the scene, the clock and the check marks come with it
+    EXPECT_EQ(shown, names);
+}
