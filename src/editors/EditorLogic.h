@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "editors/EditorForm.h"
 #include "core/State.h"
+#include "editors/EditorForm.h"
 
 // Editor1: the appearance table of the current start mode, record by record.
 class Editor1Logic {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "editors/NumberText.h"
 #include "core/Numeric.h"
+#include "editors/NumberText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemies/Enemies.h"
 #include "core/Numeric.h"
+#include "enemies/Enemies.h"
 
 namespace {
 

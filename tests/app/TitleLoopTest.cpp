@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "app/App.h"
-#include "platform/Services.h"
 #include "core/StbImage.h"
+#include "platform/Services.h"
 #include "support/Fakes.h"
 
 namespace {

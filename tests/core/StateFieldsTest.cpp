@@ -15,8 +15,9 @@ TEST(StateFields, EveryNameOnceAndTheSnapshotShowsExactlyThem) {
     EXPECT_TRUE(names.count("Score"));
     EXPECT_TRUE(names.count("Enemy"));
 
+    const nlohmann::json snapshot = StateJson(t.g());
     std::set<std::string> shown;
-    for (const auto& [key, value] : StateJson(t.g()).items()) shown.insert(key);
+    for (auto it = snapshot.begin(); it != snapshot.end(); ++it) shown.insert(it.key());
     names.insert({"where", "Clock", "Menu"});  // the scene, the clock and the check marks come with it
     EXPECT_EQ(shown, names);
 }

@@ -12,10 +12,10 @@
 #include <tuple>
 #include <vector>
 
-#include "data/Tables.h"
-#include "enemies/Enemies.h"
 #include "core/Numeric.h"
 #include "core/Vocabulary.h"
+#include "data/Tables.h"
+#include "enemies/Enemies.h"
 #include "support/BuiltContent.h"
 #include "support/Fakes.h"
 

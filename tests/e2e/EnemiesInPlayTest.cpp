@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/StbImage.h"
 #include "data/Tables.h"
 #include "e2e/Session.h"
-#include "core/StbImage.h"
 
 namespace {
 

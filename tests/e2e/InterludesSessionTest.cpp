@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "core/Resources.h"
 #include "e2e/Session.h"
 #include "interludes/StaffText.h"
 #include "interludes/TestPictures.h"
-#include "core/Resources.h"
 
 namespace fs = std::filesystem;
 

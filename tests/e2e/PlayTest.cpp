@@ -6,9 +6,9 @@
 #include <functional>
 #include <set>
 
+#include "core/StbImage.h"
 #include "data/Tables.h"
 #include "e2e/Session.h"
-#include "core/StbImage.h"
 
 namespace {
 

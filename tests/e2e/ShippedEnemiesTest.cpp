@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "data/Tables.h"
-#include "e2e/Session.h"
 #include "core/Numeric.h"
 #include "core/Resources.h"
+#include "data/Tables.h"
+#include "e2e/Session.h"
 
 namespace {
 

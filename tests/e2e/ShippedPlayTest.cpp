@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Resources.h"
 #include "data/Tables.h"
 #include "e2e/Session.h"
-#include "core/Resources.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "e2e/Session.h"
 #include "core/StbImage.h"
+#include "e2e/Session.h"
 
 namespace {
 std::string Bytes(std::initializer_list<int> values) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "interludes/StaffText.h"
 #include "core/Surface.h"
+#include "interludes/StaffText.h"
 
 inline Image MakeImage(int w, int h, const std::function<Color(int, int)>& colorAt) {
     Image img;

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <vector>
 
+#include "core/Surface.h"
 #include "platform/KeyState.h"
 #include "platform/Menu.h"
-#include "core/Surface.h"
 
 class QAction;
 

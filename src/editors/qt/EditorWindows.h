@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/State.h"
 #include "editors/EditorForm.h"
 #include "editors/EditorLogic.h"
-#include "core/State.h"
 
 class QWidget;
 
