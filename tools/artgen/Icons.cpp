@@ -6,7 +6,7 @@
 
 #include "Paint.h"
 #include "Sheets.h"
-#include "render/StbImage.h"
+#include "core/StbImage.h"
 
 namespace art {
 namespace {

@@ -58,6 +58,7 @@ Headless::Headless(const GameSetup& setup) : quiet_(std::make_unique<Quiet>()), 
     p.wave = &quiet_->Sound;
     p.events = &quiet_->Events;
     p.menu = &menu_;
+    p.settings = &settings_;
     p.shell = &quiet_->Window;
     p.ProgramDir = setup.DataDir;
     p.Seed = setup.Seed;

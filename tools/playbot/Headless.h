@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "game/GameState.h"
+#include "core/State.h"
 #include "platform/KeyState.h"
 #include "platform/Menu.h"
 #include "platform/VirtualClock.h"
@@ -44,6 +44,7 @@ private:
     VirtualClock clock_;
     KeyStateTable keys_;
     MenuTable menu_;
+    MenuSettings settings_{menu_};
     std::unique_ptr<Quiet> quiet_;
     std::unique_ptr<GameState> g_;
 };

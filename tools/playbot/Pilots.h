@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "game/GameState.h"
+#include "core/State.h"
 #include "platform/KeyState.h"
 
 namespace playbot {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "render/Font.h"
-#include "render/StbImage.h"
+#include "core/Font.h"
+#include "core/StbImage.h"
 
 namespace {
 
