@@ -190,8 +190,8 @@ struct GameState : TableState, SurfaceState, DeviceState, PlayState, EditorClipb
 // What the table editors work on and nothing more: the tables, their clipboards, the folder of
 // the table files and the start mode that chooses the appearance file.
 struct EditorScope {
-    EditorScope(GameState& g)  // NOLINT(google-explicit-constructor): the shell hands its state
-        : T(g), Clipboards(g), ProgramDir(g.P.ProgramDir), StartMode(g.StartMode) {}
+    // Not explicit: the shell hands the editors its whole state, and they keep only this view.
+    EditorScope(GameState& g) : T(g), Clipboards(g), ProgramDir(g.P.ProgramDir), StartMode(g.StartMode) {}
     TableState& T;
     EditorClipboards& Clipboards;
     const std::filesystem::path& ProgramDir;

@@ -61,9 +61,6 @@ inline constexpr StageCommandWord kStageCommandWords[] = {
 constexpr int16_t CommandNo(StageCommand c) {
     return static_cast<int16_t>(c);
 }
-constexpr bool IsCommand(int16_t no) {
-    return no >= kFirstCommand;
-}
 constexpr bool IsBossKind(int no) {
     return no >= kFirstBossKind && no <= kLastBossKind;
 }

@@ -1,6 +1,6 @@
 #include "render/WindowPictures.h"
 
-void LoadWindowPictures(GameState& g) {
+void LoadWindowPictures(SurfaceState& g) {
     // The canvas has a black background and prints in light blue.
     g.Crt.ForeColor = kLightBlue;
     g.Chr.SetPicture(g.Resources.Load("Chr"));

@@ -5,4 +5,4 @@
 #include "core/State.h"
 
 // Gives each of those surfaces its picture (res/<surface name>.bmp). Safe to repeat.
-void LoadWindowPictures(GameState& g);
+void LoadWindowPictures(SurfaceState& g);
