@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The floors of src/: prints the folder-level include graph and fails on a cycle, on a menu control
+"""The floors of src/: prints the folder-level include graph and fails on a cycle or an include that
+does not go down the floors, on a menu control
 name outside the menu table and app/, and on a bare stage command number in a comparison or a case
 label outside the vocabulary header."""
 import pathlib
@@ -19,6 +20,24 @@ SUBJECT = r"\b(?:No|no|X)\b(?:\(\))?"
 BARE_COMMAND = re.compile(
     r"\bcase\s+" + COMMANDS + "|" + SUBJECT + OP + COMMANDS + r"|\b" + COMMANDS + OP + SUBJECT)
 VOCABULARY = "core/Vocabulary.h"
+
+# The floors, lowest first (README.md draws them). A folder includes only from floors below its own;
+# folders on one floor do not include each other. A new folder takes its place here.
+FLOORS = {
+    "core": 0,
+    "data": 1,
+    "platform": 1,
+    "editors": 2,
+    "render": 2,
+    "player": 3,
+    "enemies": 3,
+    "editors/qt": 3,
+    "interludes": 4,
+    "game": 5,
+    "platform/sdl": 6,
+    "app": 7,
+    "app/qt": 8,
+}
 
 
 def strip_comments(text):
@@ -55,6 +74,12 @@ def main():
 
     for node in sorted(edges):
         print(f"{node} -> {' '.join(sorted(edges[node])) or '(nothing)'}")
+        if node not in FLOORS:
+            problems.append(f"{node}/ has no floor; give it one in .ci/layers.py and README.md")
+            continue
+        for target in sorted(edges[node]):
+            if target in FLOORS and FLOORS[target] >= FLOORS[node]:
+                problems.append(f"{node}/ includes from {target}/, which is not below it")
 
     # Depth-first search for a cycle among folders.
     state = {}
