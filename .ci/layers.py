@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """The floors of src/: prints the folder-level include graph and fails on a cycle or an include that
-does not go down the floors, on a menu control
-name outside the menu table and app/, and on a bare stage command number in a comparison or a case
-label outside the vocabulary header."""
+does not go down the floors, on a menu control name outside the menu table and app/, and on a bare
+stage command number in a comparison or a case label outside the vocabulary header."""
 import pathlib
 import re
 import sys

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The floors of src/: prints the folder-level include graph; fails on an include cycle or an include
-# from a floor not below, on a menu
-# control name outside the menu table and app/, and on a bare stage command number outside
-# core/Vocabulary.h (see .ci/layers.py).
+# from a floor not below, on a menu control name outside the menu table and app/, and on a bare
+# stage command number outside core/Vocabulary.h (see .ci/layers.py).
 set -euo pipefail
 python3 .ci/layers.py src
