@@ -50,9 +50,12 @@ void StartEnding(GameState& g, Roll& roll) {
 void AdvanceRoll(GameState& g, Roll& roll) {
     ++roll.RollTick;
     if (roll.RollTick >= kLineTicks && roll.RollLine < kRollLines) {
-        g.EndingPic.CurrentX = kLineX;
-        g.EndingPic.CurrentY = kNewLineY;
-        Print(g.EndingPic, roll.StaffText[static_cast<std::size_t>(roll.RollLine)]);
+        const auto rows = RollRows(roll.StaffText[static_cast<std::size_t>(roll.RollLine)]);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            g.EndingPic.CurrentX = kLineX;
+            g.EndingPic.CurrentY = kNewLineY + kRollRowSpacing * static_cast<int>(r);
+            Print(g.EndingPic, rows[r]);
+        }
         roll.RollTick = 0;
         ++roll.RollLine;
     }

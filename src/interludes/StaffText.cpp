@@ -1,5 +1,6 @@
 #include "interludes/StaffText.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -18,6 +19,37 @@ std::string CleanName(std::string_view line) {
     if (name.size() > kStaffNameMax) name.resize(kStaffNameMax);
     return name;
 }
+
+// Where a line's name begins: after its label ("Program : ") or its leading spaces.
+std::size_t NameStart(std::string_view line) {
+    const std::size_t label = line.find(" : ");
+    if (label != std::string_view::npos) return label + 3;
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string_view::npos ? line.size() : first;
+}
+
+// The line cut into rows of at most kRollRowChars, the rows after the first indented; between
+// words when `words`, else anywhere.
+std::vector<std::string> CutRows(std::string_view line, bool words) {
+    std::vector<std::string> rows;
+    const std::size_t head = NameStart(line);
+    std::size_t at = 0;
+    std::string indent;
+    while (at < line.size()) {
+        const std::size_t room = kRollRowChars - indent.size();
+        std::size_t end = std::min(line.size(), at + room);
+        if (end < line.size() && words) {
+            const std::size_t space = line.rfind(' ', end);
+            if (space != std::string_view::npos && space > std::max(at, head)) end = space;
+        }
+        rows.push_back(indent + std::string(line.substr(at, end - at)));
+        at = end;
+        while (at < line.size() && line[at] == ' ') ++at;
+        indent = std::string(kRollRowIndent, ' ');
+    }
+    return rows;
+}
+
 }  // namespace
 
 StaffNameList DefaultStaffNames() {
@@ -74,4 +106,12 @@ StaffTextTable MakeStaffText(const StaffNameList& names) {
     text[23] = "     ";
     text[24] = "Thank you ALL Players";
     return text;
+}
+
+std::vector<std::string> RollRows(std::string_view line) {
+    if (line.size() <= kRollRowChars) return {std::string(line)};
+    std::vector<std::string> rows = CutRows(line, true);
+    if (rows.size() > kRollRowsMax) rows = CutRows(line, false);
+    if (rows.size() > kRollRowsMax) rows.resize(kRollRowsMax);
+    return rows;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "core/Font.h"
 #include "interludes/Interludes.h"
 #include "interludes/StaffText.h"
 #include "interludes/TestPictures.h"
@@ -193,4 +194,57 @@ TEST(EndingTest, PlaysTheEndingMusicOnceAndStopsIt) {
     ASSERT_FALSE(cmds.empty());
     EXPECT_EQ(cmds.back(), "stop MIDI notify");
     EXPECT_FALSE(f.t->BgmRepeat);
+}
+
+namespace {
+// Pixels a line of bold glyphs sets, wherever its characters end up.
+int BoldPixels(const std::string& line) {
+    int n = 0;
+    for (unsigned char ch : line) {
+        for (uint8_t row : Glyph(ch)) {
+            for (int col = 0; col <= kGlyphWidth; ++col) {
+                const bool here = col < kGlyphWidth && (row & (0x10 >> col));
+                const bool left = col > 0 && (row & (0x10 >> (col - 1)));
+                n += here || left;
+            }
+        }
+    }
+    return n;
+}
+}  // namespace
+
+// Names of forty characters show whole: every pixel of a long line lands in the part of the roll the
+// canvas shows (its columns 0..199), in rows within the line's own 30 pixels.
+TEST(EndingTest, NamesOfFortyCharactersShowWhole) {
+    EndingFixture f;
+    const std::string programmer = "Aurelio Montgomery-Fitzwilliam the Third";
+    const std::string player = "Xenobia Quatermain-Lindqvist of Orkney 7";
+    ASSERT_EQ(programmer.size(), kStaffNameMax);
+    ASSERT_EQ(player.size(), kStaffNameMax);
+    {
+        std::ofstream staff(f.t.Dir / "Staff.txt");
+        staff << programmer << "\nGraphic\nMusic\n";
+        for (int i = 0; i < kTestPlayers; ++i) staff << player << "\n";
+    }
+    const struct {
+        int Pass;  // the pass that prints the line
+        std::string Line;
+    } lines[] = {{110 + 30 * 2, "Program : " + programmer}, {110 + 30 * 9, "     " + player}};
+    for (const auto& l : lines) {
+        f.at[l.Pass] = [&f, l] {
+            SCOPED_TRACE(l.Line);
+            int shown = 0, cut = 0;
+            for (int y = 480; y < 520; ++y)
+                for (int x = 0; x < 320; ++x)
+                    if (f.t->EndingPic.PixelAt(x, y) == kBlue) ++(x < 200 ? shown : cut);
+            EXPECT_EQ(cut, 0) << "part of the line lies beyond what the canvas shows";
+            EXPECT_EQ(shown, BoldPixels(l.Line)) << "the line is not printed whole";
+            // Its rows are apart from each other and from the line before and after.
+            for (int y : {480, 488, 489, 497, 498, 506, 507, 515, 516, 519}) {
+                for (int x = 0; x < 320; ++x) EXPECT_NE(f.t->EndingPic.PixelAt(x, y), kBlue) << x << ", " << y;
+            }
+        };
+    }
+    f.at[kKeysPass] = [&f] { f.t.Keys.Tap(VK_ESCAPE); };
+    f.Run();
 }

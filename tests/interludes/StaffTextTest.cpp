@@ -118,3 +118,43 @@ TEST(StaffTextTest, TheShippedFileGivesEveryNameQuietly) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(names, DefaultStaffNames());
 }
+
+// A line too wide for the shown roll is printed in rows that each fit, with nothing of it lost.
+TEST(StaffTextTest, ALineTooWideForTheRollIsPrintedInRowsThatFit) {
+    const struct {
+        std::string Line;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {"Program : Quilmare Team", {"Program : Quilmare Team"}},
+        {"     A Name Of Exactly Eighteen", {"     A Name Of Exactly", "     Eighteen"}},
+        // A word longer than a row is cut where the row ends.
+        {"Program : Aurelio Montgomery-Fitzwilliam III",
+         {"Program : Aurelio", "     Montgomery-Fitzwil", "     liam III"}},
+        // Words that would take four rows are cut where the rows end.
+        {"Music   : x yyyyyyyyyyyyyyyyy zzzzzzzzzzzzzzzzz w",
+         {"Music   : x yyyyyyyyyyy", "     yyyyyy zzzzzzzzzzz", "     zzzzzz w"}},
+        {"     " + std::string(40, 'Q'),
+         {"     " + std::string(18, 'Q'), "     " + std::string(18, 'Q'), "     " + std::string(4, 'Q')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const std::vector<std::string> rows = RollRows(c.Line);
+        EXPECT_EQ(rows, c.Rows);
+    }
+    // Every name the file can give, on every kind of line, fits whole in three rows.
+    const StaffTextTable text = MakeStaffText(Named(std::string(38, 'W') + "_"));
+    for (const std::string& line : text) {
+        SCOPED_TRACE(line);
+        const std::vector<std::string> rows = RollRows(line);
+        ASSERT_LE(rows.size(), kRollRowsMax);
+        std::string joined;
+        for (const std::string& r : rows) {
+            EXPECT_LE(r.size(), kRollRowChars);
+            joined += r;
+        }
+        std::erase(joined, ' ');
+        std::string whole = line;
+        std::erase(whole, ' ');
+        EXPECT_EQ(joined, whole);
+    }
+}
