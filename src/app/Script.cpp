@@ -17,7 +17,13 @@ constexpr std::pair<std::string_view, int> kKeys[] = {
 
 constexpr std::pair<std::string_view, ScriptVerb> kVerbs[] = {
     {"down", ScriptVerb::Down}, {"up", ScriptVerb::Up},       {"tap", ScriptVerb::Tap},   {"menu", ScriptVerb::Menu},
-    {"shot", ScriptVerb::Shot}, {"state", ScriptVerb::State}, {"quit", ScriptVerb::Quit},
+    {"shot", ScriptVerb::Shot}, {"state", ScriptVerb::State}, {"quit", ScriptVerb::Quit}, {"pad", ScriptVerb::Pad},
+};
+
+constexpr std::pair<std::string_view, PadButton> kPadButtons[] = {
+    {"South", PadButton::South},       {"East", PadButton::East},         {"West", PadButton::West},
+    {"North", PadButton::North},       {"Start", PadButton::Start},       {"DpadUp", PadButton::DpadUp},
+    {"DpadDown", PadButton::DpadDown}, {"DpadLeft", PadButton::DpadLeft}, {"DpadRight", PadButton::DpadRight},
 };
 
 bool IsSpace(char c) {
@@ -44,6 +50,40 @@ std::string_view NextWord(std::string_view& rest) {
     std::string_view word = rest.substr(0, end);
     rest = Trim(rest.substr(end));
     return word;
+}
+
+// A stick position in percent of its travel, -100..100, as the library's axis value.
+bool ParseStickPercent(std::string_view word, int16_t& axis) {
+    int percent = 0;
+    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), percent);
+    if (ec != std::errc{} || end != word.data() + word.size() || percent < -100 || percent > 100) return false;
+    axis = static_cast<int16_t>((percent * 32767 + (percent < 0 ? -50 : 50)) / 100);
+    return true;
+}
+
+std::string ParsePad(std::string_view& rest, ScriptAction& action) {
+    const std::string_view what = NextWord(rest);
+    if (what == "plug" || what == "unplug") {
+        action.PadDo = what == "plug" ? PadVerb::Plug : PadVerb::Unplug;
+        return {};
+    }
+    if (what == "stick") {
+        action.PadDo = PadVerb::Stick;
+        const std::string_view x = NextWord(rest), y = NextWord(rest);
+        if (!ParseStickPercent(x, action.StickX) || !ParseStickPercent(y, action.StickY))
+            return "pad stick needs X and Y in percent, -100 to 100";
+        return {};
+    }
+    action.PadDo = PadVerb::Button;
+    bool known = false;
+    for (auto [name, b] : kPadButtons)
+        if (name == what) action.Button = b, known = true;
+    if (!known) return "pad needs plug, unplug, stick or a button (South East West North Start DpadUp ...)";
+    const std::string_view how = NextWord(rest);
+    if (how != "down" && how != "up") return "pad " + std::string(what) + " needs down or up";
+    action.Down = how == "down";
+    return {};
 }
 
 // Parses one non-blank line; returns what is wrong with it, or an empty string.
@@ -86,6 +126,9 @@ std::string ParseLine(std::string_view rest, ScriptAction& action) {
             if (rest.empty()) return std::string(verb) + " needs a file name";
             action.File = std::string(rest);
             rest = {};
+            break;
+        case ScriptVerb::Pad:
+            if (std::string what = ParsePad(rest, action); !what.empty()) return what;
             break;
         case ScriptVerb::Quit:
             break;
@@ -151,7 +194,31 @@ void ScriptRunner::Run(GameState& g, KeyStateTable& keys, uint64_t servicing) {
             case ScriptVerb::Quit:
                 Form_Unload(g);
                 break;
+            case ScriptVerb::Pad:
+                RunPad(a);
+                break;
         }
+    }
+}
+
+void ScriptRunner::RunPad(const ScriptAction& a) {
+    if (!pad_) {
+        ShowScriptProblem(a, "there is no virtual pad (run with QUILMARE_VIRTUAL_PAD=1)");
+        return;
+    }
+    switch (a.PadDo) {
+        case PadVerb::Plug:
+            pad_->Plug();
+            break;
+        case PadVerb::Unplug:
+            pad_->Unplug();
+            break;
+        case PadVerb::Button:
+            pad_->SetButton(a.Button, a.Down);
+            break;
+        case PadVerb::Stick:
+            pad_->SetStick(a.StickX, a.StickY);
+            break;
     }
 }
 

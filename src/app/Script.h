@@ -7,6 +7,9 @@
 //   shot FILE                     the canvas drawing area (320 x 480) as PNG
 //   state FILE                    the game state as JSON
 //   quit                          the main window's close box
+//   pad plug / pad unplug         the virtual pad (QUILMARE_VIRTUAL_PAD=1) plugged in or pulled out
+//   pad BUTTON down|up            BUTTON: South East West North Start DpadUp DpadDown DpadLeft DpadRight
+//   pad stick X Y                 the left stick at X, Y percent of its travel (-100..100, down positive)
 #pragma once
 
 #include <cstdint>
@@ -20,8 +23,10 @@
 #include "core/State.h"
 #include "platform/KeyState.h"
 #include "platform/Menu.h"
+#include "platform/VirtualPad.h"
 
-enum class ScriptVerb { Down, Up, Tap, Menu, Shot, State, Quit };
+enum class ScriptVerb { Down, Up, Tap, Menu, Shot, State, Quit, Pad };
+enum class PadVerb { Plug, Unplug, Button, Stick };
 
 struct ScriptAction {
     int Line = 0;
@@ -30,6 +35,10 @@ struct ScriptAction {
     int Key = 0;                        // down / up / tap
     MenuItem Item = MenuItem::Menu300;  // menu
     std::string File;                   // shot / state
+    PadVerb PadDo = PadVerb::Plug;      // pad
+    PadButton Button = PadButton::South;
+    bool Down = false;
+    int16_t StickX = 0, StickY = 0;
 };
 
 // Parses a whole script. On a malformed line, returns nothing and sets `error` to
@@ -39,12 +48,16 @@ std::optional<std::vector<ScriptAction>> ParseScript(std::string_view text, std:
 class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+    // The pad that pad actions work; without one they are refused as they come.
+    void SetPad(VirtualPad* pad) { pad_ = pad; }
     // Runs every action due at servicing number `servicing`.
     void Run(GameState& g, KeyStateTable& keys, uint64_t servicing);
 
 private:
+    void RunPad(const ScriptAction& a);
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
+    VirtualPad* pad_ = nullptr;
 };
 
 // The drawing area of the canvas as a PNG; false (said on stderr) when it cannot be written.

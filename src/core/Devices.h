@@ -46,6 +46,9 @@ struct JOYINFOEX {
 constexpr uint32_t JOY_RETURNX = 0x01;
 constexpr uint32_t JOY_RETURNY = 0x02;
 constexpr uint32_t JOY_RETURNBUTTONS = 0x80;
+// In the button word: a standard pad's Start, which stands in for Space. A joystick without a
+// pad's layout reports its buttons 1 to 31 only, so this bit is never one of its numbered buttons.
+constexpr uint32_t JOY_PAD_START = 0x80000000u;
 
 struct JoystickDevice {
     virtual ~JoystickDevice() = default;

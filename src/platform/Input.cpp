@@ -10,14 +10,19 @@ constexpr uint32_t kJoyInfoSize = 52;
 constexpr uint32_t kJoyReadFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;  // 0x83
 constexpr int kShotModeButton = 1;
 
-// One query of the joystick. The answer is cleared first, so a reading that fails (a stick pulled
-// out after detection) comes back as X = 0, Y = 0 and no buttons; its result is not looked at.
+// One query of the joystick. A reading that fails (the stick was pulled out) is the stick at rest
+// with no button down, so the ship stays put until a stick is plugged in again.
 JOYINFOEX ReadJoystick(GameState& g, uint32_t id, uint32_t flags, uint32_t* result = nullptr) {
     JOYINFOEX info{};
     info.dwSize = kJoyInfoSize;
     info.dwFlags = flags;
     uint32_t r = g.P.joystick->joyGetPosEx(id, info);
     if (result) *result = r;
+    if (r != 0) {
+        info.dwXpos = static_cast<uint32_t>(g.JoyCenterX);
+        info.dwYpos = static_cast<uint32_t>(g.JoyCenterY);
+        info.dwButtons = 0;
+    }
     return info;
 }
 
@@ -118,8 +123,18 @@ void ShotModeInput(GameState& g) {
     g.ShotKeyReleased = keyUp && buttonUp;
 }
 
+bool JoyStartPressed(GameState& g) {
+    if (!g.JoyEnabled) return false;
+    JOYINFOEX info = ReadJoystick(g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
+    return (info.dwButtons & JOY_PAD_START) != 0;
+}
+
 bool KeyPressed(GameState& g, int vk) {
-    return Key(g, vk) != 0;
+    const bool key = Key(g, vk) != 0;
+    // A pad's Start is Space wherever the game waits for Space. Both are read every time, so a
+    // read that forgets an earlier Space also looks at the pad.
+    if (vk == VK_SPACE) return JoyStartPressed(g) || key;
+    return key;
 }
 
 // Waits until more than n milliseconds have passed since the call. The window gets no servicing

@@ -20,7 +20,11 @@ int JoyDirection(GameState& g);
 bool JoyButton(GameState& g, int k);
 int KeyDirection(GameState& g);
 void ShotModeInput(GameState& g);
-bool KeyPressed(GameState& g, int vk);  // the key's state word is non-zero
+// A standard pad's Start is held (never for a joystick without a pad's layout); false without
+// a query while the joystick is off.
+bool JoyStartPressed(GameState& g);
+// The key's state word is non-zero; for Space, a pad's Start held counts as well.
+bool KeyPressed(GameState& g, int vk);
 void WaitMs(GameState& g, int32_t n);
 uint32_t ClockNow(GameState& g);
 // Services the window's event queue once (menu commands, the music watchdog, window messages).

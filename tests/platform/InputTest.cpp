@@ -18,7 +18,7 @@ struct RecordingKeyboard : Keyboard {
 };
 
 // A joystick that writes down what each query was given and, when it fails, leaves the answer as
-// it found it (a driver need not touch it).
+// it found it or scribbles on it (a driver need not leave it alone).
 struct ProbingJoystick : JoystickDevice {
     struct Query {
         uint32_t Id, Size, Flags, X, Y, Buttons;
@@ -26,11 +26,15 @@ struct ProbingJoystick : JoystickDevice {
     uint32_t NumDevs = 16;
     bool Present[2] = {false, false};
     JOYINFOEX State;
+    bool ScribbleOnFailure = false;  // a failed query fills the answer with rubbish
     std::vector<Query> Queries;
     uint32_t joyGetNumDevs() override { return NumDevs; }
     uint32_t joyGetPosEx(uint32_t id, JOYINFOEX& info) override {
         Queries.push_back({id, info.dwSize, info.dwFlags, info.dwXpos, info.dwYpos, info.dwButtons});
-        if (id > 1 || !Present[id]) return 167;
+        if (id > 1 || !Present[id]) {
+            if (ScribbleOnFailure) info.dwXpos = info.dwYpos = info.dwButtons = 0xFFFFFFFFu;
+            return 167;
+        }
         info.dwXpos = State.dwXpos;
         info.dwYpos = State.dwYpos;
         info.dwButtons = State.dwButtons;
@@ -207,20 +211,55 @@ TEST(JoyDirectionTest, WithoutAJoystickReadersAnswerNothingAndLeaveTheDeviceAlon
     EXPECT_EQ(t.Joy.Queries, 0);
 }
 
-TEST(JoyDirectionTest, AStickPulledOutReadsAsZeroZeroWhateverTheDriverLeaves) {
+// A stick pulled out is at rest with nothing pressed until one is plugged in again, whatever the
+// driver left in the answer: a failed query reading as (0, 0) would steer the ship up-left.
+TEST(JoyDirectionTest, AStickPulledOutReadsAsTheCentreWithNoButtons) {
     TestGame t;
     ProbingJoystick joy;
     joy.Present[0] = true;
-    joy.State.dwXpos = kCentre;
-    joy.State.dwYpos = kCentre;
-    joy.State.dwButtons = 2;
+    joy.State.dwXpos = 30000;
+    joy.State.dwYpos = 31000;
+    joy.State.dwButtons = 3 | JOY_PAD_START;
     t->P.joystick = &joy;
     ASSERT_TRUE(JoyCheck(t.g()));
     EXPECT_TRUE(JoyButton(t.g(), 2));
-    joy.Present[0] = false;  // the answer is now whatever the caller put in it
-    EXPECT_EQ(JoyDirection(t.g()), 8);
-    EXPECT_FALSE(JoyButton(t.g(), 2));
-    for (const auto& q : joy.Queries) EXPECT_EQ(q.X | q.Y | q.Buttons, 0u);
+    joy.Present[0] = false;
+    for (bool scribble : {false, true}) {
+        joy.ScribbleOnFailure = scribble;
+        EXPECT_EQ(JoyDirection(t.g()), 0);
+        EXPECT_FALSE(JoyButton(t.g(), 1));
+        EXPECT_FALSE(JoyButton(t.g(), 2));
+        EXPECT_FALSE(JoyStartPressed(t.g()));
+    }
+    joy.Present[0] = true;  // plugged in again: read at once, no menu command needed
+    joy.State.dwXpos = 65535;
+    EXPECT_EQ(JoyDirection(t.g()), 3);
+    EXPECT_EQ(joy.Queries.back().Id, 0u);
+}
+
+// Wherever the game waits for Space, a pad's Start does as well, but only while the joystick is in
+// use; both are read every time.
+TEST(KeyPressedTest, APadsStartCountsAsSpaceOnly) {
+    struct Case {
+        bool joystick, start, space;
+        bool spacePressed;
+    } cases[] = {
+        {false, false, false, false}, {false, true, false, false}, {false, false, true, true},
+        {true, false, false, false},  {true, true, false, true},   {true, true, true, true},
+        {true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        TestGame t;
+        if (c.joystick) EnableJoystick(t);
+        t.Joy.State.dwButtons = c.start ? JOY_PAD_START : 0;
+        if (c.space) t.Keys.KeyDown(VK_SPACE);
+        const int before = t.Joy.Queries;
+        EXPECT_EQ(KeyPressed(t.g(), VK_SPACE), c.spacePressed) << c.joystick << c.start << c.space;
+        EXPECT_EQ(t.Joy.Queries - before, c.joystick ? 1 : 0);
+        EXPECT_FALSE(KeyPressed(t.g(), VK_X));
+        EXPECT_FALSE(JoyButton(t.g(), 1) || JoyButton(t.g(), 2));  // Start is none of the numbered buttons
+        EXPECT_EQ(JoyDirection(t.g()), 0);
+    }
 }
 
 TEST(JoyButtonTest, EachIndexHasItsOwnBitAndIndexZeroIsNeverPressed) {

@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "app/App.h"
 #include "app/Script.h"
@@ -89,9 +91,32 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     return std::nullopt;
 }
 
-// The music device and the sound output, with the trace in front of them when one is asked for.
+// The player's own pad mappings: gamecontrollerdb.txt in the game's folder of the user's
+// configuration ($XDG_CONFIG_HOME, by default ~/.config). Empty when there is no such folder.
+std::filesystem::path UserPadMappings() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path dir;
+    if (config && std::filesystem::path(config).is_absolute()) {
+        dir = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) return {};
+        dir = std::filesystem::path(home) / ".config";
+    }
+    return dir / "quilmare" / "gamecontrollerdb.txt";
+}
+
+// A pad in software for scripted sessions to play with, plugged in before the game looks for one.
+bool VirtualPadAsked() {
+    const char* v = std::getenv("QUILMARE_VIRTUAL_PAD");
+    return v && std::string_view(v) == "1";
+}
+
+// The joystick, the music device and the sound output, with the trace in front of the last two
+// when one is asked for.
 struct AudioOut {
-    SdlServices Sdl = CreateSdlServices();
+    explicit AudioOut(const SdlOptions& options) : Sdl(CreateSdlServices(options)) {}
+    SdlServices Sdl;
     std::unique_ptr<TracingMci> TracedMci;
     std::unique_ptr<TracingWave> TracedWave;
     MciDevice* Mci() const { return TracedMci ? static_cast<MciDevice*>(TracedMci.get()) : Sdl.Mci.get(); }
@@ -110,6 +135,7 @@ int RunProgram(int argc, char** argv) {
         if (!script) return 2;
     }
     const bool scripted = script != nullptr;
+    ScriptRunner* scriptRunner = script.get();  // the event pump owns it
     uint64_t servicings = 0;
     std::unique_ptr<TraceLog> trace;
     if (!opt.Trace.empty()) {
@@ -141,7 +167,8 @@ int RunProgram(int argc, char** argv) {
     MenuSettings settings(menu);
     QtShell shell(form, *g, keys, scripted);
     QtEventPump events(form, *g, keys, std::move(script), servicings);
-    AudioOut audio;
+    AudioOut audio({UserPadMappings(), VirtualPadAsked()});
+    if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
     if (trace) {
         audio.TracedMci = std::make_unique<TracingMci>(*audio.Sdl.Mci, *trace);
         audio.TracedWave = std::make_unique<TracingWave>(*audio.Sdl.Wave, *trace, *g);

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/JoyMapping.h"
 #include "platform/MciCommand.h"
 #include "platform/MidiLength.h"
+#include "platform/VirtualPad.h"
 #include "platform/WaveImage.h"
 
 namespace {
@@ -50,54 +52,192 @@ void SilenceAlsaLibrary() {
     if (set) set(IgnoreAlsaMessage);
 }
 
+// One joystick in use: a standard pad read through its mapping, or a plain joystick read by
+// the numbers of its axes and buttons.
+struct HeldStick {
+    SDL_GameController* Pad = nullptr;
+    SDL_Joystick* Stick = nullptr;  // the pad's own joystick, or the plain one
+};
+
+StickReading ReadPlainStick(SDL_Joystick* j) {
+    StickReading r;
+    if (SDL_JoystickNumAxes(j) >= 2) {
+        r.X = SDL_JoystickGetAxis(j, 0);
+        r.Y = SDL_JoystickGetAxis(j, 1);
+    }
+    if (SDL_JoystickNumHats(j) >= 1) r.Hat = SDL_JoystickGetHat(j, 0);
+    const int buttons = SDL_JoystickNumButtons(j);
+    for (int b = 0; b < buttons && b < kJoyRawButtons; ++b)
+        if (SDL_JoystickGetButton(j, b)) r.Buttons |= 1u << b;
+    return r;
+}
+
+PadReading ReadPad(SDL_GameController* c) {
+    auto button = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+    PadReading r;
+    r.X = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    r.Y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) r.Dpad |= JoyHatUp;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) r.Dpad |= JoyHatRight;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) r.Dpad |= JoyHatDown;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) r.Dpad |= JoyHatLeft;
+    // The library names the buttons by their place on the pad: A is South, B East, X West.
+    r.South = button(SDL_CONTROLLER_BUTTON_A);
+    r.East = button(SDL_CONTROLLER_BUTTON_B);
+    r.West = button(SDL_CONTROLLER_BUTTON_X);
+    r.Start = button(SDL_CONTROLLER_BUTTON_START);
+    return r;
+}
+
+// The player's own pad mappings, beside the library's database and SDL_GAMECONTROLLERCONFIG
+// (which wins where both name the same pad). No file is the usual case and says nothing.
+void AddUserMappings(const std::filesystem::path& file) {
+    constexpr std::uintmax_t kMaxMappingFile = 4u << 20;  // the library's own database is ~1 MB
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return;
+    const auto size = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+    if (ec || size == 0 || size > kMaxMappingFile) {
+        std::cerr << "quilmare: " << file.string() << " is not a pad mapping file; it is ignored\n";
+        return;
+    }
+    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0)
+        std::cerr << "quilmare: cannot read " << file.string() << ": " << SDL_GetError() << "\n";
+}
+
+// Joysticks by the game's identifiers 0 and 1. Each identifier holds on to the stick it was given
+// until that stick is pulled out; then it reads as unplugged until another stick comes along that
+// the other identifier does not hold, which it takes at its next reading.
 class SdlJoystick : public JoystickDevice {
 public:
-    SdlJoystick() {
+    explicit SdlJoystick(const std::filesystem::path& userMappings) {
         SetGuestHints();
-        ok_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+        ok_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!ok_) return;
         // Readings are polled; no joystick events pile up in a queue nobody reads, and Qt's own
         // events never pass through SDL.
-        if (ok_) SDL_JoystickEventState(SDL_IGNORE);
+        SDL_JoystickEventState(SDL_IGNORE);
+        SDL_GameControllerEventState(SDL_IGNORE);
+        AddUserMappings(userMappings);
     }
     ~SdlJoystick() override {
-        for (SDL_Joystick*& j : open_)
-            if (j) SDL_JoystickClose(j);
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        for (HeldStick& held : held_) Release(held);
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     uint32_t joyGetNumDevs() override { return ok_ ? kJoyDriverSlots : 0; }
     uint32_t joyGetPosEx(uint32_t id, JOYINFOEX& info) override {
-        if (!ok_ || id >= open_.size()) return JOYERR_PARMS;
-        SDL_JoystickUpdate();  // also notices sticks plugged in or pulled out
-        SDL_Joystick* j = Attach(static_cast<int>(id));
-        if (!j) return JOYERR_UNPLUGGED;
-        StickReading r;
-        if (SDL_JoystickNumAxes(j) >= 2) {
-            r.X = SDL_JoystickGetAxis(j, 0);
-            r.Y = SDL_JoystickGetAxis(j, 1);
-        }
-        if (SDL_JoystickNumHats(j) >= 1) r.Hat = SDL_JoystickGetHat(j, 0);
-        const int buttons = SDL_JoystickNumButtons(j);
-        for (int b = 0; b < buttons && b < 32; ++b)
-            if (SDL_JoystickGetButton(j, b)) r.Buttons |= 1u << b;
-        FillJoyInfo(r, info);
+        if (!ok_ || id >= held_.size()) return JOYERR_PARMS;
+        SDL_GameControllerUpdate();  // also notices sticks plugged in or pulled out
+        HeldStick& held = held_[id];
+        if (held.Stick && !SDL_JoystickGetAttached(held.Stick)) Release(held);
+        if (!held.Stick) TakeUp(held);
+        if (!held.Stick) return JOYERR_UNPLUGGED;
+        if (held.Pad)
+            FillPadInfo(ReadPad(held.Pad), info);
+        else
+            FillJoyInfo(ReadPlainStick(held.Stick), info);
         return 0;
     }
 
 private:
-    // The stick at device index id, opened on first use and reopened if it was replaced.
-    SDL_Joystick* Attach(int id) {
-        SDL_Joystick*& j = open_[static_cast<std::size_t>(id)];
-        const bool present = id < SDL_NumJoysticks();
-        if (j && (!present || !SDL_JoystickGetAttached(j) ||
-                  SDL_JoystickInstanceID(j) != SDL_JoystickGetDeviceInstanceID(id))) {
-            SDL_JoystickClose(j);
-            j = nullptr;
+    static void Release(HeldStick& held) {
+        if (held.Pad)
+            SDL_GameControllerClose(held.Pad);
+        else if (held.Stick)
+            SDL_JoystickClose(held.Stick);
+        held = {};
+    }
+    bool Held(SDL_JoystickID instance) const {
+        for (const HeldStick& h : held_)
+            if (h.Stick && SDL_JoystickInstanceID(h.Stick) == instance) return true;
+        return false;
+    }
+    // The first stick in the machine that nobody holds, as a pad if the library knows its layout.
+    void TakeUp(HeldStick& held) {
+        const int count = SDL_NumJoysticks();
+        for (int index = 0; index < count && !held.Stick; ++index) {
+            if (Held(SDL_JoystickGetDeviceInstanceID(index))) continue;
+            if (SDL_IsGameController(index)) {
+                held.Pad = SDL_GameControllerOpen(index);
+                held.Stick = held.Pad ? SDL_GameControllerGetJoystick(held.Pad) : nullptr;
+            } else {
+                held.Stick = SDL_JoystickOpen(index);
+            }
         }
-        if (!j && present) j = SDL_JoystickOpen(id);
-        return j;
     }
     bool ok_ = false;
-    std::array<SDL_Joystick*, 2> open_{};
+    std::array<HeldStick, 2> held_{};
+};
+
+// The pad of a scripted session: a virtual joystick with a standard pad's layout, which the
+// library maps by itself.
+class SdlVirtualPad : public VirtualPad {
+public:
+    SdlVirtualPad() {
+        ok_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!ok_) std::cerr << "quilmare: no virtual pad: " << SDL_GetError() << "\n";
+        Plug();
+    }
+    ~SdlVirtualPad() override {
+        Unplug();
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    void Plug() override {
+        if (!ok_ || stick_) return;
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+        desc.button_mask = (1u << desc.nbuttons) - 1;
+        desc.axis_mask = (1u << desc.naxes) - 1;
+        desc.name = "Quilmare virtual pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        stick_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
+        if (!stick_) std::cerr << "quilmare: no virtual pad: " << SDL_GetError() << "\n";
+    }
+    void Unplug() override {
+        if (!stick_) return;
+        const SDL_JoystickID instance = SDL_JoystickInstanceID(stick_);
+        for (int index = 0; index < SDL_NumJoysticks(); ++index)
+            if (SDL_JoystickGetDeviceInstanceID(index) == instance) SDL_JoystickDetachVirtual(index);
+        SDL_JoystickClose(stick_);
+        stick_ = nullptr;
+    }
+    void SetButton(PadButton button, bool down) override {
+        if (stick_) SDL_JoystickSetVirtualButton(stick_, LibraryButton(button), down ? 1 : 0);
+    }
+    void SetStick(int16_t x, int16_t y) override {
+        if (!stick_) return;
+        SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTX, x);
+        SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTY, y);
+    }
+
+private:
+    static SDL_GameControllerButton LibraryButton(PadButton b) {
+        switch (b) {
+            case PadButton::South:
+                return SDL_CONTROLLER_BUTTON_A;
+            case PadButton::East:
+                return SDL_CONTROLLER_BUTTON_B;
+            case PadButton::West:
+                return SDL_CONTROLLER_BUTTON_X;
+            case PadButton::North:
+                return SDL_CONTROLLER_BUTTON_Y;
+            case PadButton::Start:
+                return SDL_CONTROLLER_BUTTON_START;
+            case PadButton::DpadUp:
+                return SDL_CONTROLLER_BUTTON_DPAD_UP;
+            case PadButton::DpadDown:
+                return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+            case PadButton::DpadLeft:
+                return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+            case PadButton::DpadRight:
+                return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        }
+        return SDL_CONTROLLER_BUTTON_INVALID;
+    }
+    bool ok_ = false;
+    SDL_Joystick* stick_ = nullptr;
 };
 
 // The audio device, shared by the music and the effects; silent when the machine has none.
@@ -250,7 +390,12 @@ private:
 };
 }  // namespace
 
-SdlServices CreateSdlServices() {
+SdlServices CreateSdlServices(const SdlOptions& options) {
     auto audio = std::make_shared<AudioSession>();
-    return {std::make_unique<SdlJoystick>(), std::make_unique<SdlMci>(audio), std::make_unique<SdlWaveOut>(audio)};
+    SdlServices sdl;
+    sdl.Joystick = std::make_unique<SdlJoystick>(options.PadMappings);
+    if (options.VirtualPad) sdl.Pad = std::make_unique<SdlVirtualPad>();
+    sdl.Mci = std::make_unique<SdlMci>(audio);
+    sdl.Wave = std::make_unique<SdlWaveOut>(audio);
+    return sdl;
 }
