@@ -145,6 +145,42 @@ TEST(ScriptRunner, AFileThatCannotBeWrittenIsSaidAndTheSessionGoesOn) {
     EXPECT_EQ(r.t.Keys.GetAsyncKeyState(VK_SPACE), 1);
 }
 
+// The virtual pad's actions, written down as the pad would see them.
+TEST(ScriptRunner, PadActionsWorkThePadAtTheirServicing) {
+    struct RecordingPad : VirtualPad {
+        std::vector<std::string> Done;
+        void Plug() override { Done.push_back("plug"); }
+        void Unplug() override { Done.push_back("unplug"); }
+        void SetButton(PadButton b, bool down) override {
+            Done.push_back(std::to_string(static_cast<int>(b)) + (down ? " down" : " up"));
+        }
+        void SetStick(int16_t x, int16_t y) override {
+            Done.push_back("stick " + std::to_string(x) + " " + std::to_string(y));
+        }
+    } pad;
+    Runner r(
+        "1 pad unplug\n1 pad plug\n2 pad South down\n2 pad DpadRight up\n2 pad Start down\n"
+        "3 pad stick 100 -100\n3 pad stick +19 0\n3 pad stick -21 50\n");
+    r.run->SetPad(&pad);
+    r.At(1);
+    EXPECT_EQ(pad.Done, (std::vector<std::string>{"unplug", "plug"}));
+    r.At(2);
+    r.At(3);
+    EXPECT_EQ(pad.Done, (std::vector<std::string>{"unplug", "plug", "0 down", "8 up", "4 down", "stick 32767 -32767",
+                                                  "stick 6226 0", "stick -6881 16384"}));
+}
+
+TEST(ParseScript, RefusesMalformedPadActions) {
+    for (const char* line :
+         {"5 pad\n", "5 pad Jump down\n", "5 pad South\n", "5 pad south down\n", "5 pad South held\n", "5 pad stick\n",
+          "5 pad stick 10\n", "5 pad stick 101 0\n", "5 pad stick 0 -101\n", "5 pad stick 0.5 0\n", "5 pad stick x 0\n",
+          "5 pad plug now\n", "5 pad stick 0 0 0\n"}) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(line, error)) << line;
+        EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << line << " -> " << error;
+    }
+}
+
 TEST(StateJson, HoldsTheGameValuesByNameWithTheirTypes) {
     TestGame t;
     t->Where = Scene::Ending;

@@ -69,6 +69,7 @@ SessionResult Session::RunRaw(const std::vector<std::string>& args) {
     }
     envStore.emplace_back("QT_QPA_PLATFORM=offscreen");
     envStore.emplace_back("SDL_AUDIODRIVER=dummy");
+    envStore.insert(envStore.end(), Env.begin(), Env.end());
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -12,7 +12,7 @@
 //   EXPECT_EQ(st["where"], "game");
 //
 // Every run passes --data-dir s.Dir, --virtual-clock and --seed (s.Seed, default 1) plus any extra
-// arguments, with QT_QPA_PLATFORM=offscreen and SDL_AUDIODRIVER=dummy, in the folder s.Dir. A
+// arguments, with QT_QPA_PLATFORM=offscreen, SDL_AUDIODRIVER=dummy and s.Env, in the folder s.Dir. A
 // session that does not end by itself within the time-out is killed (ExitCode -1); so every script
 // should end with quit. Put fixture files into s.Dir (s.File("Scores.DAT")) before Run;
 // Session(Session::RealDir) runs on build/bin itself instead of a copy (take care: files written
@@ -46,6 +46,7 @@ public:
     std::filesystem::path Dir;  // the program's directory of the run, and its working folder
     uint32_t Seed = 1;
     int TimeoutSeconds = 120;
+    std::vector<std::string> Env;  // more NAME=VALUE settings for the program's environment
 
     // Writes `script` to a file, runs the program on it and waits for it to end.
     SessionResult Run(const std::string& script, const std::vector<std::string>& extraArgs = {});
