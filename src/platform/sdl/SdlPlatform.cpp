@@ -214,27 +214,15 @@ public:
 
 private:
     static SDL_GameControllerButton LibraryButton(PadButton b) {
-        switch (b) {
-            case PadButton::South:
-                return SDL_CONTROLLER_BUTTON_A;
-            case PadButton::East:
-                return SDL_CONTROLLER_BUTTON_B;
-            case PadButton::West:
-                return SDL_CONTROLLER_BUTTON_X;
-            case PadButton::North:
-                return SDL_CONTROLLER_BUTTON_Y;
-            case PadButton::Start:
-                return SDL_CONTROLLER_BUTTON_START;
-            case PadButton::DpadUp:
-                return SDL_CONTROLLER_BUTTON_DPAD_UP;
-            case PadButton::DpadDown:
-                return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-            case PadButton::DpadLeft:
-                return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-            case PadButton::DpadRight:
-                return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-        }
-        return SDL_CONTROLLER_BUTTON_INVALID;
+        // In the order of PadButton.
+        static constexpr SDL_GameControllerButton kButtons[] = {
+            SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X,
+            SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_DPAD_UP,
+            SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+        };
+        static_assert(std::size(kButtons) == static_cast<std::size_t>(PadButton::Count));
+        const auto i = static_cast<std::size_t>(b);
+        return i < std::size(kButtons) ? kButtons[i] : SDL_CONTROLLER_BUTTON_INVALID;
     }
     bool ok_ = false;
     SDL_Joystick* stick_ = nullptr;
