@@ -111,6 +111,9 @@ class SdlJoystick : public JoystickDevice {
 public:
     explicit SdlJoystick(const std::filesystem::path& userMappings) {
         SetGuestHints();
+        // Fire is the bottom face button on every pad, whatever its label: a Nintendo pad's B
+        // sits where an Xbox pad's A does.
+        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
         ok_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!ok_) return;
         // Readings are polled; no joystick events pile up in a queue nobody reads, and Qt's own
