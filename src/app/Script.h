@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "core/State.h"
+#include "core/VirtualPad.h"
 #include "platform/KeyState.h"
 #include "platform/Menu.h"
-#include "platform/VirtualPad.h"
 
 enum class ScriptVerb { Down, Up, Tap, Menu, Shot, State, Quit, Pad };
 enum class PadVerb { Plug, Unplug, Button, Stick };

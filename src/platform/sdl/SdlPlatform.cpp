@@ -15,10 +15,10 @@
 #include <iostream>
 #include <optional>
 
+#include "core/VirtualPad.h"
 #include "platform/JoyMapping.h"
 #include "platform/MciCommand.h"
 #include "platform/MidiLength.h"
-#include "platform/VirtualPad.h"
 #include "platform/WaveImage.h"
 
 namespace {

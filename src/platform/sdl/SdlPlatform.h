@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/Devices.h"
-#include "platform/VirtualPad.h"
+#include "core/VirtualPad.h"
 
 struct SdlOptions {
     std::filesystem::path PadMappings;  // the player's gamecontrollerdb.txt, if there is one
