@@ -52,6 +52,7 @@ TEST(TimelineTest, PrintsAStageSecondBySecondAndDrawsItsPlot) {
     EXPECT_NE(r.Out.find("Stage 2: "), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("bullets a second"), std::string::npos);
     EXPECT_NE(r.Out.find("  boss 38: "), std::string::npos);
+    EXPECT_NE(r.Out.find("  1 drone_r, 1 drone_l\n"), std::string::npos) << "enemies go by their names";
     // One line a second of the stage, each beginning with its second.
     EXPECT_NE(r.Out.find("\n   0      0"), std::string::npos) << r.Out.substr(0, 400);
     EXPECT_GT(Lines(r.Out), 100);
@@ -81,6 +82,7 @@ TEST(TimelineTest, BadInputIsOneLineAndExitTwoAndNothingWritten) {
         {built + " --frobnicate", "frobnicate"},
         {"--data-dir " + broken.string(), "is not a stage table"},
         {"--data-dir " + (dir / "nowhere").string(), "cannot read"},
+        {built + " --content " + broken.string(), "no enemy types"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args);

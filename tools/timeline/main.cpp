@@ -4,19 +4,22 @@
 //
 //   timeline [--data-dir DIR] [--stage all|1|2|3|attack] [--pilot sweeper|careful|reader|sitter|
 //            sitter-twin] [--difficulty easy|normal|hard] [--mortal] [--seed N] [--png FILE]
-//            [--summary]
+//            [--summary] [--content DIR]
 //
 // "all" is a normal game from stage 1 to the ending; a single stage starts there as the stage-select
-// menu does. The ship is invincible unless --mortal, so the whole stage is seen.
+// menu does. The ship is invincible unless --mortal, so the whole stage is seen. Enemies are named as
+// content/tables/enemies.txt names them when the sources are at hand (--content), else numbered.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "Plot.h"
+#include "core/Files.h"
 #include "data/TableText.h"
 #include "data/Tables.h"
 #include "playbot/Record.h"
@@ -52,6 +55,34 @@ bool CheckTables(const fs::path& dir) {
     return true;
 }
 
+std::optional<std::string> ReadText(const fs::path& file) {
+    const auto bytes = ReadWholeFile(file, 1 << 20);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+// The type names of the content sources (the sprites and patterns first, which the types name);
+// nothing when they cannot be read or do not compile.
+std::optional<std::map<int, std::string>> TypeNames(const fs::path& content) {
+    const auto sprites = ReadText(content / "art" / "sprites.txt");
+    const auto moves = ReadText(content / "tables" / "moves.txt");
+    const auto types = ReadText(content / "tables" / "enemies.txt");
+    if (!sprites || !moves || !types) return std::nullopt;
+    tabletext::Report report;
+    const auto spriteMap = tabletext::ParseSprites(*sprites, "sprites.txt", report);
+    if (!spriteMap) return std::nullopt;
+    tabletext::Names names;
+    names.Sprites = &*spriteMap;
+    const auto patterns = tabletext::Compile(*moves, "moves.txt", names, report);
+    if (!patterns) return std::nullopt;
+    names.Patterns = patterns->Declared;
+    const auto declared = tabletext::Compile(*types, "enemies.txt", names, report);
+    if (!declared || declared->Kind != tabletext::TableKind::EnemyTypes) return std::nullopt;
+    std::map<int, std::string> byKind;
+    for (const auto& [name, kind] : declared->Declared) byKind[kind] = name;
+    return byKind;
+}
+
 std::string StageTitle(int16_t no) {
     return no == 0 ? "Score attack" : "Stage " + std::to_string(no);
 }
@@ -74,8 +105,8 @@ void PrintSummary(const StageRecord& st) {
                     Seconds(b.Frames).c_str(), b.BulletsPerSecond(), b.LowestRow);
 }
 
-void PrintSeconds(const GameRecord& game, const StageRecord& st) {
-    std::printf("   s  fired  most  full  boss  enemies appearing (kind x count)\n");
+void PrintSeconds(const GameRecord& game, const StageRecord& st, const std::map<int, std::string>& names) {
+    std::printf("   s  fired  most  full  boss  enemies appearing\n");
     for (int s = 0; FramesIn(s) < st.Frames; ++s) {
         int fired = 0, most = 0, full = 0, boss = -1;
         std::map<int, int> kinds;
@@ -88,7 +119,11 @@ void PrintSeconds(const GameRecord& game, const StageRecord& st) {
             for (uint8_t k : f.Spawned) ++kinds[k];
         }
         std::ostringstream spawns;
-        for (const auto& [k, n] : kinds) spawns << " " << k << "x" << n;
+        for (const auto& [k, n] : kinds) {
+            const auto name = names.find(k);
+            spawns << (spawns.tellp() > 0 ? ", " : " ") << n << " "
+                   << (name == names.end() ? "type " + std::to_string(k) : name->second);
+        }
         std::printf("%4d  %5d  %4d  %4d  %4s %s\n", s, fired, most, full, boss < 0 ? "" : std::to_string(boss).c_str(),
                     spawns.str().c_str());
     }
@@ -115,6 +150,9 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "the random seed of the game");
     app.add_option("--png", png, "also draw the timeline into this PNG file");
     app.add_flag("--summary", summaryOnly, "only each stage's figures, not every second");
+    fs::path content = QUILMARE_CONTENT_DIR;
+    auto* contentOption =
+        app.add_option("--content", content, "the content sources the enemy names come from (default: the tree's)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -126,6 +164,13 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     if (!CheckTables(dataDir)) return kBadInput;
+    std::map<int, std::string> names;
+    if (auto found = TypeNames(content)) {
+        names = std::move(*found);
+    } else if (contentOption->count() > 0) {
+        std::cerr << "timeline: " << content.string() << " holds no enemy types that compile\n";
+        return kBadInput;
+    }
 
     GameSetup setup;
     setup.DataDir = dataDir;
@@ -147,7 +192,7 @@ int main(int argc, char** argv) {
                 game.GaveUp ? ", given up" : "", game.EndingReached ? ", the ending was reached" : "");
     for (const StageRecord& st : stages) {
         PrintSummary(st);
-        if (!summaryOnly) PrintSeconds(game, st);
+        if (!summaryOnly) PrintSeconds(game, st, names);
     }
     if (!png.empty() && !WriteTimelinePng(png, game, stages)) {
         std::cerr << "timeline: cannot write " << png << "\n";
