@@ -17,11 +17,6 @@ struct BulletLook {
     int W, H;
 };
 
-// Its hit box, relative to the bullet's corner.
-struct HitBox {
-    float X, Y, W, H;
-};
-
 enum class Motion { None, Straight, Ball, Homing, Trail };
 
 struct BulletKind {
@@ -170,10 +165,15 @@ void MoveEnemyShots(GameState& g) {
     }
 }
 
+HitBox BulletHitBox(uint8_t kind) {
+    return KindOf(kind).Box;
+}
+
 int ShipHitCheck(GameState& g, float bx, float by, float w, float h) {
     float right = bx + w;
     float bottom = by + h;
-    bool hits = !g.MyDead && right > g.MyX + 16 && bx < g.MyX + 48 && bottom > g.MyY + 24 && by < g.MyY + 42;
+    const float left = g.MyX + kShipHitBox.X, top = g.MyY + kShipHitBox.Y;
+    bool hits = !g.MyDead && right > left && bx < left + kShipHitBox.W && bottom > top && by < top + kShipHitBox.H;
     if (!hits) return 0;
 
     PlayWave(g, g.Wave1Data);

@@ -12,6 +12,14 @@ void MoveShots(GameState& g);
 // 1 if the shot at (x, y) touched at least one live enemy, otherwise 0.
 int ShotHitCheck(GameState& g, float x, float y);
 
+// Where a bullet can touch the ship, and the part of the ship it must touch, each from its own
+// top-left corner.
+struct HitBox {
+    float X, Y, W, H;
+};
+constexpr HitBox kShipHitBox = {16, 24, 32, 18};
+HitBox BulletHitBox(uint8_t kind);
+
 void MoveEnemyShots(GameState& g);
 // 1 if the box hits the ship (the hit is applied before returning), otherwise 0.
 int ShipHitCheck(GameState& g, float bx, float by, float w, float h);

@@ -7,27 +7,14 @@
 
 namespace playbot {
 
-Box BulletHitBox(uint8_t kind) {
-    switch (kind) {
-        case 1:
-            return {0, 0, 0, 0};
-        case 2:
-        case 3:
-            return {0, 0, 8, 8};
-        case 4:
-            return {12, 12, 20, 20};
-        default:
-            return {4, 4, 8, 8};
-    }
-}
-
 namespace {
 
 constexpr int kShipWidth = 64;
 constexpr int kFan = 1;
 constexpr int kTwin = 0;
 
-bool Overlaps(float ax, float ay, const Box& a, float bx, float by, const Box& b) {
+// The ship's box at (ax, ay) meets a bullet's at (bx, by), as the bullet routines test it.
+bool Overlaps(float ax, float ay, const HitBox& a, float bx, float by, const HitBox& b) {
     return bx + b.X + b.W > ax + a.X && bx + b.X < ax + a.X + a.W && by + b.Y + b.H > ay + a.Y &&
            by + b.Y < ay + a.Y + a.H;
 }
@@ -183,8 +170,8 @@ private:
 
     // Moving (dx, dy) for `frames` frames, then standing, over the next kLook frames.
     static double Cost(const GameState& g, int dx, int dy, int frames, float targetX) {
-        const Box room = {kShipHitBox.X - kRoom, kShipHitBox.Y - kRoom, kShipHitBox.W + 2 * kRoom,
-                          kShipHitBox.H + 2 * kRoom};
+        const HitBox room = {kShipHitBox.X - kRoom, kShipHitBox.Y - kRoom, kShipHitBox.W + 2 * kRoom,
+                             kShipHitBox.H + 2 * kRoom};
         int x = g.MyX, y = g.MyY;
         double danger = 0;
         for (int t = 1; t <= kLook; ++t) {

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "core/State.h"
+#include "core/Vocabulary.h"
 #include "platform/KeyState.h"
+#include "player/Player.h"
 
 namespace playbot {
 
@@ -31,18 +33,9 @@ std::unique_ptr<Pilot> MakePilot(PilotKind kind);
 std::optional<PilotKind> PilotByName(const std::string& name);
 const char* PilotName(PilotKind kind);
 
-// Boss types, and the part of a ship a bullet must touch to hit it (from the ship's corner).
-constexpr int kFirstBoss = 37;
-constexpr int kLastBoss = 40;
+// A boss alive on the canvas.
 inline bool IsBoss(const EnemyInstance& e) {
-    return e.Mode == 1 && e.Kind >= kFirstBoss && e.Kind <= kLastBoss;
+    return e.Mode == 1 && IsBossKind(e.Kind);
 }
-struct Box {
-    float X, Y, W, H;
-};
-constexpr Box kShipHitBox = {16, 24, 32, 18};
-// Where a bullet of a kind can touch the ship, from the bullet's corner, as the bullet routines
-// test it (kind 1 touches with its corner alone).
-Box BulletHitBox(uint8_t kind);
 
 }  // namespace playbot
