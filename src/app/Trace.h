@@ -1,6 +1,6 @@
-// The trace of a session: one line per music command string sent and per sound effect played,
-// each prefixed with the number of event servicings so far. Decorators sit in front of the real
-// devices and pass everything on.
+// The trace of a session: one line per call of the music device (written as the command string it
+// stands for) and per sound effect played, each prefixed with the number of event servicings so
+// far. Decorators sit in front of the real devices and pass everything on.
 #pragma once
 
 #include <cstdint>
@@ -22,24 +22,33 @@ private:
     const uint64_t& servicings_;
 };
 
-class TracingMci : public MciDevice {
+// Writes each call as the command string it stands for.
+class TracingMusic : public MusicDevice {
 public:
-    TracingMci(MciDevice& inner, TraceLog& log) : inner_(inner), log_(log) {}
-    uint32_t mciSendString(const std::string& command, std::string* reply, int replyLength) override;
+    TracingMusic(MusicDevice& inner, TraceLog& log) : inner_(inner), log_(log) {}
+    bool Open(const std::filesystem::path& dir, const std::string& name) override;
+    void Close() override;
+    void Play() override;
+    void PlayFromStart() override;
+    void Stop() override;
+    void SeekToStart() override;
+    MusicMode Mode() override;
+    uint32_t LengthMs() override;
+    uint32_t PositionMs() override;
 
 private:
-    MciDevice& inner_;
+    MusicDevice& inner_;
     TraceLog& log_;
 };
 
 // Names the effect by comparing it with the two sounds the game loaded.
-class TracingWave : public WaveOut {
+class TracingEffects : public EffectsDevice {
 public:
-    TracingWave(WaveOut& inner, TraceLog& log, const GameState& g) : inner_(inner), log_(log), g_(g) {}
-    void sndPlaySound(const std::vector<uint8_t>& image) override;
+    TracingEffects(EffectsDevice& inner, TraceLog& log, const GameState& g) : inner_(inner), log_(log), g_(g) {}
+    void Play(const std::vector<uint8_t>& image) override;
 
 private:
-    WaveOut& inner_;
+    EffectsDevice& inner_;
     TraceLog& log_;
     const GameState& g_;
 };

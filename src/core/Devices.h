@@ -1,4 +1,4 @@
-// The game's only ways out to the desktop: clock, keys, joystick, music commands, sound effects,
+// The game's only ways out to the desktop: clock, keys, joystick, music, sound effects,
 // event servicing, the player's options and the window shell. The core sees nothing but these; the
 // SDL and Qt implementations sit behind them, and tests use fakes.
 #pragma once
@@ -57,18 +57,32 @@ struct JoystickDevice {
     virtual uint32_t joyGetPosEx(uint32_t id, JOYINFOEX& info) = 0;
 };
 
-// The multimedia command-string interface (mciSendString) that music goes through. A reply buffer
-// of replyLength characters is passed only for the status query.
-struct MciDevice {
-    virtual ~MciDevice() = default;
-    virtual uint32_t mciSendString(const std::string& command, std::string* reply, int replyLength) = 0;
+// The music device: one piece at a time (the alias "MIDI" of the command strings). A piece stands
+// at its start when opened or rewound, where it was paused by a stop, or at its end once it has
+// played through; playing goes on from there, and from its end there is nothing left to play.
+enum class MusicMode { Closed, Stopped, Playing, Paused, Ended };
+
+struct MusicDevice {
+    virtual ~MusicDevice() = default;
+    // Opens dir/name as the one piece; false (and nothing open) if it cannot be played or a piece
+    // is open already.
+    virtual bool Open(const std::filesystem::path& dir, const std::string& name) = 0;
+    virtual void Close() = 0;
+    virtual void Play() = 0;  // on from where the piece stands
+    virtual void PlayFromStart() = 0;
+    virtual void Stop() = 0;  // pauses a playing piece
+    virtual void SeekToStart() = 0;
+    virtual MusicMode Mode() = 0;
+    // Milliseconds of the open piece, and how far it has played; 0 with nothing open.
+    virtual uint32_t LengthMs() = 0;
+    virtual uint32_t PositionMs() = 0;
 };
 
-// sndPlaySound(image, SND_ASYNC | SND_MEMORY): play a complete WAVE image from memory without
-// waiting; a new sound replaces one still sounding.
-struct WaveOut {
-    virtual ~WaveOut() = default;
-    virtual void sndPlaySound(const std::vector<uint8_t>& image) = 0;
+// The sound effects (sndPlaySound(image, SND_ASYNC | SND_MEMORY)): a complete WAVE image played from
+// memory without waiting; a new sound replaces one still sounding.
+struct EffectsDevice {
+    virtual ~EffectsDevice() = default;
+    virtual void Play(const std::vector<uint8_t>& image) = 0;
 };
 
 // One servicing of the window's event queue: menu commands, window messages and script actions run
@@ -110,8 +124,8 @@ struct Platform {
     Clock* clock = nullptr;
     Keyboard* keys = nullptr;
     JoystickDevice* joystick = nullptr;
-    MciDevice* mci = nullptr;
-    WaveOut* wave = nullptr;
+    MusicDevice* music = nullptr;
+    EffectsDevice* effects = nullptr;
     EventPump* events = nullptr;
     MenuMarks* menu = nullptr;  // the shell's own; the game reads `settings`
     Settings* settings = nullptr;

@@ -60,50 +60,40 @@ std::optional<MciCommand> ParseMciCommand(std::string_view command) {
     return std::nullopt;
 }
 
+std::string MciText::Open(const std::filesystem::path& dir, const std::string& name) {
+    return "open \"" + dir.string() + "\\" + name + "\" alias MIDI";
+}
+
 uint32_t CommandStringDevice::mciSendString(const std::string& command, std::string* reply, int replyLength) {
     const std::optional<MciCommand> cmd = ParseMciCommand(command);
     if (!cmd) return MCIERR_UNRECOGNIZED_COMMAND;
-    if (mode_ == Mode::Playing && player_.Finished()) mode_ = Mode::AtEnd;
+    const MusicMode mode = device_.Mode();
 
     if (cmd->Verb == MciVerb::Open) {
-        if (mode_ != Mode::Closed) return MCIERR_DEVICE_OPEN;  // the alias is taken
-        if (!player_.Load(cmd->File)) return MCIERR_FILE_NOT_FOUND;
-        mode_ = Mode::Stopped;
-        return 0;
+        if (mode != MusicMode::Closed) return MCIERR_DEVICE_OPEN;  // the alias is taken
+        return device_.Open(cmd->File.parent_path(), cmd->File.filename().string()) ? 0u
+                                                                                    : uint32_t{MCIERR_FILE_NOT_FOUND};
     }
-    if (mode_ == Mode::Closed) return MCIERR_INVALID_DEVICE_NAME;
+    if (mode == MusicMode::Closed) return MCIERR_INVALID_DEVICE_NAME;
 
     switch (cmd->Verb) {
         case MciVerb::Close:
-            player_.Halt();
-            player_.Unload();
-            mode_ = Mode::Closed;
+            device_.Close();
             break;
         case MciVerb::Play:
-            // A piece that has played to its end stands there: playing on from there is silence.
-            if (mode_ == Mode::AtEnd) break;
-            if (mode_ == Mode::Paused)
-                player_.Resume();
-            else if (mode_ == Mode::Stopped)
-                player_.Start();
-            mode_ = Mode::Playing;
+            device_.Play();
             break;
         case MciVerb::PlayFromStart:
-            player_.Start();
-            mode_ = Mode::Playing;
+            device_.PlayFromStart();
             break;
         case MciVerb::Stop:
-            if (mode_ == Mode::Playing) {
-                player_.Pause();
-                mode_ = Mode::Paused;
-            }
+            device_.Stop();
             break;
         case MciVerb::SeekToStart:
-            player_.Halt();
-            mode_ = Mode::Stopped;
+            device_.SeekToStart();
             break;
         case MciVerb::StatusMode: {
-            const std::string answer = mode_ == Mode::Playing ? "playing" : "stopped";
+            const std::string answer = mode == MusicMode::Playing ? "playing" : "stopped";
             if (!reply) break;
             // The buffer length counts the terminating character, as the device's callers expect.
             if (replyLength <= static_cast<int>(answer.size())) return MCIERR_PARAM_OVERFLOW;

@@ -1,6 +1,6 @@
-// The music device behind the command strings: a small interpreter of exactly the strings the
-// music routines and their watchdog send, over a player that can load, start, pause and halt one
-// piece. The player is the audio library's; tests give it a fake.
+// The multimedia command strings that drive the music under the alias "MIDI": the text each call of
+// the music device stands for (the trace writes these), and a small interpreter of exactly those
+// strings over a music device.
 #pragma once
 
 #include <cstdint>
@@ -33,27 +33,35 @@ struct MciCommand {
 // file name, is read (as the path separator).
 std::optional<MciCommand> ParseMciCommand(std::string_view command);
 
-struct MusicPlayer {
-    virtual ~MusicPlayer() = default;
-    virtual bool Load(const std::filesystem::path& file) = 0;  // false: nothing can be played
-    virtual void Unload() = 0;
-    virtual void Start() = 0;  // from the beginning
-    virtual void Pause() = 0;
-    virtual void Resume() = 0;
-    virtual void Halt() = 0;
-    virtual bool Finished() = 0;  // the started piece has played to its end
+// The command strings' own interface (mciSendString). A reply buffer of replyLength characters is
+// passed only for the status query.
+struct MciDevice {
+    virtual ~MciDevice() = default;
+    virtual uint32_t mciSendString(const std::string& command, std::string* reply, int replyLength) = 0;
 };
 
-// One piece at a time under the alias "MIDI": play goes on from where the piece stands (the start
-// after open or seek, the paused place after stop, nowhere once it has played to its end), stop
-// pauses, seek rewinds, and the status query answers "playing" or "stopped".
+// The command string that stands for each call of the music device, as the trace writes it.
+namespace MciText {
+inline constexpr std::string_view Close = "close MIDI notify";
+inline constexpr std::string_view Play = "play MIDI notify";
+inline constexpr std::string_view PlayFromStart = "play MIDI from 0";
+inline constexpr std::string_view Stop = "stop MIDI notify";
+inline constexpr std::string_view SeekToStart = "seek MIDI to start";
+inline constexpr std::string_view StatusMode = "status MIDI mode";
+inline constexpr std::string_view StatusLength = "status MIDI length";
+inline constexpr std::string_view StatusPosition = "status MIDI position";
+// "open", the quoted folder, a backslash and the file name, then the alias.
+std::string Open(const std::filesystem::path& dir, const std::string& name);
+}  // namespace MciText
+
+// The command strings read into calls of a music device, with the answers and result codes of the
+// command-string interface: "playing" or "stopped" to the status query, an error for a command on
+// the alias while nothing is open.
 class CommandStringDevice : public MciDevice {
 public:
-    explicit CommandStringDevice(MusicPlayer& player) : player_(player) {}
+    explicit CommandStringDevice(MusicDevice& device) : device_(device) {}
     uint32_t mciSendString(const std::string& command, std::string* reply, int replyLength) override;
 
 private:
-    enum class Mode { Closed, Stopped, Playing, Paused, AtEnd };
-    MusicPlayer& player_;
-    Mode mode_ = Mode::Closed;
+    MusicDevice& device_;
 };

@@ -6,7 +6,7 @@
 
 #include "core/State.h"
 
-// Music through the command-string device under the alias "MIDI".
+// Music on the one music device (the alias "MIDI" of the command strings).
 void MidiOpen(GameState& g, const std::string& fileName);
 void MidiPlay(GameState& g, bool repeat);
 void MidiStop(GameState& g);

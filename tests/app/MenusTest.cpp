@@ -23,7 +23,7 @@ TEST_P(MenuMarkTest, MovesTheMarksAndSendsTheMusicCommands) {
     for (auto [item, on] : c.before) t.Menu.SetChecked(item, on);
     MenuClick(t.g(), c.click);
     for (auto [item, on] : c.after) EXPECT_EQ(t.Menu.Checked(item), on) << MenuInfo(item).Name;
-    EXPECT_EQ(t.Mci.Commands, c.commands);
+    EXPECT_EQ(t.Music.Commands, c.commands);
     EXPECT_TRUE(t.Shell.Messages.empty());
     EXPECT_FALSE(t.Shell.Ended);
 }
@@ -82,21 +82,21 @@ TEST(MenuClick, BgmBackOnResumesWithoutRepeat) {
     EXPECT_FALSE(t->BgmRepeat);
     MenuClick(t.g(), M::Menu006);
     EXPECT_FALSE(t->BgmRepeat);
-    EXPECT_EQ(t.Mci.Commands, (std::vector<std::string>{"stop MIDI notify", "play MIDI notify"}));
+    EXPECT_EQ(t.Music.Commands, (std::vector<std::string>{"stop MIDI notify", "play MIDI notify"}));
 }
 
 TEST(MenuClick, ReturnToTitleOnlyRaisesTheFlag) {
     TestGame t;
     MenuClick(t.g(), M::Menu301);
     EXPECT_TRUE(t->ReturnToTitle);
-    EXPECT_TRUE(t.Mci.Commands.empty());
+    EXPECT_TRUE(t.Music.Commands.empty());
     EXPECT_FALSE(t.Shell.Ended);
 }
 
 TEST(MenuClick, QuitStopsAndClosesTheMusicThenEnds) {
     TestGame t;
     MenuClick(t.g(), M::Menu303);
-    EXPECT_EQ(t.Mci.Commands, (std::vector<std::string>{"stop MIDI notify", "close MIDI notify"}));
+    EXPECT_EQ(t.Music.Commands, (std::vector<std::string>{"stop MIDI notify", "close MIDI notify"}));
     EXPECT_TRUE(t.Shell.Ended);
 }
 
@@ -143,7 +143,7 @@ TEST(MenuClick, MenusAndSeparatorsDoNothing) {
         MenuClick(t.g(), item);
         for (const auto& info : MenuItems())
             EXPECT_EQ(t.Menu.Checked(info.Item), before.Checked(info.Item)) << info.Name;
-        EXPECT_TRUE(t.Mci.Commands.empty());
+        EXPECT_TRUE(t.Music.Commands.empty());
         EXPECT_TRUE(t.Shell.Editors.empty());
         EXPECT_FALSE(t->ReturnToTitle);
     }

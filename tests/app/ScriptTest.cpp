@@ -107,7 +107,7 @@ TEST(ScriptRunner, MenuActionsClickOnlyAvailableItemsInAvailableMenus) {
 TEST(ScriptRunner, QuitClosesTheWindowAsItsCloseBoxWould) {
     Runner r("4 quit\n");
     r.At(4);
-    EXPECT_EQ(r.t.Mci.Commands, std::vector<std::string>{"close MIDI notify"});
+    EXPECT_EQ(r.t.Music.Commands, std::vector<std::string>{"close MIDI notify"});
     EXPECT_TRUE(r.t.Shell.Ended);
 }
 
@@ -228,24 +228,32 @@ TEST(Trace, EachCommandAndEffectIsALineWithTheServicingCount) {
     uint64_t servicings = 7;
     {
         TraceLog log(file, servicings);
-        TracingMci mci(t.Mci, log);
-        TracingWave wave(t.Wave, log, t.g());
+        TracingMusic music(t.Music, log);
+        TracingEffects effects(t.Effects, log, t.g());
         t->Wave1Data = {1, 2, 3};
         t->Wave2Data = {4, 5};
-        std::string reply(16, ' ');
-        mci.mciSendString("play MIDI notify", nullptr, 0);
+        music.Close();
+        music.Open("/opt/q", "End.mid");
+        music.Play();
         servicings = 8;
-        mci.mciSendString("status MIDI mode", &reply, 15);
-        wave.sndPlaySound(t->Wave2Data);
-        wave.sndPlaySound(t->Wave1Data);
+        music.Mode();
+        music.Stop();
+        music.SeekToStart();
+        music.PlayFromStart();
+        effects.Play(t->Wave2Data);
+        effects.Play(t->Wave1Data);
+        effects.Play({9});
     }
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"earlier line", "7 play MIDI notify", "8 status MIDI mode",
-                                               "8 sound Wave2", "8 sound Wave1"}));
+    // Each call of the music device is written as the command string it stands for.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "earlier line", "7 close MIDI notify", "7 open \"/opt/q\\End.mid\" alias MIDI",
+                         "7 play MIDI notify", "8 status MIDI mode", "8 stop MIDI notify", "8 seek MIDI to start",
+                         "8 play MIDI from 0", "8 sound Wave2", "8 sound Wave1", "8 sound other"}));
     // Everything still reaches the devices behind.
-    EXPECT_EQ(t.Mci.Commands.size(), 2u);
-    EXPECT_EQ(t.Wave.Played.size(), 2u);
+    EXPECT_EQ(t.Music.Commands.size(), 7u);
+    EXPECT_EQ(t.Effects.Played.size(), 3u);
 }
 }  // namespace

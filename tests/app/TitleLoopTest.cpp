@@ -114,8 +114,8 @@ TEST(TitleLoop, SpaceStartsAGameWithTheSettingsLockedAndItsHighScoreSaved) {
     EXPECT_EQ(std::vector<char>(bytes, bytes + 16),
               (std::vector<char>{1, 0, 0, 0, 2, 0, 0, 0, 77, 0, 0, 0, 4, 0, 0, 0}));
     // The music of the game is closed on the way back.
-    ASSERT_FALSE(t.Mci.Commands.empty());
-    EXPECT_NE(std::find(t.Mci.Commands.begin(), t.Mci.Commands.end(), "close MIDI notify"), t.Mci.Commands.end());
+    ASSERT_FALSE(t.Music.Commands.empty());
+    EXPECT_NE(std::find(t.Music.Commands.begin(), t.Music.Commands.end(), "close MIDI notify"), t.Music.Commands.end());
 }
 
 TEST(TitleLoop, AStageSelectGameKeepsTheHighScoreAndTheFileAsTheyWere) {

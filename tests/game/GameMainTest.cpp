@@ -93,13 +93,13 @@ TEST(DoEvents, TheMusicWatchdogTicksEveryThousandMilliseconds) {
         std::vector<int> ticks;
         for (uint32_t step : {999u, 1u, 500u, 499u, 1u, 2500u, 0u}) {
             t.Clock.Advance(step);
-            std::size_t before = t.Mci.Commands.size();
+            std::size_t before = t.Music.Commands.size();
             DoEvents(t.g());
-            ticks.push_back(static_cast<int>(t.Mci.Commands.size() - before));
+            ticks.push_back(static_cast<int>(t.Music.Commands.size() - before));
         }
         EXPECT_EQ(ticks, (std::vector<int>{0, 1, 0, 0, 1, 1, 0})) << start;
-        ASSERT_FALSE(t.Mci.Commands.empty());
-        EXPECT_EQ(t.Mci.Commands.back(), "status MIDI mode");
+        ASSERT_FALSE(t.Music.Commands.empty());
+        EXPECT_EQ(t.Music.Commands.back(), "status MIDI mode");
         EXPECT_EQ(t.Events.Count, 7);
     }
 }
@@ -107,9 +107,10 @@ TEST(DoEvents, TheMusicWatchdogTicksEveryThousandMilliseconds) {
 TEST(DoEvents, TheWatchdogRestartsARepeatingPieceThatHasEnded) {
     TestGame t;
     t->BgmRepeat = true;
-    t.Mci.StatusReply = "stopped";
+    t.Music.Reply = MusicMode::Stopped;
     t.Clock.Advance(1000);
     DoEvents(t.g());
-    EXPECT_EQ(t.Mci.Commands, (std::vector<std::string>{"status MIDI mode", "seek MIDI to start", "play MIDI from 0"}));
+    EXPECT_EQ(t.Music.Commands,
+              (std::vector<std::string>{"status MIDI mode", "seek MIDI to start", "play MIDI from 0"}));
 }
 }  // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 // The pieces opened, in order, by file name.
-std::vector<std::string> Opened(const RecordingMci& mci) {
+std::vector<std::string> Opened(const RecordingMusic& mci) {
     std::vector<std::string> names;
     for (const auto& c : mci.Commands) {
         if (c.rfind("open \"", 0) != 0) continue;
@@ -20,7 +20,7 @@ std::vector<std::string> Opened(const RecordingMci& mci) {
     return names;
 }
 
-bool Sent(const RecordingMci& mci, const std::string& command) {
+bool Sent(const RecordingMusic& mci, const std::string& command) {
     for (const auto& c : mci.Commands)
         if (c == command) return true;
     return false;
@@ -35,11 +35,11 @@ TEST(PlayMusicTest, GameStartPlaysTheFirstStagesPieceOnRepeat) {
         TestGame t;
         t->StartMode = c.startMode;
         StageInit(t.g());
-        EXPECT_EQ(Opened(t.Mci), c.pieces) << int(c.startMode);
-        EXPECT_EQ(Sent(t.Mci, "play MIDI notify"), !c.pieces.empty());
+        EXPECT_EQ(Opened(t.Music), c.pieces) << int(c.startMode);
+        EXPECT_EQ(Sent(t.Music, "play MIDI notify"), !c.pieces.empty());
         EXPECT_EQ(t->BgmRepeat, !c.pieces.empty());
         if (!c.pieces.empty()) {
-            EXPECT_EQ(t.Mci.Commands[1], "open \"" + t.Dir.string() + "\\" + c.pieces[0] + "\" alias MIDI");
+            EXPECT_EQ(t.Music.Commands[1], "open \"" + t.Dir.string() + "\\" + c.pieces[0] + "\" alias MIDI");
         }
     }
 }
@@ -64,7 +64,7 @@ TEST(PlayMusicTest, ScriptMusicFollowsTheStageAndHoldsStillAfterGameOver) {
         g.GameOver = c.gameOver;
         SetStage(g, {Rec(c.command, 0)});
         StageScript(g);
-        EXPECT_EQ(Opened(t.Mci), c.pieces) << c.command << " stage " << c.stageNo << " over " << c.gameOver;
+        EXPECT_EQ(Opened(t.Music), c.pieces) << c.command << " stage " << c.stageNo << " over " << c.gameOver;
         EXPECT_EQ(g.BgmRepeat, !c.pieces.empty());
     }
 }
@@ -76,10 +76,10 @@ TEST(PlayMusicTest, BossDeathStopsTheMusicOnlyAtTheWaitThatSaysSo) {
         g.BgmRepeat = true;
         SetStage(g, {Rec(wait, 0)});
         StageScript(g);
-        EXPECT_TRUE(t.Mci.Commands.empty());
+        EXPECT_TRUE(t.Music.Commands.empty());
         g.BossDefeated = true;
         StageScript(g);
-        EXPECT_EQ(Sent(t.Mci, "stop MIDI notify"), wait == 249);
+        EXPECT_EQ(Sent(t.Music, "stop MIDI notify"), wait == 249);
         EXPECT_EQ(g.BgmRepeat, wait != 249);
     }
 }
@@ -102,8 +102,8 @@ TEST(PlayMusicTest, GameOverMusicPlaysOnceWhenTheWreckIsGone) {
     g.MyDead = true;
     g.MyY = 426;
     for (int frame = 0; frame < 40; ++frame) MoveShip(g);
-    EXPECT_EQ(Opened(t.Mci), std::vector<std::string>{"gameover.mid"});
-    EXPECT_TRUE(Sent(t.Mci, "play MIDI notify"));
+    EXPECT_EQ(Opened(t.Music), std::vector<std::string>{"gameover.mid"});
+    EXPECT_TRUE(Sent(t.Music, "play MIDI notify"));
     EXPECT_FALSE(g.BgmRepeat);
 }
 
@@ -114,10 +114,10 @@ TEST(PlaySoundTest, WreckExplosionsSound) {
     g.MyDead = true;
     g.MyY = 426;
     for (int frame = 0; frame < 6; ++frame) MoveShip(g);
-    EXPECT_EQ(t.Wave.Played.size(), 2u);
+    EXPECT_EQ(t.Effects.Played.size(), 2u);
     t.Menu.SetChecked(MenuItem::Menu004, false);
     for (int frame = 0; frame < 6; ++frame) MoveShip(g);
-    EXPECT_EQ(t.Wave.Played.size(), 2u);
+    EXPECT_EQ(t.Effects.Played.size(), 2u);
 }
 
 TEST(PlaySoundTest, HitsSoundEveryThirdTestAndKillsExplode) {
@@ -138,15 +138,15 @@ TEST(PlaySoundTest, HitsSoundEveryThirdTestAndKillsExplode) {
         ShotHitCheck(g, 110, 210);  // both enemies touched: at most one damage sound
         if (call % 3 == 0) expected.push_back({2});
     }
-    EXPECT_EQ(t.Wave.Played, expected);
+    EXPECT_EQ(t.Effects.Played, expected);
     g.Enemy[1].Hp = 1;
     ShotHitCheck(g, 110, 210);
     expected.push_back({1});
-    EXPECT_EQ(t.Wave.Played, expected);
+    EXPECT_EQ(t.Effects.Played, expected);
     ShotHitCheck(g, 500, 500);  // a miss still advances the count
     ShotHitCheck(g, 110, 210);
     expected.push_back({2});
-    EXPECT_EQ(t.Wave.Played, expected);
+    EXPECT_EQ(t.Effects.Played, expected);
 }
 
 TEST(ShipDevicesTest, JoystickAndKeyboardCodesAreOred) {

@@ -92,8 +92,8 @@ public:
     void Service() {
         GameState& g = t_.g();
         // The recorders keep whatever is played; nobody listens here.
-        t_.Wave.Played.clear();
-        t_.Mci.Commands.clear();
+        t_.Effects.Played.clear();
+        t_.Music.Commands.clear();
         if (g.EndingRequest) run_.EndingRequested = true;
         if (g.Where == Scene::Ending) {
             if (!stages_.empty() && g.StageNo != stages_.back().StageNo) CloseStage(frame_ + 1);

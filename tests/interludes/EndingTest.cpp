@@ -177,16 +177,16 @@ TEST(EndingTest, KeepsTheFrameTimingOfThePlayLoopAndHonoursWait) {
 
 TEST(EndingTest, PlaysTheEndingMusicOnceAndStopsIt) {
     EndingFixture f;
-    f.t.Mci.StatusReply = "playing";
+    f.t.Music.Reply = MusicMode::Playing;
     for (int pass = 26; pass < 2000; pass += 26) {
         f.at[pass] = [&f, pass] {
-            if (pass > 900) f.t.Mci.StatusReply = "stopped";  // the piece has played to its end
+            if (pass > 900) f.t.Music.Reply = MusicMode::Stopped;  // the piece has played to its end
             Bgm_Check(f.t.g());
         };
     }
     f.at[2000] = [&f] { f.t.Keys.Tap(VK_SPACE); };
     f.Run();
-    const auto& cmds = f.t.Mci.Commands;
+    const auto& cmds = f.t.Music.Commands;
     const std::string open = "open \"" + f.t.Dir.string() + "\\End.mid\" alias MIDI";
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), open), 1);
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "play MIDI notify"), 1);

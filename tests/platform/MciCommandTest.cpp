@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/MciCommand.h"
+#include "platform/PieceDevice.h"
 #include "platform/Services.h"
 #include "support/Fakes.h"
 
@@ -27,6 +28,8 @@ struct FakePlayer : MusicPlayer {
     void Resume() override { Log.push_back("resume"); }
     void Halt() override { Log.push_back("halt"); }
     bool Finished() override { return Ended; }
+    uint32_t LengthMs() override { return 5000; }
+    uint32_t PositionMs() override { return 1234; }
 };
 
 std::string Status(MciDevice& device, uint32_t* result = nullptr) {
@@ -147,7 +150,8 @@ TEST(CommandStringDeviceTest, OnePieceUnderItsAliasFromOpenToClose) {
         {"play MIDI notify", 0, {"start"}},
     };
     FakePlayer player;
-    CommandStringDevice device(player);
+    PieceDevice piece(player);
+    CommandStringDevice device(piece);
     for (const Step& s : steps) {
         player.Log.clear();
         if (s.ends) player.Ended = true;
@@ -165,7 +169,8 @@ TEST(CommandStringDeviceTest, OnePieceUnderItsAliasFromOpenToClose) {
 TEST(CommandStringDeviceTest, APieceThatCannotBeLoadedLeavesTheDeviceClosed) {
     FakePlayer player;
     player.Loadable = false;
-    CommandStringDevice device(player);
+    PieceDevice piece(player);
+    CommandStringDevice device(piece);
     EXPECT_EQ(device.mciSendString("open \"/d\\Missing.mid\" alias MIDI", nullptr, 0), MCIERR_FILE_NOT_FOUND);
     EXPECT_EQ(device.mciSendString("play MIDI notify", nullptr, 0), MCIERR_INVALID_DEVICE_NAME);
     EXPECT_EQ(Status(device), std::string(16, ' '));
@@ -175,7 +180,8 @@ TEST(CommandStringDeviceTest, APieceThatCannotBeLoadedLeavesTheDeviceClosed) {
 
 TEST(CommandStringDeviceTest, TheStatusAnswerMustFitItsBuffer) {
     FakePlayer player;
-    CommandStringDevice device(player);
+    PieceDevice piece(player);
+    CommandStringDevice device(piece);
     device.mciSendString("open \"/d\\Stage1.mid\" alias MIDI", nullptr, 0);
     std::string small = "xxxxxxxx";
     EXPECT_EQ(device.mciSendString("status MIDI mode", &small, 7), MCIERR_PARAM_OVERFLOW);
@@ -186,7 +192,7 @@ TEST(CommandStringDeviceTest, TheStatusAnswerMustFitItsBuffer) {
     EXPECT_EQ(device.mciSendString("status MIDI mode", &small, -1), MCIERR_PARAM_OVERFLOW);
 }
 
-// The music routines and their watchdog driving the real command interpreter.
+// The music routines and their watchdog driving the real device.
 TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
     enum Action { OpenRepeat, OpenOnce, End, Watch, BgmOff, BgmOn, Stop };
     struct Case {
@@ -221,8 +227,8 @@ TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
     for (const auto& c : cases) {
         TestGame t;
         FakePlayer player;
-        CommandStringDevice device(player);
-        t->P.mci = &device;
+        PieceDevice device(player);
+        t->P.music = &device;
         t.Menu.SetChecked(MenuItem::Menu006, c.bgmAtStart);
         for (Action a : c.actions) {
             switch (a) {
@@ -253,4 +259,34 @@ TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
         }
         EXPECT_EQ(player.Log, c.calls) << c.name;
     }
+}
+
+TEST(PieceDeviceTest, LengthAndPositionFollowWhereThePieceStands) {
+    FakePlayer player;
+    PieceDevice device(player);
+    struct Step {
+        const char* what;
+        uint32_t length, position;
+    };
+    auto expect = [&device](const Step& s) {
+        EXPECT_EQ(device.LengthMs(), s.length) << s.what;
+        EXPECT_EQ(device.PositionMs(), s.position) << s.what;
+    };
+    expect({"closed", 0, 0});
+    ASSERT_TRUE(device.Open("/d", "Stage1.mid"));
+    expect({"opened", 5000, 0});
+    device.Play();
+    expect({"playing", 5000, 1234});
+    device.Stop();
+    expect({"paused", 5000, 1234});
+    device.Play();
+    player.Ended = true;
+    expect({"at its end", 5000, 5000});
+    EXPECT_EQ(device.Mode(), MusicMode::Ended);
+    device.SeekToStart();
+    expect({"rewound", 5000, 0});
+    device.Close();
+    expect({"closed again", 0, 0});
+    EXPECT_FALSE(device.Open("/d", ""));
+    EXPECT_FALSE(device.Open("/d", std::string("a\0b.mid", 7)));
 }

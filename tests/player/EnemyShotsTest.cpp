@@ -324,7 +324,7 @@ TEST(ShipHitCheckTest, OnlyHardLetsASecondBulletHitInTheSamePass) {
         EneShotRec& far = f.Bullet(20, 1, 300, 10, 0, 1);
         f.g.Wave1Data = {7};
         MoveEnemyShots(f.g);
-        EXPECT_EQ(f.t.Wave.Played.size(), c.Flashes);
+        EXPECT_EQ(f.t.Effects.Played.size(), c.Flashes);
         EXPECT_GT(f.t.Clock.Now(), 100 * c.Flashes);  // one pause per flash
         EXPECT_LT(f.t.Clock.Now(), 101 * c.Flashes + 2);
         SCOPED_TRACE(testing::Message() << "setting " << int(c.Menu) << " stage " << c.StageNo);
@@ -357,7 +357,7 @@ TEST(ShipHitCheckTest, HitSoundsTheFirstEffectShowsTheFlashThenStandsStillFor100
         EXPECT_LE(f.t.Clock.Now(), 5102u);
         const std::vector<std::vector<uint8_t>> played =
             sound ? std::vector<std::vector<uint8_t>>{{1, 2, 3}} : std::vector<std::vector<uint8_t>>{};
-        EXPECT_EQ(f.t.Wave.Played, played);
+        EXPECT_EQ(f.t.Effects.Played, played);
     }
 }
 

@@ -5,6 +5,32 @@
 #include <atomic>
 #include <random>
 
+#include "platform/MciCommand.h"
+
+bool RecordingMusic::Open(const std::filesystem::path& dir, const std::string& name) {
+    Commands.push_back(MciText::Open(dir, name));
+    return true;
+}
+void RecordingMusic::Close() {
+    Commands.emplace_back(MciText::Close);
+}
+void RecordingMusic::Play() {
+    Commands.emplace_back(MciText::Play);
+}
+void RecordingMusic::PlayFromStart() {
+    Commands.emplace_back(MciText::PlayFromStart);
+}
+void RecordingMusic::Stop() {
+    Commands.emplace_back(MciText::Stop);
+}
+void RecordingMusic::SeekToStart() {
+    Commands.emplace_back(MciText::SeekToStart);
+}
+MusicMode RecordingMusic::Mode() {
+    Commands.emplace_back(MciText::StatusMode);
+    return Reply;
+}
+
 std::filesystem::path MakeTempDir(const std::string& tag) {
     static std::atomic<int> counter{0};
     auto dir = std::filesystem::temp_directory_path() /
@@ -25,8 +51,8 @@ TestGame::TestGame(std::filesystem::path programDir) {
     p.clock = &Clock;
     p.keys = &Keys;
     p.joystick = &Joy;
-    p.mci = &Mci;
-    p.wave = &Wave;
+    p.music = &Music;
+    p.effects = &Effects;
     p.events = &Events;
     p.menu = &Menu;
     p.settings = &Settings;

@@ -32,23 +32,24 @@ struct FakeJoystick : JoystickDevice {
     }
 };
 
-// Records every command string; answers the status query with StatusReply.
-struct RecordingMci : MciDevice {
+// Records every call as the command string it stands for; the mode it answers is Reply.
+struct RecordingMusic : MusicDevice {
     std::vector<std::string> Commands;
-    std::string StatusReply;  // e.g. "stopped"; empty: the query fails and the buffer stays blank
-    uint32_t mciSendString(const std::string& command, std::string* reply, int replyLength) override {
-        Commands.push_back(command);
-        if (reply && !StatusReply.empty()) {
-            *reply = StatusReply.substr(0, static_cast<std::size_t>(replyLength));
-            return 0;
-        }
-        return reply ? 263 : 0;
-    }
+    MusicMode Reply = MusicMode::Closed;
+    bool Open(const std::filesystem::path& dir, const std::string& name) override;
+    void Close() override;
+    void Play() override;
+    void PlayFromStart() override;
+    void Stop() override;
+    void SeekToStart() override;
+    MusicMode Mode() override;
+    uint32_t LengthMs() override { return 0; }
+    uint32_t PositionMs() override { return 0; }
 };
 
-struct RecordingWave : WaveOut {
+struct RecordingEffects : EffectsDevice {
     std::vector<std::vector<uint8_t>> Played;
-    void sndPlaySound(const std::vector<uint8_t>& image) override { Played.push_back(image); }
+    void Play(const std::vector<uint8_t>& image) override { Played.push_back(image); }
 };
 
 struct FakeEvents : EventPump {
@@ -76,8 +77,8 @@ struct TestGame {
     VirtualClock Clock;
     KeyStateTable Keys;
     FakeJoystick Joy;
-    RecordingMci Mci;
-    RecordingWave Wave;
+    RecordingMusic Music;
+    RecordingEffects Effects;
     FakeEvents Events;
     MenuTable Menu;
     MenuSettings Settings{Menu};

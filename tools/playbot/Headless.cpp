@@ -12,11 +12,19 @@ struct Headless::Quiet {
         uint32_t joyGetNumDevs() override { return 0; }
         uint32_t joyGetPosEx(uint32_t, JOYINFOEX&) override { return 167; }  // JOYERR_UNPLUGGED
     } Joystick;
-    struct NoMusic : MciDevice {
-        uint32_t mciSendString(const std::string&, std::string*, int) override { return 0; }
+    struct NoMusic : MusicDevice {
+        bool Open(const std::filesystem::path&, const std::string&) override { return false; }
+        void Close() override {}
+        void Play() override {}
+        void PlayFromStart() override {}
+        void Stop() override {}
+        void SeekToStart() override {}
+        MusicMode Mode() override { return MusicMode::Closed; }
+        uint32_t LengthMs() override { return 0; }
+        uint32_t PositionMs() override { return 0; }
     } Music;
-    struct NoSound : WaveOut {
-        void sndPlaySound(const std::vector<uint8_t>&) override {}
+    struct NoSound : EffectsDevice {
+        void Play(const std::vector<uint8_t>&) override {}
     } Sound;
     struct Pump : EventPump {
         std::function<void()> OnService;
@@ -54,8 +62,8 @@ Headless::Headless(const GameSetup& setup) : quiet_(std::make_unique<Quiet>()), 
     p.clock = &clock_;
     p.keys = &keys_;
     p.joystick = &quiet_->Joystick;
-    p.mci = &quiet_->Music;
-    p.wave = &quiet_->Sound;
+    p.music = &quiet_->Music;
+    p.effects = &quiet_->Sound;
     p.events = &quiet_->Events;
     p.menu = &menu_;
     p.settings = &settings_;

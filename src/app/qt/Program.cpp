@@ -117,10 +117,14 @@ bool VirtualPadAsked() {
 struct AudioOut {
     explicit AudioOut(const SdlOptions& options) : Sdl(CreateSdlServices(options)) {}
     SdlServices Sdl;
-    std::unique_ptr<TracingMci> TracedMci;
-    std::unique_ptr<TracingWave> TracedWave;
-    MciDevice* Mci() const { return TracedMci ? static_cast<MciDevice*>(TracedMci.get()) : Sdl.Mci.get(); }
-    WaveOut* Wave() const { return TracedWave ? static_cast<WaveOut*>(TracedWave.get()) : Sdl.Wave.get(); }
+    std::unique_ptr<TracingMusic> TracedMusic;
+    std::unique_ptr<TracingEffects> TracedEffects;
+    MusicDevice* Music() const {
+        return TracedMusic ? static_cast<MusicDevice*>(TracedMusic.get()) : Sdl.Sound.Music.get();
+    }
+    EffectsDevice* Effects() const {
+        return TracedEffects ? static_cast<EffectsDevice*>(TracedEffects.get()) : Sdl.Sound.Effects.get();
+    }
 };
 }  // namespace
 
@@ -170,16 +174,16 @@ int RunProgram(int argc, char** argv) {
     AudioOut audio({UserPadMappings(), VirtualPadAsked()});
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
     if (trace) {
-        audio.TracedMci = std::make_unique<TracingMci>(*audio.Sdl.Mci, *trace);
-        audio.TracedWave = std::make_unique<TracingWave>(*audio.Sdl.Wave, *trace, *g);
+        audio.TracedMusic = std::make_unique<TracingMusic>(*audio.Sdl.Sound.Music, *trace);
+        audio.TracedEffects = std::make_unique<TracingEffects>(*audio.Sdl.Sound.Effects, *trace, *g);
     }
 
     Platform& p = g->P;
     p.clock = clock.get();
     p.keys = &keys;
     p.joystick = audio.Sdl.Joystick.get();
-    p.mci = audio.Mci();
-    p.wave = audio.Wave();
+    p.music = audio.Music();
+    p.effects = audio.Effects();
     p.events = &events;
     p.menu = &menu;
     p.settings = &settings;

@@ -1,5 +1,5 @@
-// The SDL side of the platform: joystick and pads, music (the command-string device over SDL_mixer with
-// MIDI through FluidSynth) and sound effects from memory.
+// The SDL side of the platform: joystick and pads, and the sound (music on FluidSynth and the
+// effects, mixed into SDL's audio device).
 #pragma once
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 
 #include "core/Devices.h"
 #include "core/VirtualPad.h"
+#include "platform/sdl/SdlAudio.h"
 
 struct SdlOptions {
     std::filesystem::path PadMappings;  // the player's gamecontrollerdb.txt, if there is one
@@ -16,8 +17,7 @@ struct SdlOptions {
 struct SdlServices {
     std::unique_ptr<JoystickDevice> Joystick;
     std::unique_ptr<VirtualPad> Pad;  // only when asked for; pulled out before the joystick closes
-    std::unique_ptr<MciDevice> Mci;
-    std::unique_ptr<WaveOut> Wave;
+    SdlSound Sound;
 };
 
 // Opens what the machine has; with no audio device the game runs silently (said once on stderr).

@@ -145,9 +145,9 @@ TEST(MainForm, TheCloseBoxEndsTheProgramAtTheNextServicingAfterClosingTheMusic) 
     w.form->show();
     EXPECT_FALSE(w.form->close());  // the window stays until the program ends
     EXPECT_TRUE(w.form->CloseRequested());
-    EXPECT_TRUE(w.t.Mci.Commands.empty());
+    EXPECT_TRUE(w.t.Music.Commands.empty());
     EXPECT_THROW(w.events->DoEvents(), ProgramEnd);
-    EXPECT_EQ(w.t.Mci.Commands, std::vector<std::string>{"close MIDI notify"});
+    EXPECT_EQ(w.t.Music.Commands, std::vector<std::string>{"close MIDI notify"});
 }
 
 TEST(MainForm, KeyEventsFeedTheKeyStateWordsWithoutAutoRepeat) {

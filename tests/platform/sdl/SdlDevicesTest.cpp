@@ -1,15 +1,15 @@
 // The SDL devices on the machine's own audio and joystick support. Run with dummy audio, so they
 // pass with no sound card; what they check is that the real library does what the game's music
 // and effects rely on.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
-#include "platform/MciCommand.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "support/Fakes.h"
 
@@ -26,81 +26,104 @@ void WriteShortMidi(const std::filesystem::path& p) {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-std::string Mode(MciDevice& mci, uint32_t* result = nullptr) {
-    std::string buffer(16, ' ');
-    uint32_t r = mci.mciSendString("status MIDI mode", &buffer, 15);
-    if (result) *result = r;
-    return buffer.substr(0, 7);
-}
-
-std::string OpenCommand(const std::filesystem::path& dir, const std::string& file) {
-    return "open \"" + dir.string() + "\\" + file + "\" alias MIDI";
+bool Within(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 }  // namespace
 
 TEST(SdlMusicTest, PlaysPausesResumesAndNoticesThePieceEnding) {
     SdlServices sdl = CreateSdlServices();
-    MciDevice& mci = *sdl.Mci;
+    MusicDevice& music = *sdl.Sound.Music;
     const std::filesystem::path dir = MakeTempDir("sdl-music");
     WriteShortMidi(dir / "Short.mid");
 
-    ASSERT_EQ(mci.mciSendString(OpenCommand(dir, "Short.mid"), nullptr, 0), 0u);
-    EXPECT_EQ(Mode(mci), "stopped");
-    EXPECT_EQ(mci.mciSendString("play MIDI notify", nullptr, 0), 0u);
-    EXPECT_EQ(Mode(mci), "playing");
-    EXPECT_EQ(mci.mciSendString("stop MIDI notify", nullptr, 0), 0u);
-    EXPECT_EQ(Mode(mci), "stopped");
+    ASSERT_TRUE(music.Open(dir, "Short.mid"));
+    EXPECT_EQ(music.Mode(), MusicMode::Stopped);
+    EXPECT_EQ(music.LengthMs(), 250u);
+    EXPECT_EQ(music.PositionMs(), 0u);
+    EXPECT_FALSE(music.Open(dir, "Short.mid"));  // one piece at a time
+    music.Play();
+    EXPECT_EQ(music.Mode(), MusicMode::Playing);
+    music.Stop();
+    EXPECT_EQ(music.Mode(), MusicMode::Paused);
+    const uint32_t pausedAt = music.PositionMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a paused piece does not run out
-    EXPECT_EQ(mci.mciSendString("play MIDI notify", nullptr, 0), 0u);
-    EXPECT_EQ(Mode(mci), "playing");
+    EXPECT_EQ(music.PositionMs(), pausedAt);
+    music.Play();
+    EXPECT_EQ(music.Mode(), MusicMode::Playing);
 
-    // The piece is a quarter of a second long: it is reported stopped about when it ends, not
-    // after the synthesiser has let it ring out, so a repeating piece starts again within a second.
-    const auto resumed = std::chrono::steady_clock::now();
-    while (Mode(mci) == "playing" && std::chrono::steady_clock::now() - resumed < std::chrono::seconds(5))
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(Mode(mci), "stopped");
-    EXPECT_LT(std::chrono::steady_clock::now() - resumed, std::chrono::milliseconds(1500));
-    EXPECT_EQ(mci.mciSendString("seek MIDI to start", nullptr, 0), 0u);
-    EXPECT_EQ(mci.mciSendString("play MIDI from 0", nullptr, 0), 0u);
-    EXPECT_EQ(Mode(mci), "playing");
-    EXPECT_EQ(mci.mciSendString("close MIDI notify", nullptr, 0), 0u);
-    uint32_t result = 0;
-    EXPECT_EQ(Mode(mci, &result), "       ");
-    EXPECT_NE(result, 0u);
+    // The piece is a quarter of a second long: it is reported ended about when it ends, not after
+    // the synthesiser has let it ring out, so a repeating piece starts again within a second.
+    EXPECT_TRUE(Within([&] { return music.Mode() != MusicMode::Playing; }, std::chrono::milliseconds(1500)));
+    EXPECT_EQ(music.Mode(), MusicMode::Ended);
+    EXPECT_EQ(music.PositionMs(), 250u);
+    music.Play();  // it stands at its end
+    EXPECT_EQ(music.Mode(), MusicMode::Ended);
+    music.SeekToStart();
+    EXPECT_EQ(music.Mode(), MusicMode::Stopped);
+    music.PlayFromStart();
+    EXPECT_EQ(music.Mode(), MusicMode::Playing);
+    EXPECT_TRUE(Within([&] { return music.PositionMs() > 0; }, std::chrono::milliseconds(1000)));
+    music.Close();
+    EXPECT_EQ(music.Mode(), MusicMode::Closed);
+    EXPECT_EQ(music.LengthMs(), 0u);
     std::filesystem::remove_all(dir);
 }
 
-TEST(SdlMusicTest, TheGamesOwnPiecesOpenAndMissingOrOddPathsFail) {
+TEST(SdlMusicTest, TheGamesOwnPiecesOpenAndMissingOddOrHostileFilesDoNot) {
     SdlServices sdl = CreateSdlServices();
-    MciDevice& mci = *sdl.Mci;
+    MusicDevice& music = *sdl.Sound.Music;
     const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
-    for (const char* piece : {"Stage1.mid", "Stage2.Mid", "boss.mid", "End.mid"}) {
-        EXPECT_EQ(mci.mciSendString("close MIDI notify", nullptr, 0) == 0, piece != std::string("Stage1.mid"));
-        EXPECT_EQ(mci.mciSendString(OpenCommand(bin, piece), nullptr, 0), 0u) << piece;
-        EXPECT_EQ(mci.mciSendString("play MIDI notify", nullptr, 0), 0u) << piece;
-        EXPECT_EQ(Mode(mci), "playing") << piece;
+    for (const char* piece : {"Stage1.mid", "Stage2.Mid", "Stage3.Mid", "Atacck.Mid", "boss.mid", "boss02.mid",
+                              "Cleared.Mid", "gameover.mid", "End.mid"}) {
+        music.Close();
+        EXPECT_TRUE(music.Open(bin, piece)) << piece;
+        EXPECT_GT(music.LengthMs(), 5000u) << piece;
+        music.Play();
+        EXPECT_EQ(music.Mode(), MusicMode::Playing) << piece;
     }
-    mci.mciSendString("close MIDI notify", nullptr, 0);
-    EXPECT_NE(mci.mciSendString(OpenCommand(bin, "Nothing.mid"), nullptr, 0), 0u);
+    music.Close();
+    const std::filesystem::path dir = MakeTempDir("sdl-music-bad");
+    std::ofstream(dir / "Garbage.mid", std::ios::binary) << std::string(5000, '\xA5');
+    std::ofstream(dir / "Huge.mid", std::ios::binary) << std::string(3u << 20, 'M');
+    std::filesystem::create_directory(dir / "Folder.mid");
+    for (const char* bad : {"Nothing.mid", "Huge.mid", "Folder.mid"}) {
+        EXPECT_FALSE(music.Open(dir, bad)) << bad;
+        EXPECT_EQ(music.Mode(), MusicMode::Closed) << bad;
+    }
     // A directory whose name carries quotes and command words is still just a directory name.
-    EXPECT_NE(mci.mciSendString(OpenCommand(bin / "x\" alias MIDI", "Stage1.mid"), nullptr, 0), 0u);
-    EXPECT_NE(mci.mciSendString("play MIDI notify", nullptr, 0), 0u);
+    EXPECT_FALSE(music.Open(bin / "x\" alias MIDI", "Stage1.mid"));
+    // Bytes that are no MIDI file open (the device cannot tell before playing) but sound nothing
+    // and end at once.
+    if (music.Open(dir, "Garbage.mid")) {
+        music.Play();
+        EXPECT_TRUE(Within([&] { return music.Mode() != MusicMode::Playing; }, std::chrono::milliseconds(1000)));
+    }
+    music.Close();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SdlWaveTest, PlaysTheGamesEffectsAndNothingForAnythingElse) {
     SdlServices sdl = CreateSdlServices();
+    SoundEngine& engine = *sdl.Sound.Engine;
+    EffectsDevice& effects = *sdl.Sound.Effects;
     const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
     const std::vector<uint8_t> wave1 = ReadFile(bin / "Wave1.wav");
     const std::vector<uint8_t> wave2 = ReadFile(bin / "Wave2.wav");
     ASSERT_GT(wave1.size(), 64u);
     ASSERT_GT(wave2.size(), 64u);
-    // Played without waiting: still sounding when the call returns, on the one effect channel.
-    sdl.Wave->sndPlaySound(wave1);
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    sdl.Wave->sndPlaySound(wave2);  // cuts the first one off
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    Mix_HaltChannel(-1);
+    // Played without waiting: still sounding when the call returns.
+    effects.Play(wave1);
+    EXPECT_TRUE(engine.EffectSounding());
+    effects.Play(wave2);  // cuts the first one off
+    EXPECT_TRUE(engine.EffectSounding());
+    engine.PlayEffect({});
+    EXPECT_FALSE(engine.EffectSounding());
 
     std::vector<uint8_t> header(wave1.begin(), wave1.begin() + 12);
     std::vector<uint8_t> garbage(4096, 0xA5);
@@ -109,14 +132,47 @@ TEST(SdlWaveTest, PlaysTheGamesEffectsAndNothingForAnythingElse) {
     std::vector<uint8_t> notWave = wave1;
     notWave[8] = 'A';  // RIFF, but not the WAVE form
     for (const auto& bad : {std::vector<uint8_t>{}, header, garbage, lying, notWave}) {
-        sdl.Wave->sndPlaySound(bad);
-        EXPECT_EQ(Mix_Playing(-1), 0);
+        effects.Play(bad);
+        EXPECT_FALSE(engine.EffectSounding());
     }
     // A cut file plays what it holds or nothing, and never reads past its end.
     for (std::size_t cut : {std::size_t{13}, std::size_t{44}, wave1.size() / 3})
-        sdl.Wave->sndPlaySound(std::vector<uint8_t>(wave1.begin(), wave1.begin() + static_cast<std::ptrdiff_t>(cut)));
-    sdl.Wave->sndPlaySound(wave1);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+        effects.Play(std::vector<uint8_t>(wave1.begin(), wave1.begin() + static_cast<std::ptrdiff_t>(cut)));
+    effects.Play(wave1);
+    EXPECT_TRUE(engine.EffectSounding());
+}
+
+// The engine alone, rendered by hand: the piece sounds, a pause is silent once the notes are cut,
+// and the effect is mixed over the music.
+TEST(SoundEngineTest, RendersThePieceAndTheEffectIntoOneStream) {
+    SoundEngine engine;
+    ASSERT_TRUE(engine.WaitReady());
+    const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
+    engine.Load(ReadFile(bin / "Stage1.mid"));
+    engine.Start();
+    std::vector<float> block(2 * 4410);
+    auto rms = [&block] {
+        double sum = 0;
+        for (float v : block) sum += double(v) * v;
+        return std::sqrt(sum / double(block.size()));
+    };
+    double loudest = 0;
+    for (int i = 0; i < 20; ++i) {  // two seconds
+        engine.Mix(block.data(), 4410);
+        loudest = std::max(loudest, rms());
+    }
+    EXPECT_GT(loudest, 0.01);
+    EXPECT_EQ(engine.PlayedFrames(), 20u * 4410u);
+    engine.Pause();
+    engine.Mix(block.data(), 4410);
+    engine.Mix(block.data(), 4410);
+    EXPECT_LT(rms(), 1e-4);
+    EXPECT_EQ(engine.PlayedFrames(), 20u * 4410u);
+    const std::optional<std::vector<float>> boom = DecodeWave(ReadFile(bin / "Wave1.wav"));
+    ASSERT_TRUE(boom);
+    engine.PlayEffect(*boom);
+    engine.Mix(block.data(), 4410);
+    EXPECT_GT(rms(), 0.01);
 }
 
 TEST(SdlJoystickTest, AnswersForIdsZeroAndOneOnly) {

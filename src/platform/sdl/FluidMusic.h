@@ -1,0 +1,72 @@
+// The game's sound: one FluidSynth synthesiser, its soundfont loaded once, a MIDI player on it for
+// the one open piece, and the one sound effect, mixed into a single stereo stream. It owns no audio
+// device and no thread of its own after loading: whoever wants the sound (the SDL audio device, or
+// a tool rendering to a file) calls Mix, and the player's time runs on the samples mixed.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_player_t;
+
+class SoundEngine {
+public:
+    static constexpr int kRate = 44100;
+    // The synthesiser's master gain: loud enough to sit with the effects, low enough that no piece
+    // clips under them.
+    static constexpr double kMusicGain = 0.5;
+
+    // Starts creating the synthesiser and loading the soundfont on a worker thread; nothing waits
+    // for it until a piece is to sound.
+    explicit SoundEngine(double gain = kMusicGain);
+    ~SoundEngine();
+    SoundEngine(const SoundEngine&) = delete;
+    SoundEngine& operator=(const SoundEngine&) = delete;
+
+    // Waits for the worker; false if the synthesiser or its soundfont could not be had.
+    bool WaitReady();
+
+    // The piece: a standard MIDI file held in memory; played by a fresh player at each start.
+    void Load(std::vector<uint8_t> smf);
+    void Unload();
+    void Start();
+    void Pause();
+    void Resume();
+    void Halt();
+    // The player has run out of events, or the piece has sounded for its own length.
+    bool Finished();
+    uint64_t PlayedFrames();  // frames mixed since the start, pauses not counted
+    uint64_t LengthFrames();  // 0 when unknown
+
+    // The effect: stereo float frames at kRate, replacing any effect still sounding.
+    void PlayEffect(std::vector<float> frames);
+    bool EffectSounding();
+
+    // Writes `frames` stereo frames (left, right, ...) of music with the effect added, unclipped.
+    void Mix(float* out, int frames);
+
+private:
+    void LoadSynth(double gain);
+    void DropPlayer();  // with the lock held
+
+    std::mutex lock_;
+    std::condition_variable readyChanged_;
+    bool loading_ = true;
+    std::thread loader_;
+    _fluid_hashtable_t* settings_ = nullptr;
+    _fluid_synth_t* synth_ = nullptr;
+    _fluid_player_t* player_ = nullptr;
+
+    std::vector<uint8_t> piece_;
+    uint64_t length_ = 0;
+    uint64_t played_ = 0;
+    bool paused_ = false;
+
+    std::vector<float> effect_;
+    std::size_t effectAt_ = 0;
+};

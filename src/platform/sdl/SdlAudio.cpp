@@ -1,0 +1,176 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "core/Files.h"
+#include "platform/PieceDevice.h"
+#include "platform/WaveImage.h"
+
+namespace {
+constexpr int kDeviceFrames = 1024;            // about 23 ms a buffer
+constexpr std::size_t kPieceLimit = 1u << 20;  // no piece of the game comes near a megabyte
+
+// The sound library of Linux prints its own diagnostics straight to stderr while SDL looks for a
+// device; on a machine with no sound card that is a screenful of lines before our one. Its error
+// handler is a process-wide setting of the shared library SDL loads, so it is quietened here.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept loaded: the handler lives there
+    if (!alsa) return;
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(IgnoreAlsaMessage);
+}
+
+// The open piece on the engine. The whole file is read at open: the player reads it from memory.
+// With no audio device nothing can be played, so nothing opens.
+class EnginePlayer : public MusicPlayer {
+public:
+    EnginePlayer(std::shared_ptr<SoundEngine> engine, bool audible) : engine_(std::move(engine)), audible_(audible) {}
+    bool Load(const std::filesystem::path& file) override {
+        if (!audible_) return false;
+        std::string why;
+        std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, kPieceLimit, &why);
+        if (!bytes) {
+            std::cerr << "quilmare: cannot play " << file.string() << ": " << why << "\n";
+            return false;
+        }
+        engine_->Load(std::move(*bytes));
+        return true;
+    }
+    void Unload() override { engine_->Unload(); }
+    void Start() override { engine_->Start(); }
+    void Pause() override { engine_->Pause(); }
+    void Resume() override { engine_->Resume(); }
+    void Halt() override { engine_->Halt(); }
+    bool Finished() override { return engine_->Finished(); }
+    uint32_t LengthMs() override { return Ms(engine_->LengthFrames()); }
+    uint32_t PositionMs() override { return Ms(engine_->PlayedFrames()); }
+
+private:
+    static uint32_t Ms(uint64_t frames) {
+        return static_cast<uint32_t>(std::min<uint64_t>(frames * 1000 / SoundEngine::kRate, UINT32_MAX));
+    }
+    std::shared_ptr<SoundEngine> engine_;
+    bool audible_;
+};
+
+class EngineMusic : public MusicDevice {
+public:
+    EngineMusic(std::shared_ptr<SoundEngine> engine, bool audible)
+        : player_(std::move(engine), audible), device_(player_) {}
+    bool Open(const std::filesystem::path& dir, const std::string& name) override { return device_.Open(dir, name); }
+    void Close() override { device_.Close(); }
+    void Play() override { device_.Play(); }
+    void PlayFromStart() override { device_.PlayFromStart(); }
+    void Stop() override { device_.Stop(); }
+    void SeekToStart() override { device_.SeekToStart(); }
+    MusicMode Mode() override { return device_.Mode(); }
+    uint32_t LengthMs() override { return device_.LengthMs(); }
+    uint32_t PositionMs() override { return device_.PositionMs(); }
+
+private:
+    EnginePlayer player_;
+    PieceDevice device_;
+};
+
+class EngineEffects : public EffectsDevice {
+public:
+    explicit EngineEffects(std::shared_ptr<SoundEngine> engine) : engine_(std::move(engine)) {}
+    void Play(const std::vector<uint8_t>& image) override {
+        // Not a WAVE image it can play: nothing sounds, and what sounds goes on.
+        if (std::optional<std::vector<float>> frames = DecodeWave(image)) engine_->PlayEffect(std::move(*frames));
+    }
+
+private:
+    std::shared_ptr<SoundEngine> engine_;
+};
+}  // namespace
+
+std::optional<std::vector<float>> DecodeWave(const std::vector<uint8_t>& image) {
+    if (!LooksLikeWaveImage(image) || image.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+    if (!rw) return std::nullopt;
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return std::nullopt;
+    std::optional<std::vector<float>> frames;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, SoundEngine::kRate) >= 0) {
+        std::vector<uint8_t> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+        std::copy(data, data + length, buffer.begin());
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) == 0) {
+            const std::size_t samples = static_cast<std::size_t>(cvt.len_cvt) / sizeof(float) / 2 * 2;
+            frames.emplace(samples);
+            std::copy_n(reinterpret_cast<const float*>(buffer.data()), samples, frames->data());
+        }
+    }
+    SDL_FreeWAV(data);
+    return frames;
+}
+
+void ToS16(const float* in, int16_t* out, std::size_t samples) {
+    for (std::size_t i = 0; i < samples; ++i)
+        out[i] = static_cast<int16_t>(std::lrint(std::clamp(in[i], -1.0f, 1.0f) * 32767.0f));
+}
+
+SdlAudioOut::SdlAudioOut(std::shared_ptr<SoundEngine> engine) : engine_(std::move(engine)) {
+    // SDL is a guest in a Qt program: it must not take over Ctrl+C.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SilenceAlsaLibrary();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "quilmare: no audio device (" << SDL_GetError() << "); the game runs silently\n";
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = SoundEngine::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // The device takes exactly this format: SDL converts for the hardware if it must.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        std::cerr << "quilmare: no audio device (" << SDL_GetError() << "); the game runs silently\n";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    mix_.resize(static_cast<std::size_t>(have.samples) * 2);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioOut::~SdlAudioOut() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOut::Callback(void* self, uint8_t* stream, int bytes) {
+    auto& out = *static_cast<SdlAudioOut*>(self);
+    const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
+    const std::size_t samples = static_cast<std::size_t>(frames) * 2;
+    if (out.mix_.size() < samples) out.mix_.resize(samples);  // never, with the spec asked for
+    out.engine_->Mix(out.mix_.data(), frames);
+    ToS16(out.mix_.data(), reinterpret_cast<int16_t*>(stream), samples);
+}
+
+SdlSound CreateSdlSound() {
+    SdlSound s;
+    s.Engine = std::make_shared<SoundEngine>();
+    s.Out = std::make_unique<SdlAudioOut>(s.Engine);
+    s.Music = std::make_unique<EngineMusic>(s.Engine, s.Out->Ok());
+    s.Effects = std::make_unique<EngineEffects>(s.Engine);
+    return s;
+}
