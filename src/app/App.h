@@ -8,9 +8,16 @@
 #include "core/State.h"
 #include "platform/Menu.h"
 
-// Start-up once the main window is shown: joystick detection, then the title loop, which never
-// returns. With `edit`, that editor is shown modally first, as its menu command would show it.
-void Main(GameState& g, std::optional<EditorKind> edit = std::nullopt);
+// What the command line asks of a run beyond the window's own start-up states.
+struct RunRequest {
+    std::optional<EditorKind> Edit;      // that editor is shown modally first, as its menu command would
+    std::optional<MenuItem> DigestItem;  // the "DIGEST" item clicked for the run
+    bool Invincible = false;             // "無敵モード" checked for the run (it stays greyed)
+};
+
+// Start-up once the main window is shown: joystick detection, the run's requests, then the title
+// loop, which never returns.
+void Main(GameState& g, const RunRequest& run = {});
 // The main window's close box: the music device is closed and the program ends at once.
 void Form_Unload(GameState& g);
 
@@ -25,3 +32,6 @@ bool WriteHiScores(GameState& g);
 // The field of HiScoreTable that the current game's high score belongs to, chosen by StartMode and
 // the checked difficulty; nullptr for stage-select games.
 int32_t* HiScoreField(GameState& g);
+// A designer's try-out (invincible, or started part-way into a stage): its score is not a player's
+// and is never entered among the high scores.
+bool TryOut(GameState& g);

@@ -39,6 +39,10 @@ int32_t* HiScoreField(GameState& g) {
     return field;
 }
 
+bool TryOut(GameState& g) {
+    return g.P.menu->Checked(MenuItem::Menu003) || g.P.FromRecord.has_value();
+}
+
 void ReadHiScores(GameState& g) {
     std::array<uint8_t, kScoresSize> bytes{};
     auto path = ScoresPath(g);

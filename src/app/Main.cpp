@@ -3,7 +3,7 @@
 #include "platform/Menu.h"
 #include "platform/Services.h"
 
-void Main(GameState& g, std::optional<EditorKind> edit) {
+void Main(GameState& g, const RunRequest& run) {
     g.CanvasWidth = 320;
     g.CanvasHeight = 480;
     g.Difficulty = 2;
@@ -13,7 +13,10 @@ void Main(GameState& g, std::optional<EditorKind> edit) {
     // A joystick found at start-up is simply marked; a missing one is not mentioned.
     JoyCheck(g);
     if (g.JoyEnabled) g.P.menu->SetChecked(MenuItem::Menu008, true);
-    if (edit) g.P.shell->OpenEditor(*edit);
+    // Clicked as the designer would, so the check marks stay the settings.
+    if (run.DigestItem) MenuClick(g, *run.DigestItem);
+    if (run.Invincible) g.P.menu->SetChecked(MenuItem::Menu003, true);
+    if (run.Edit) g.P.shell->OpenEditor(*run.Edit);
     TitleLoop(g);
 }
 

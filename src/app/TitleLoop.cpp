@@ -26,11 +26,14 @@ void PlayOneGame(GameState& g) {
 
     ReadHiScores(g);
     if (int32_t* field = HiScoreField(g)) g.HiScore = *field;
+    const bool tryOut = TryOut(g);
     GameMain(g);
     g.Where = Scene::Title;
     MidiClose(g);
-    if (int32_t* field = HiScoreField(g)) *field = g.HiScore;
-    WriteHiScores(g);  // whatever the mode; a failed save has said so and play goes on
+    if (!tryOut && !TryOut(g)) {
+        if (int32_t* field = HiScoreField(g)) *field = g.HiScore;
+        WriteHiScores(g);  // whatever the mode; a failed save has said so and play goes on
+    }
 
     LoadTitlePicture(g);
     marks.SetEnabled(MenuItem::MENU100, true);

@@ -132,4 +132,7 @@ struct Platform {
     Shell* shell = nullptr;
     std::filesystem::path ProgramDir;
     std::optional<uint32_t> Seed;  // fixed seed for every game start (scripted sessions)
+    // A designer's try-out: every game starts its first stage at this appearance record, with
+    // the scroll, the timers and the background as they would be there.
+    std::optional<int16_t> FromRecord;
 };

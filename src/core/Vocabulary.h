@@ -30,6 +30,8 @@ constexpr float kRandomColumn = 700.0f;
 // own, 41..49 are not drawn at all.
 constexpr int16_t kFirstBossKind = 37;
 constexpr int16_t kLastBossKind = 40;
+// The last battle's boss: it clears the scene for itself.
+constexpr int16_t kFinalBossKind = 39;
 
 // The picture resources the enemies are drawn from.
 constexpr int kEnemySheet = 250;

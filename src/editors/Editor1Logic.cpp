@@ -1,6 +1,5 @@
 // The appearance table editor: one record of StageData at a time, applied with "変更", and the
 // whole table loaded from or saved to the file of the start mode chosen at that moment.
-#include <memory>
 
 #include "core/Vocabulary.h"
 #include "data/Tables.h"
@@ -25,7 +24,21 @@ bool StageNoNamesSomething(int16_t no) {
 }
 
 void Editor1Logic::Form_Load() {
+    // The designer sees the file, not whatever the last game left in the table: a save right after
+    // opening then writes back exactly what was read.
+    if (std::filesystem::path file = StageFile("loaded"); !file.empty())
+        LoadTableFile(form_, file, g_.T.StageData, kStageFileSize, ReadStageTable);
     ShowRecord();
+}
+
+void Editor1Logic::ChooseTable(uint8_t startMode) {
+    if (StageFileName(startMode).empty()) return;
+    chosenMode_ = startMode;
+    Command1_Click();
+}
+
+uint8_t Editor1Logic::TableMode() const {
+    return chosenMode_ ? *chosenMode_ : g_.StartMode;
 }
 
 void Editor1Logic::HScroll1_Change() {
@@ -94,9 +107,9 @@ void Editor1Logic::Command3_Click() {
 }
 
 std::filesystem::path Editor1Logic::StageFile(const char* action) {
-    std::string name = StageFileName(g_.StartMode);
+    std::string name = StageFileName(TableMode());
     if (name.empty()) {
-        form_.Report("No appearance file belongs to start mode " + IntText(g_.StartMode) + "; nothing was " + action +
+        form_.Report("No appearance file belongs to start mode " + IntText(TableMode()) + "; nothing was " + action +
                      ".");
         return {};
     }
@@ -106,25 +119,11 @@ std::filesystem::path Editor1Logic::StageFile(const char* action) {
 void Editor1Logic::Command1_Click() {
     std::filesystem::path file = StageFile("loaded");
     if (file.empty()) return;
-    // Read into a copy first, so a missing or short file leaves the table (and the boxes) as they were.
-    auto copy = std::make_unique<StageTable>(g_.T.StageData);
-    long got = GuardedRead([&] { return ReadStageTable(file, *copy); });
-    if (got < static_cast<long>(kStageFileSize)) {
-        std::string name = file.filename().string();
-        form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."
-                             : name + " holds only " + IntText(got) + " of " + IntText(kStageFileSize) +
-                                   " bytes; the table in memory is unchanged.");
-        return;
-    }
-    g_.T.StageData = *copy;
-    ShowRecord();
+    if (LoadTableFile(form_, file, g_.T.StageData, kStageFileSize, ReadStageTable)) ShowRecord();
 }
 
 void Editor1Logic::Command2_Click() {
     std::filesystem::path file = StageFile("saved");
     if (file.empty()) return;
-    std::string reason;
-    if (!GuardedWrite([&] { return WriteStageTable(file, g_.T.StageData, &reason); }, reason)) {
-        form_.Report(file.filename().string() + " could not be saved: " + reason + "\nThe file on disk is as it was.");
-    }
+    SaveTableFile(form_, file, g_.T.StageData, kStageFileSize, WriteStageTable);
 }

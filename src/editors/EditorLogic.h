@@ -2,6 +2,7 @@
 // name of the control event it answers (HScroll1_Change, Command3_Click ...).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/State.h"
@@ -11,11 +12,15 @@
 class Editor1Logic {
 public:
     Editor1Logic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
-    void Form_Load();        // shows the record at the scroll bar (the table as held in memory)
+    void Form_Load();        // reads the start mode's file, shows the record at the scroll bar
     void HScroll1_Change();  // shows the record chosen
     void Command3_Click();   // "変更": the boxes into the record
     void Command1_Click();   // "読み込み": the start mode's file into the table
     void Command2_Click();   // "保存": the table into the start mode's file
+    // Works on the appearance file of that start mode from now on (0, 2, 3 or 4), and loads it.
+    void ChooseTable(uint8_t startMode);
+    // The start mode whose file load and save use: the one chosen here, else the game's.
+    uint8_t TableMode() const;
 
 private:
     void ShowRecord();
@@ -23,6 +28,7 @@ private:
     std::filesystem::path StageFile(const char* action);
     EditorScope g_;
     EditorForm& form_;
+    std::optional<uint8_t> chosenMode_;
 };
 
 // EnemyDataEdit: the 50 enemy types.
@@ -72,6 +78,7 @@ private:
     bool ReadFile();
     EditorScope g_;
     EditorForm& form_;
+    EneMoveRec shown_{};  // the step the four boxes were last filled from
 };
 
 // The relative position after step s of pattern p: the increments of steps 0 to s summed in double

@@ -1,6 +1,4 @@
 // The enemy type editor: the seven boxes of the Text1 group against one EnemyTypeRec.
-#include <memory>
-
 #include "data/Tables.h"
 #include "editors/EditorLogic.h"
 #include "editors/Fields.h"
@@ -64,12 +62,7 @@ void EnemyDataEditLogic::Command2_Click() {
 }
 
 void EnemyDataEditLogic::Command3_Click() {
-    std::string reason;
-    if (!GuardedWrite([&] { return WriteEnemyTypeTable(g_.ProgramDir / kEnemyDataFile, g_.T.EnemyType, &reason); },
-                      reason)) {
-        form_.Report(std::string(kEnemyDataFile) + " could not be saved: " + reason +
-                     "\nThe file on disk is as it was.");
-    }
+    SaveTableFile(form_, g_.ProgramDir / kEnemyDataFile, g_.T.EnemyType, kEnemyTypeFileSize, WriteEnemyTypeTable);
     LoadData();
 }
 
@@ -115,15 +108,5 @@ void EnemyDataEditLogic::MarkMoveNo(uint8_t moveNo) {
 }
 
 bool EnemyDataEditLogic::ReadFile() {
-    auto copy = std::make_unique<EnemyTypeTable>(g_.T.EnemyType);
-    long got = GuardedRead([&] { return ReadEnemyTypeTable(g_.ProgramDir / kEnemyDataFile, *copy); });
-    if (got < static_cast<long>(kEnemyTypeFileSize)) {
-        std::string name = kEnemyDataFile;
-        form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."
-                             : name + " holds only " + IntText(got) + " of " + IntText(kEnemyTypeFileSize) +
-                                   " bytes; the table in memory is unchanged.");
-        return false;
-    }
-    g_.T.EnemyType = *copy;
-    return true;
+    return LoadTableFile(form_, g_.ProgramDir / kEnemyDataFile, g_.T.EnemyType, kEnemyTypeFileSize, ReadEnemyTypeTable);
 }

@@ -1,8 +1,6 @@
 // The movement pattern editor. Label2 and Label4 do double duty: they show the pattern and step
 // on display and they remember which element the four boxes belong to, so UpLoad stores the boxes
 // into the element the labels name even while the scroll bars already point elsewhere.
-#include <memory>
-
 #include "core/Numeric.h"
 #include "data/Tables.h"
 #include "editors/EditorLogic.h"
@@ -67,6 +65,7 @@ void EnemyMoveEditLogic::ShowPosition() {
 }
 
 void EnemyMoveEditLogic::SetBoxes(const EneMoveRec& rec) {
+    shown_ = rec;
     form_.SetText("Text1", FloatText(rec.XInc));
     form_.SetText("Text2", FloatText(rec.YInc));
     form_.SetText("Text3", IntText(rec.AnimFrame));
@@ -89,13 +88,18 @@ EneMoveRec EnemyMoveEditLogic::ReadBoxes(const EneMoveRec& old, const std::strin
     auto mark = [&](const char* box, bool refused) {
         form_.Mark(box, -1, refused ? BoxMark::Refused : BoxMark::None, refused ? refusals.Lines.back() : "");
     };
+    // A box still showing what it was filled with gives back those very bits: seven digits of
+    // text cannot carry a float whole, and a pasted step must land exactly as it was copied.
+    auto exact = [](const std::string& text, float shown, float kept) {
+        return text == FloatText(shown) ? shown : kept;
+    };
     std::string text = form_.Text("Text1");
-    auto x = ToFloat(text, old.XInc);
+    auto x = ToFloat(text, exact(text, shown_.XInc, old.XInc));
     mark("Text1", refusals.Note(x, "X増加量", text, kFloatRange, FloatText(old.XInc)));
     rec.XInc = x.Value;
 
     text = form_.Text("Text2");
-    auto y = ToFloat(text, old.YInc);
+    auto y = ToFloat(text, exact(text, shown_.YInc, old.YInc));
     mark("Text2", refusals.Note(y, "Y増加量", text, kFloatRange, FloatText(old.YInc)));
     rec.YInc = y.Value;
 
@@ -180,10 +184,7 @@ void EnemyMoveEditLogic::Command9_Click() {
 }
 
 void EnemyMoveEditLogic::Command3_Click() {
-    std::string reason;
-    if (!GuardedWrite([&] { return WriteEneMoveTable(g_.ProgramDir / kEneMoveFile, g_.T.EneMove, &reason); }, reason)) {
-        form_.Report(std::string(kEneMoveFile) + " could not be saved: " + reason + "\nThe file on disk is as it was.");
-    }
+    SaveTableFile(form_, g_.ProgramDir / kEneMoveFile, g_.T.EneMove, kEneMoveFileSize, WriteEneMoveTable);
 }
 
 void EnemyMoveEditLogic::Command4_Click() {
@@ -191,15 +192,5 @@ void EnemyMoveEditLogic::Command4_Click() {
 }
 
 bool EnemyMoveEditLogic::ReadFile() {
-    auto copy = std::make_unique<EneMoveTable>(g_.T.EneMove);
-    long got = GuardedRead([&] { return ReadEneMoveTable(g_.ProgramDir / kEneMoveFile, *copy); });
-    if (got < static_cast<long>(kEneMoveFileSize)) {
-        std::string name = kEneMoveFile;
-        form_.Report(got < 0 ? name + " could not be opened; the table in memory is unchanged."
-                             : name + " holds only " + IntText(got) + " of " + IntText(kEneMoveFileSize) +
-                                   " bytes; the table in memory is unchanged.");
-        return false;
-    }
-    g_.T.EneMove = *copy;
-    return true;
+    return LoadTableFile(form_, g_.ProgramDir / kEneMoveFile, g_.T.EneMove, kEneMoveFileSize, ReadEneMoveTable);
 }

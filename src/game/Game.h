@@ -7,6 +7,11 @@
 void GameMain(GameState& g);
 void StageInit(GameState& g);
 void StageScript(GameState& g);
+// A try-out that begins at appearance record `record` of the stage just set up: the records before
+// it are walked once in order, spawning nothing, their waits passing as frames of scroll, stars and
+// the stage title's clock, and the commands that leave something lasting (the clear banner, the boss
+// sheet, the last battle's bare scene) leaving it. Jumps and restarts are not followed.
+void StartAtRecord(GameState& g, int16_t record);
 // What a stage brings when it begins: its background, its appearance table and its music.
 void LoadStagePlan(GameState& g, const StagePlan& plan);
 // One frame's play after the stage script: ship, shots, background, enemies, bullets, explosions,

@@ -27,6 +27,7 @@ void BeforeTheFirstFrame(GameState& g) {
     g.StarWarp = false;
     g.Rng.seed(g.P.Seed ? *g.P.Seed : TimeOfDaySeed());
     StageInit(g);
+    if (g.P.FromRecord) StartAtRecord(g, *g.P.FromRecord);
     g.EndingRequest = false;
     ScrollBackground(g);
     g.ShotMode = 0;

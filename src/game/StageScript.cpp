@@ -7,6 +7,7 @@
 #include "core/Vocabulary.h"
 #include "data/Tables.h"
 #include "game/Game.h"
+#include "interludes/Interludes.h"
 #include "platform/Services.h"
 #include "render/Render.h"
 
@@ -27,6 +28,19 @@ void NextRecord(GameState& g) {
     g.AppearPos = Sat16(g.AppearPos + 1);
 }
 
+// The last battle needs neither the enemy sheet, the large explosions nor the background: they go,
+// and the stars turn to run upward.
+void FinalBattleScene(GameState& g) {
+    g.BomPic128.SetSize(32, 32);
+    g.BomPic128.SetPicture(EmptyImage());
+    g.B_Crt.SetPicture(EmptyImage());
+    g.EnemyPic.SetSize(32, 32);
+    g.EnemyPic.SetPicture(EmptyImage());
+    DoEvents(g);
+    g.BossPic.SetPicture(g.Resources.Load("202"));
+    g.StarWarp = true;
+}
+
 void SetUpBoss(GameState& g, EnemyInstance& e, const StageRec& r) {
     switch (e.Kind) {
         case 37:
@@ -38,17 +52,8 @@ void SetUpBoss(GameState& g, EnemyInstance& e, const StageRec& r) {
             g.BossPic.SetPicture(g.Resources.Load("201"));
             break;
         case 39:
-            // The last battle needs neither the enemy sheet, the large explosions nor the
-            // background: they go, and the stars turn to run upward.
             e.Hp = r.Power * 3.0f;
-            g.BomPic128.SetSize(32, 32);
-            g.BomPic128.SetPicture(EmptyImage());
-            g.B_Crt.SetPicture(EmptyImage());
-            g.EnemyPic.SetSize(32, 32);
-            g.EnemyPic.SetPicture(EmptyImage());
-            DoEvents(g);
-            g.BossPic.SetPicture(g.Resources.Load("202"));
-            g.StarWarp = true;
+            FinalBattleScene(g);
             break;
         default:
             break;
@@ -115,14 +120,18 @@ void ChangeStage(GameState& g) {
 
 enum class Then { EndCall, SpawnRule };
 
-// Boss music and the boss sheet of the stage; score attack keeps whatever sheet it has.
+// The boss sheet of the stage; score attack keeps whatever sheet it has.
+void LoadStageBossSheet(GameState& g) {
+    if (g.StageNo == 1 || g.StageNo == 3) g.BossPic.SetPicture(g.Resources.Load("200"));
+    if (g.StageNo == 2) g.BossPic.SetPicture(g.Resources.Load("201"));
+}
+
 void BossEntrance(GameState& g) {
     if (g.GameOver == 0) {
         MidiOpen(g, g.StageNo == 3 ? "boss02.mid" : "boss.mid");
         MidiPlay(g, true);
     }
-    if (g.StageNo == 1 || g.StageNo == 3) g.BossPic.SetPicture(g.Resources.Load("200"));
-    if (g.StageNo == 2) g.BossPic.SetPicture(g.Resources.Load("201"));
+    LoadStageBossSheet(g);
 }
 
 void StageClear(GameState& g) {
@@ -208,4 +217,59 @@ void StageScript(GameState& g) {
         }
         if (!CursorInTable(g) || !SpawnRule(g)) return;
     }
+}
+
+void StartAtRecord(GameState& g, int16_t record) {
+    const int target = std::clamp<int>(record, 0, kLastRecord);
+    // The calls of the stage script as they would come, one a frame, each going on through the
+    // records that are due and ending at one that waits or at a command that ends its call.
+    int pos = 0;
+    int32_t wait = 0;
+    long frames = 0;
+    while (pos < target) {
+        ++frames;
+        ++wait;
+        for (bool callGoesOn = true; callGoesOn && pos < target;) {
+            const StageRec& r = g.StageData[static_cast<std::size_t>(pos)];
+            switch (static_cast<StageCommand>(r.No)) {
+                case StageCommand::StageClear:
+                    g.MessageFlag = true;
+                    callGoesOn = false;
+                    ++pos;
+                    break;
+                case StageCommand::BossEntrance:
+                    LoadStageBossSheet(g);
+                    wait = 0;
+                    callGoesOn = false;
+                    ++pos;
+                    break;
+                case StageCommand::BossMusicEnd:
+                case StageCommand::WaitBoss:
+                    callGoesOn = false;  // the boss is not there: its wait passes at once
+                    ++pos;
+                    break;
+                case StageCommand::NextStage:
+                case StageCommand::Restart:
+                case StageCommand::Repeat:
+                    ++pos;
+                    break;
+                default:
+                    if (wait < r.Counter) {
+                        callGoesOn = false;
+                        break;
+                    }
+                    if (r.No == kFinalBossKind) FinalBattleScene(g);
+                    ++pos;
+                    wait = 0;
+                    break;
+            }
+        }
+    }
+    for (long f = 0; f < frames; ++f) {
+        AdvanceBackground(g);
+        AdvanceStars(g);
+        AdvanceMessageClock(g);
+    }
+    g.AppearPos = static_cast<int16_t>(target);
+    g.AppearWait = 0;
 }

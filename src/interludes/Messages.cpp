@@ -36,8 +36,12 @@ void Show(GameState& g, const Banner& b) {
 }
 }  // namespace
 
-void DrawMessage(GameState& g) {
+void AdvanceMessageClock(PlayState& g) {
     if (g.MessageTime < kMessageTimeMax) ++g.MessageTime;
+}
+
+void DrawMessage(GameState& g) {
+    AdvanceMessageClock(g);
     if (g.MessageTime >= kBannerFrom && g.MessageTime <= kBannerTo) {
         if (g.StageNo == 0) {
             Show(g, kAttackStageWord);

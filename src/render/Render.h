@@ -5,6 +5,9 @@
 
 void ScrollBackground(GameState& g);
 void DrawStars(GameState& g);
+// What the two layers do in a frame without drawing: the scroll and the stars' fall.
+void AdvanceBackground(PlayState& g);
+void AdvanceStars(PlayState& g);
 void DrawHud(GameState& g);
 // Shows the canvas at once.
 void RefreshCrt(GameState& g);

@@ -28,6 +28,9 @@ struct Options {
     std::string Script;
     std::string Trace;
     std::string Edit;
+    std::string Mode;
+    bool Invincible = false;
+    std::optional<int16_t> FromRecord;
 };
 
 std::filesystem::path ExecutableDir(const char* argv0) {
@@ -70,6 +73,15 @@ std::optional<EditorKind> EditorOption(const std::string& name) {
     if (auto it = kinds.find(name); it != kinds.end()) return it->second;
     return std::nullopt;
 }
+
+// The "DIGEST" item of a --mode.
+std::optional<MenuItem> DigestOption(const std::string& mode) {
+    static const std::map<std::string, MenuItem> items{
+        {"1", MenuItem::Menu401}, {"2", MenuItem::Menu402}, {"3", MenuItem::Menu403}, {"attack", MenuItem::Menu404}};
+    if (auto it = items.find(mode); it != items.end()) return it->second;
+    return std::nullopt;
+}
+
 // Reads the options; an exit status when the program is to end at once (help, bad options).
 std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     CLI::App cli{"Quilmare, a vertical-scrolling shoot-'em-up", "quilmare"};
@@ -83,10 +95,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     cli.add_option("--trace", opt.Trace, "Append music commands and sound effects to FILE");
     cli.add_option("--edit", opt.Edit, "Show that editor over the main window first")
         ->check(CLI::IsMember({"stage", "enemy", "move"}));
+    cli.add_option("--mode", opt.Mode, "Start at stage 1, 2 or 3, or in score attack (the DIGEST item for the run)")
+        ->check(CLI::IsMember({"1", "2", "3", "attack"}));
+    cli.add_flag("--invincible", opt.Invincible, "No bullet hits the ship (無敵モード); no high score is entered");
+    cli.add_option("--from-record", opt.FromRecord, "Start the stage at appearance record K (0 to 512)")
+        ->check(CLI::Range(0, kStageRecords - 1));
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::Success& e) {  // --help
         return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line a script can read, and the status of a usage error.
+        std::cerr << "quilmare: " << e.what() << "\n";
+        return 2;
     }
     return std::nullopt;
 }
@@ -153,6 +174,7 @@ int RunProgram(int argc, char** argv) {
     auto g = std::make_unique<GameState>();
     g->P.ProgramDir = opt.DataDir.empty() ? ExecutableDir(argv[0]) : ProgramDirOption(opt.DataDir);
     g->P.Seed = opt.Seed;
+    g->P.FromRecord = opt.FromRecord;
     g->Resources.SetDirectory(g->P.ProgramDir);
     std::unique_ptr<Clock> clock;
     if (opt.VirtualClock)
@@ -194,7 +216,7 @@ int RunProgram(int argc, char** argv) {
     QCoreApplication::processEvents();  // let the window appear before the title slides in
     form.setFocus();
     try {
-        Main(*g, EditorOption(opt.Edit));
+        Main(*g, RunRequest{EditorOption(opt.Edit), DigestOption(opt.Mode), opt.Invincible});
     } catch (const ProgramEnd&) {
         return 0;
     }

@@ -1,16 +1,22 @@
 #include "editors/qt/EditorWindows.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <memory>
+
+#include "data/Tables.h"
 
 namespace {
 
@@ -171,6 +177,13 @@ void EditorWindow::Report(const std::string& message) {
         pending_.push_back(message);
         return;
     }
+    // A message raised while an arrow of a scroll bar is held takes the mouse: the bar would never
+    // hear the button go up and would keep stepping on its own. It is let go here, as a release would.
+    for (QScrollBar* bar : findChildren<QScrollBar*>()) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), bar->mapToGlobal(QPointF(-1, -1)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+    }
     // Window-modal and not waiting: a message raised inside a scroll bar's change does not start a
     // nested event loop under the scroll bar's feet.
     auto* box = new QMessageBox(QMessageBox::Warning, "Quilmare", Q(message), QMessageBox::Ok, this);
@@ -237,6 +250,20 @@ Editor1::Editor1(EditorScope g, EditorReporter reporter, QWidget* parent)
 
     CentreIfNormal();
     logic_.Form_Load();
+}
+
+void Editor1::contextMenuEvent(QContextMenuEvent* event) {
+    // The window's own layout has no room for it: the appearance table is chosen from a menu on
+    // the window, each stage's file by its name, the one in use checked.
+    QMenu menu(this);
+    menu.setObjectName("TableMenu");
+    for (uint8_t mode : {0, 2, 3, 4}) {
+        QAction* action = menu.addAction(Q(StageFileName(mode)));
+        action->setCheckable(true);
+        action->setChecked(logic_.TableMode() == mode);
+        connect(action, &QAction::triggered, this, [this, mode] { logic_.ChooseTable(mode); });
+    }
+    menu.exec(event->globalPos());
 }
 
 EnemyDataEdit::EnemyDataEdit(EditorScope g, EditorReporter reporter, QWidget* parent)

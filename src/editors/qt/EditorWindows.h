@@ -51,6 +51,9 @@ public:
     explicit Editor1(EditorScope g, EditorReporter reporter = {}, QWidget* parent = nullptr);
     Editor1Logic& Logic() { return logic_; }
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     Editor1Logic logic_;
 };

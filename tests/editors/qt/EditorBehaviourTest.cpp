@@ -2,6 +2,7 @@
 // tables of the game.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -20,9 +21,11 @@ struct EditorTest : ::testing::Test {
 
 // ---- Editor1 -------------------------------------------------------------------------------------
 
-TEST_F(EditorTest, StageEditorShowsTheTableInMemoryAndAppliesOnlyOnChange) {
+TEST_F(EditorTest, StageEditorShowsTheFileAndAppliesOnlyOnChange) {
     g().StageData[0] = {1.5f, 700.0f, 12, -3, 200};
     g().StageData[1] = {-0.25f, 1e20f, 256, 32767, 0};
+    StageFileFromMemory(game);
+    g().StageData = {};  // what a finished game might have left: the file is what the designer sees
     Editor1 w(g(), messages.Reporter());
     EXPECT_EQ(BoxText(&w, "Text1"), "1.5");
     EXPECT_EQ(BoxText(&w, "Text2"), "700");
@@ -98,6 +101,7 @@ TEST_F(EditorTest, StageEditorRefusesWhatAFieldCannotHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         g().StageData[3] = {10, 20, 30, 40, 50};
+        StageFileFromMemory(game);
         messages.Lines.clear();
         Editor1 w(g(), messages.Reporter());
         ScrollTo(&w, "HScroll1", 3);
@@ -137,6 +141,7 @@ TEST_F(EditorTest, StageEditorRefusesWhatAFieldCannotHold) {
 
 TEST_F(EditorTest, StageEditorAcceptsANoThatNamesNothingWithAWarning) {
     g().StageData[2].No = 100;
+    StageFileFromMemory(game);
     Editor1 w(g(), messages.Reporter());
     EXPECT_EQ(MarkOf(&w, "Text3"), static_cast<int>(BoxMark::None));
     Type(&w, "Text3", "60");
@@ -377,6 +382,42 @@ TEST_F(EditorTest, MoveEditorStepCopyPasteAndPasteAndAdvance) {
     EXPECT_EQ(LabelText(&w, "Label4"), "255");
     EXPECT_EQ(LabelText(&w, "Label11"), "7.5");
     EXPECT_TRUE(messages.Lines.empty());
+}
+
+TEST_F(EditorTest, MoveEditorStepCopyAndPasteKeepEveryBitOfEveryField) {
+    // Floats whose seven shown digits do not carry them whole.
+    const std::vector<std::pair<uint32_t, uint32_t>> cases{
+        {0x3DCCCCCEu, 0xC0490FDBu},  // 0.1 plus two ulps; -pi
+        {0x00000001u, 0x80000000u},  // the smallest subnormal; negative zero
+        {0x7FC12345u, 0x7F7FFFFFu},  // a not-a-number payload; the largest float
+        {0x4B7FFFFFu, 0x3F7FFFFFu},  // 16777215; the float just below 1
+    };
+    int target = 10;
+    for (const auto& [xBits, yBits] : cases) {
+        SCOPED_TRACE(xBits);
+        auto table = std::make_unique<EneMoveTable>();
+        (*table)(4, 3) = {std::bit_cast<float>(xBits), std::bit_cast<float>(yBits), 200, 253};
+        ASSERT_TRUE(WriteEneMoveTable(game.Dir / "EneMove.DAT", *table));
+        EnemyMoveEdit w(g(), messages.Reporter());
+        ScrollTo(&w, "VScroll1", 4);
+        ScrollTo(&w, "HScroll1", 3);
+        Click(&w, "Command5");
+        EXPECT_EQ(std::bit_cast<uint32_t>(g().StepBuffer.XInc), xBits);
+        ScrollTo(&w, "HScroll1", target);
+        Click(&w, "Command6");  // "Past"
+        Click(&w, "Command7");  // "Past && Inc": this step again, then the next
+        Click(&w, "Command7");
+        ScrollTo(&w, "VScroll1", 9);  // moving on stores the boxes once more
+        for (int s = target; s <= target + 1; ++s) {
+            const EneMoveRec& rec = g().EneMove(4, s);
+            EXPECT_EQ(std::bit_cast<uint32_t>(rec.XInc), xBits) << s;
+            EXPECT_EQ(std::bit_cast<uint32_t>(rec.YInc), yBits) << s;
+            EXPECT_EQ(rec.AnimFrame, 200) << s;
+            EXPECT_EQ(rec.Flag, 253) << s;
+        }
+        target += 10;
+    }
+    EXPECT_TRUE(messages.Lines.empty()) << messages.Lines.front();
 }
 
 TEST_F(EditorTest, MoveEditorBuffersOutliveTheWindow) {

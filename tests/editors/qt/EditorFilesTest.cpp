@@ -1,9 +1,12 @@
 // The editors' load and save buttons and their openings, against real files in a program folder.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 
 #include "EditorTestSupport.h"
 #include "data/Tables.h"
@@ -38,6 +41,7 @@ int16_t Word(const std::vector<uint8_t>& b, std::size_t at) {
 
 TEST_F(EditorFileTest, StageSaveWritesOnlyWhatWasApplied) {
     g().StageData[0].Counter = 5;
+    StageFileFromMemory(game);
     Editor1 w(g(), messages.Reporter());
     Type(&w, "Text4", "77");
     Click(&w, "Command2");  // "保存" without "変更"
@@ -63,7 +67,10 @@ TEST_F(EditorFileTest, StageFileFollowsTheStartModeAtTheMomentOfUse) {
     (*stage2)[0] = {33.5f, 44, 7, 8, 9};
     ASSERT_TRUE(WriteStageTable(File("STAGE2.DAT"), *stage2));
 
-    Editor1 w(g(), messages.Reporter());  // opened in start mode 0
+    Editor1 w(g(), messages.Reporter());  // opened in start mode 0, on no STAGE1.DAT
+    ASSERT_EQ(messages.Lines.size(), 1u);
+    EXPECT_NE(messages.Lines[0].find("STAGE1.DAT could not be opened"), std::string::npos) << messages.Lines[0];
+    messages.Lines.clear();
     g().StartMode = 2;
     Click(&w, "Command1");
     EXPECT_EQ(g().StageData[0].X, 33.5f);
@@ -85,11 +92,15 @@ TEST_F(EditorFileTest, StageFileFollowsTheStartModeAtTheMomentOfUse) {
 TEST_F(EditorFileTest, StageLoadOfAMissingOrShortFileKeepsTheTableAndTheBoxes) {
     g().StageData[0].No = 12;
     g().StageData[100].Power = 3;
-    Editor1 w(g(), messages.Reporter());
+    Editor1 w(g(), messages.Reporter());  // the opening's own read of the missing file says so once
+    ASSERT_EQ(messages.Lines.size(), 1u);
+    EXPECT_EQ(BoxText(&w, "Text3"), "12");
+    messages.Lines.clear();
     Type(&w, "Text3", "13");  // typed, not applied: still there afterwards
     Click(&w, "Command1");
     ASSERT_EQ(messages.Lines.size(), 1u);
     EXPECT_NE(messages.Lines[0].find("STAGE1.DAT could not be opened"), std::string::npos) << messages.Lines[0];
+    EXPECT_FALSE(fs::exists(File("STAGE1.DAT")));  // nothing is written until the designer saves
 
     WriteBytes("STAGE1.DAT", 1000, 0xFF);
     Click(&w, "Command1");
@@ -227,5 +238,125 @@ TEST_F(EditorFileTest, MoveEditorSavesOnlyWhatAMoveStored) {
     Click(&w, "Command4");
     EXPECT_EQ(g().EneMove(1, 1).Flag, 0);
     EXPECT_EQ(BoxText(&w, "Text4"), "0");
+    EXPECT_TRUE(messages.Lines.empty());
+}
+
+namespace {
+
+// Bytes no editor would make up: every bit pattern, NaN payloads and negative zeros among them.
+std::vector<uint8_t> NoiseBytes(std::size_t count, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+    return bytes;
+}
+
+void WriteAll(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct EditorCase {
+    const char* File;
+    std::size_t Size;
+    // Opens the editor, walks it over a few records without typing, presses its "保存".
+    std::function<void(GameState&, CapturedMessages&)> OpenWalkAndSave;
+};
+
+std::vector<EditorCase> EditorCases() {
+    return {
+        {"STAGE1.DAT", kStageFileSize,
+         [](GameState& g, CapturedMessages& m) {
+             Editor1 w(g, m.Reporter());
+             Arrow(&w, "HScroll1", 3);
+             Arrow(&w, "HScroll1", -1);
+             Click(&w, "Command2");
+         }},
+        {"EnemyData.DAT", kEnemyTypeFileSize,
+         [](GameState& g, CapturedMessages& m) {
+             EnemyDataEdit w(g, m.Reporter());
+             Arrow(&w, "HScroll1", 2);
+             Click(&w, "Command3");
+         }},
+        {"EneMove.DAT", kEneMoveFileSize,
+         [](GameState& g, CapturedMessages& m) {
+             // Every move stores the four boxes back into the step they showed.
+             EnemyMoveEdit w(g, m.Reporter());
+             for (int i = 0; i < 20; ++i) Arrow(&w, "HScroll1", 1);
+             Arrow(&w, "VScroll1", 3);
+             Arrow(&w, "HScroll1", -7);
+             Click(&w, "Command3");
+         }},
+    };
+}
+
+}  // namespace
+
+TEST_F(EditorFileTest, EveryEditorOpenedAndSavedUnchangedKeepsEveryByte) {
+    for (const EditorCase& c : EditorCases()) {
+        SCOPED_TRACE(c.File);
+        for (std::size_t extra : {std::size_t{0}, std::size_t{37}}) {  // a longer file keeps its tail
+            std::vector<uint8_t> bytes = NoiseBytes(c.Size + extra, static_cast<uint32_t>(c.Size + extra));
+            WriteAll(File(c.File), bytes);
+            g().StageData = {};  // the opening reads the file, whatever the table in memory holds
+            messages.Lines.clear();
+            c.OpenWalkAndSave(g(), messages);
+            EXPECT_TRUE(messages.Lines.empty()) << messages.Lines.front();
+            EXPECT_TRUE(Bytes(c.File) == bytes) << "extra " << extra;
+        }
+    }
+}
+
+TEST_F(EditorFileTest, NoEditorSavesOverAFileItCouldNotRead) {
+    for (const EditorCase& c : EditorCases()) {
+        SCOPED_TRACE(c.File);
+        for (std::size_t size : {std::size_t{0}, c.Size / 2, c.Size - 1}) {
+            std::vector<uint8_t> bytes = NoiseBytes(size, 7);
+            WriteAll(File(c.File), bytes);
+            messages.Lines.clear();
+            c.OpenWalkAndSave(g(), messages);
+            // One line for the opening's read, one for the refused save.
+            ASSERT_EQ(messages.Lines.size(), 2u) << size;
+            EXPECT_NE(
+                messages.Lines[1].find(std::string(c.File) + " could not be saved: it holds " + std::to_string(size) +
+                                       " of " + std::to_string(c.Size) + " bytes, so it is not a table."),
+                std::string::npos)
+                << messages.Lines[1];
+            EXPECT_TRUE(Bytes(c.File) == bytes) << size;
+        }
+        fs::remove(File(c.File));  // missing: the first save makes it
+        messages.Lines.clear();
+        c.OpenWalkAndSave(g(), messages);
+        EXPECT_EQ(messages.Lines.size(), 1u);
+        EXPECT_EQ(fs::file_size(File(c.File)), c.Size);
+    }
+}
+
+TEST_F(EditorFileTest, StageEditorSwitchesBetweenTheFourTables) {
+    std::array<std::unique_ptr<StageTable>, 4> tables;
+    const std::array<const char*, 4> names{"STAGE1.DAT", "STAGE2.DAT", "STAGE3.DAT", "Attack.DAT"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        tables[i] = std::make_unique<StageTable>();
+        (*tables[i])[1].Counter = static_cast<int16_t>(100 + i);
+        ASSERT_TRUE(WriteStageTable(File(names[i]), *tables[i]));
+    }
+    g().StartMode = 3;  // opened as "--edit stage --mode 3" opens it
+    Editor1 w(g(), messages.Reporter());
+    EXPECT_EQ(w.Logic().TableMode(), 3);
+    ScrollTo(&w, "HScroll1", 1);
+    EXPECT_EQ(BoxText(&w, "Text4"), "102");
+
+    const std::array<uint8_t, 4> modes{0, 2, 3, 4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        w.Logic().ChooseTable(modes[i]);
+        EXPECT_EQ(BoxText(&w, "Text4"), QString::number(100 + static_cast<int>(i)));
+        Type(&w, "Text5", QString::number(i + 1));
+        Click(&w, "Command3");
+        Click(&w, "Command2");
+    }
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(Bytes(names[i]).at(13 + 12), i + 1) << names[i];
+    EXPECT_EQ(g().StartMode, 3);  // the game's own start mode is the menu's business
+    w.Logic().ChooseTable(1);     // no table of its own: nothing changes
+    EXPECT_EQ(w.Logic().TableMode(), 4);
     EXPECT_TRUE(messages.Lines.empty());
 }

@@ -35,6 +35,7 @@ TEST(EditorModal, StageEditorShowsModallyMarksARefusedBoxAndSaysWhy) {
     EnsureQtApp();
     TestGame game;
     game->StageData[0].X = 4;
+    StageFileFromMemory(game);
     std::string title, message, editorName;
     bool marked = false, unmarkedBefore = false;
     int stage = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Tables.h"
 #include "editors/qt/EditorWindows.h"
 #include "support/Fakes.h"
 
@@ -20,6 +21,12 @@ inline void EnsureQtApp() {
     static char name[] = "quilmare_qt_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+}
+
+// The appearance table as set up in memory, written to the start mode's file: the stage editor
+// reads that file when it opens.
+inline void StageFileFromMemory(TestGame& game) {
+    WriteStageTable(game.Dir / StageFileName(game->StartMode), game->StageData);
 }
 
 // Messages the editor would have shown in a message box.
