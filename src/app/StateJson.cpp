@@ -31,6 +31,18 @@ const char* SceneName(Scene s) {
     return "title";
 }
 
+json ToJson(ReplayMode m) {
+    switch (m) {
+        case ReplayMode::Recording:
+            return "recording";
+        case ReplayMode::Playing:
+            return "playing";
+        case ReplayMode::None:
+            break;
+    }
+    return "none";
+}
+
 json ToJson(float v) {
     return F(v);
 }

@@ -27,10 +27,10 @@ void PlayOneGame(GameState& g) {
     ReadHiScores(g);
     if (int32_t* field = HiScoreField(g)) g.HiScore = *field;
     const bool tryOut = TryOut(g);
-    GameMain(g);
+    const bool keep = g.P.replays ? g.P.replays->RunGame(g, GameMain) : (GameMain(g), true);
     g.Where = Scene::Title;
     MidiClose(g);
-    if (!tryOut && !TryOut(g)) {
+    if (keep && !tryOut && !TryOut(g)) {
         if (int32_t* field = HiScoreField(g)) *field = g.HiScore;
         WriteHiScores(g);  // whatever the mode; a failed save has said so and play goes on
     }
@@ -65,7 +65,8 @@ void TitleLoop(GameState& g) {
         // button 2 starts a game.
         bool space = KeyPressed(g, VK_SPACE);
         bool button = JoyButton(g, 2);
-        if (space || (StartButtonReleased && button)) {
+        const bool watch = g.P.replays && g.P.replays->WatchWaiting();
+        if (space || (StartButtonReleased && button) || watch) {
             PlayOneGame(g);
             KeyPressed(g, VK_SPACE);
             StartButtonReleased = false;

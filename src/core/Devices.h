@@ -119,6 +119,19 @@ struct Shell {
     virtual void RefreshCanvas() = 0;                       // show Crt's pixels at once
 };
 
+struct GameState;
+
+// What stands around each game the title starts: a replay is recorded of it, or a replay plays
+// in it instead of the player.
+struct ReplayDeck {
+    virtual ~ReplayDeck() = default;
+    // A replay waits to be watched: the title starts it as if the player had.
+    virtual bool WatchWaiting() = 0;
+    // Runs `game` (the frame loop) once with the replay's devices in place; false when the game
+    // was a watched replay, whose high score is not kept.
+    virtual bool RunGame(GameState& g, void (*game)(GameState&)) = 0;
+};
+
 // Everything the core reaches outside through, plus where the program's files are.
 struct Platform {
     Clock* clock = nullptr;
@@ -130,6 +143,7 @@ struct Platform {
     MenuMarks* menu = nullptr;  // the shell's own; the game reads `settings`
     Settings* settings = nullptr;
     Shell* shell = nullptr;
+    ReplayDeck* replays = nullptr;  // none: games are neither recorded nor replayed
     std::filesystem::path ProgramDir;
     std::optional<uint32_t> Seed;  // fixed seed for every game start (scripted sessions)
     // A designer's try-out: every game starts its first stage at this appearance record, with

@@ -69,6 +69,9 @@ struct HiScoreRec {
 // Which loop the program is in, for scripted sessions and tests.
 enum class Scene { Title, Credits, Game, Ending };
 
+// Whether the game in progress is being recorded, or is a replay playing.
+enum class ReplayMode { None, Recording, Playing };
+
 // The game data tables: what the stage script, the enemies and the editors read and change.
 struct TableState {
     StageTable StageData{};
@@ -106,6 +109,8 @@ struct DeviceState {
     int32_t JoyCenterX = 0;
     int32_t JoyCenterY = 0;
     std::array<uint32_t, 5> JoyButtonBit{0, 1, 2, 4, 8};
+
+    ReplayMode Replay = ReplayMode::None;
 };
 
 // Everything a game in progress (and the title and ending around it) keeps between frames.

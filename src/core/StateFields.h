@@ -140,4 +140,5 @@ void VisitState(S& g, V&& v) {
     v("JoyCenterX", g.JoyCenterX);
     v("JoyCenterY", g.JoyCenterY);
     v("JoyButtonBit", g.JoyButtonBit);
+    v("Replay", g.Replay);
 }

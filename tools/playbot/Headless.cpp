@@ -1,43 +1,20 @@
 #include "playbot/Headless.h"
 
 #include "app/App.h"
+#include "app/QuietDevices.h"
 #include "game/Game.h"
 
 namespace playbot {
 
 // The outside world of a headless game: no joystick, music and sound effects that go nowhere, a
 // shell that shows nothing, and an event queue whose only business is the player.
-struct Headless::Quiet {
-    struct NoJoystick : JoystickDevice {
-        uint32_t joyGetNumDevs() override { return 0; }
-        uint32_t joyGetPosEx(uint32_t, JOYINFOEX&) override { return 167; }  // JOYERR_UNPLUGGED
-    } Joystick;
-    struct NoMusic : MusicDevice {
-        bool Open(const std::filesystem::path&, const std::string&) override { return false; }
-        void Close() override {}
-        void Play() override {}
-        void PlayFromStart() override {}
-        void Stop() override {}
-        void SeekToStart() override {}
-        MusicMode Mode() override { return MusicMode::Closed; }
-        uint32_t LengthMs() override { return 0; }
-        uint32_t PositionMs() override { return 0; }
-    } Music;
-    struct NoSound : EffectsDevice {
-        void Play(const std::vector<uint8_t>&) override {}
-    } Sound;
+struct Headless::Quiet : QuietDevices {
     struct Pump : EventPump {
         std::function<void()> OnService;
         void DoEvents() override {
             if (OnService) OnService();
         }
     } Events;
-    struct NoShell : Shell {
-        void ShowMessage(const std::string&) override {}
-        void OpenEditor(EditorKind) override {}
-        void EndProgram() override {}
-        void RefreshCanvas() override {}
-    } Window;
 };
 
 MenuItem DifficultyItem(int16_t difficulty) {

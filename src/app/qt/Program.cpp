@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/App.h"
+#include "app/Replay.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "app/qt/MainForm.h"
@@ -31,6 +32,9 @@ struct Options {
     std::string Mode;
     bool Invincible = false;
     std::optional<int16_t> FromRecord;
+    std::string Record;
+    std::string Replay;
+    bool Verify = false;
 };
 
 std::filesystem::path ExecutableDir(const char* argv0) {
@@ -67,6 +71,21 @@ std::unique_ptr<ScriptRunner> LoadScript(const std::string& file) {
     return std::make_unique<ScriptRunner>(std::move(*actions));
 }
 
+// A replay to watch, read and checked against the tables before anything is shown; nothing and a
+// line on stderr if it cannot be played.
+std::optional<Replay> LoadReplay(const std::string& file, const std::filesystem::path& dir) {
+    std::string why;
+    std::optional<Replay> replay = ReadReplay(file, why);
+    if (replay) {
+        if (auto changed = TablesChanged(*replay, dir)) {
+            why = *changed;
+            replay.reset();
+        }
+    }
+    if (!replay) std::cerr << "quilmare: " << file << ": " << why << "\n";
+    return replay;
+}
+
 std::optional<EditorKind> EditorOption(const std::string& name) {
     static const std::map<std::string, EditorKind> kinds{
         {"stage", EditorKind::Stage}, {"enemy", EditorKind::Enemy}, {"move", EditorKind::Move}};
@@ -100,6 +119,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     cli.add_flag("--invincible", opt.Invincible, "No bullet hits the ship (無敵モード); no high score is entered");
     cli.add_option("--from-record", opt.FromRecord, "Start the stage at appearance record K (0 to 512)")
         ->check(CLI::Range(0, kStageRecords - 1));
+    cli.add_option("--record", opt.Record, "Record the games of this run into FILE");
+    auto* replay = cli.add_option("--replay", opt.Replay, "Watch the replay FILE in the window");
+    cli.add_flag("--verify", opt.Verify, "With --replay: check the replay with no window and no sound, then end")
+        ->needs(replay);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help
@@ -152,6 +175,15 @@ struct AudioOut {
 int RunProgram(int argc, char** argv) {
     Options opt;
     if (auto status = ParseOptions(argc, argv, opt)) return *status;
+    const std::filesystem::path programDir =
+        opt.DataDir.empty() ? ExecutableDir(argv[0]) : ProgramDirOption(opt.DataDir);
+    // Verifying needs no display, no sound and no toolkit: it runs before any of them is made.
+    if (opt.Verify) return VerifyReplay(opt.Replay, programDir, std::cout, std::cerr);
+    std::optional<Replay> watch;
+    if (!opt.Replay.empty()) {
+        watch = LoadReplay(opt.Replay, programDir);
+        if (!watch) return 2;
+    }
 
     // Everything that can refuse the session does so before the window opens.
     std::unique_ptr<ScriptRunner> script;
@@ -172,7 +204,7 @@ int RunProgram(int argc, char** argv) {
     }
 
     auto g = std::make_unique<GameState>();
-    g->P.ProgramDir = opt.DataDir.empty() ? ExecutableDir(argv[0]) : ProgramDirOption(opt.DataDir);
+    g->P.ProgramDir = programDir;
     g->P.Seed = opt.Seed;
     g->P.FromRecord = opt.FromRecord;
     g->Resources.SetDirectory(g->P.ProgramDir);
@@ -210,6 +242,9 @@ int RunProgram(int argc, char** argv) {
     p.menu = &menu;
     p.settings = &settings;
     p.shell = &shell;
+    ReplayDesk replays(opt.Record, LastReplayFile(*g));
+    replays.Attach(*g);
+    if (watch) replays.Watch(std::move(*watch));
 
     form.show();
     form.CentreOnScreen();

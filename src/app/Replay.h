@@ -1,0 +1,81 @@
+// Replays at the input seam: recording devices in front of the keyboard, the joystick and the event
+// servicing write down what a game read; replaying devices give a game exactly that back and hold
+// it to the recording's checkpoints. The desk puts one or the other around every game the title
+// starts; verifying plays a replay file with no window, no sound and no display at all.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ReplayFile.h"
+#include "core/State.h"
+
+inline constexpr uint32_t kCheckpointFrames = 60;
+
+// The hash of everything that decides how play goes on: the play state and the devices' state,
+// without the clock readings, the frame rate, the high scores (which come from Scores.DAT, not
+// from play) or the music's bookkeeping.
+uint64_t PlayStateHash(const GameState& g);
+ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame);
+
+// The table files a game in `startMode` reads, with their digests as they are in `dir` now (a
+// missing file has the digest of no bytes).
+std::vector<ReplayTable> PlayedTables(const std::filesystem::path& dir, uint8_t startMode);
+// Nothing when every table of every game is in `dir` as recorded; otherwise the first table that
+// differs, as one line naming it.
+std::optional<std::string> TablesChanged(const Replay& replay, const std::filesystem::path& dir);
+
+// A replay that stopped agreeing with its game: where and what differs.
+struct ReplayDesync {
+    uint32_t Frame = 0;
+    std::string What;
+};
+
+// The program's replays: every game the title starts is recorded (into `recordFile`, every game of
+// the run, when there is one; the last game alone into `lastFile`), unless a replay was queued to
+// be watched, which then plays in the window instead of the player.
+class ReplayDesk : public ReplayDeck {
+public:
+    ReplayDesk(std::filesystem::path recordFile, std::filesystem::path lastFile);
+    ~ReplayDesk() override;
+    // Puts the recording devices in front of the keyboard, joystick and event queue of g.P, and
+    // itself around every game.
+    void Attach(GameState& g);
+    void Watch(Replay replay);
+    // The replay of the last game recorded; nothing before the first.
+    const std::optional<Replay>& LastGame() const { return last_; }
+
+    bool WatchWaiting() override { return watch_.has_value(); }
+    bool RunGame(GameState& g, void (*game)(GameState&)) override;
+
+    // The virtual key that speeds a watched replay up while it is held.
+    static constexpr int kFastKey = 'F';
+
+private:
+    struct Devices;
+    void Record(GameState& g, void (*game)(GameState&));
+    void Play(GameState& g, void (*game)(GameState&), const Replay& replay);
+    std::filesystem::path recordFile_, lastFile_;
+    std::unique_ptr<Devices> devices_;
+    Replay session_;
+    std::optional<Replay> last_;
+    std::optional<Replay> watch_;
+};
+
+// --replay FILE --verify: plays every game of the file headless against the tables in `dataDir`,
+// as fast as the machine allows, and writes nothing. Prints "replay: ok, score N" for each game on
+// `out` and returns 0; a game that goes another way prints "replay: desync at frame F: ..." and
+// returns 3; a file that is no usable replay, or tables changed since, gives one line on `err`
+// and 2.
+int VerifyReplay(const std::filesystem::path& file, const std::filesystem::path& dataDir, std::ostream& out,
+                 std::ostream& err);
+
+// Where the last game's replay is kept: the program's directory for now, beside Scores.DAT.
+std::filesystem::path LastReplayFile(const GameState& g);
+
+// The game version written into replays.
+std::string GameVersion();

@@ -1,0 +1,116 @@
+// Replay files: what the game read from the outside during its games (every key-state word and
+// joystick reading it asked for, in the order it asked, and what the event servicing changed of
+// play), with what each game started from and checkpoints to hold a replay to, under a checksum.
+//
+// Layout, little-endian throughout:
+//   "QMREPLAY", u16 format version, u8 length + game version text, u32 number of games, then each
+//   game: u8 number of tables, each u8 length + file name and the SHA-256 of its bytes; u32 seed;
+//   i16 difficulty, u8 start mode, u8 first stage, u8 invincible, i16 first appearance record (-1: the stage's start),
+//   u8 ShotKeyReleased, u8 JoyEnabled, i32 JoyId, JoyCenterX, JoyCenterY; the inputs as u32 unpacked size, u32 packed
+//   size and that many bytes of deflate, which unpack to a u32 number of runs, each run a varint repeat count, a varint
+//   byte length and that many bytes of events (a run of identical frames is kept once); u32 number of checkpoints, each
+//   a varint frame, i32 score, u32 power (float bits), u64 state hash. Last, the SHA-256 of everything before it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+inline constexpr uint16_t kReplayFormatVersion = 1;
+// A replay larger than this is not one the game made (a long game is a few hundred kilobytes).
+inline constexpr std::size_t kReplayFileLimit = 4u * 1024 * 1024;
+
+using Sha256Digest = std::array<uint8_t, 32>;
+Sha256Digest Sha256(std::span<const uint8_t> bytes);
+std::string HexDigest(const Sha256Digest& digest);
+
+// One thing the game read from outside, or the end of one servicing of the event queue.
+struct ReplayEvent {
+    enum Kind : uint8_t { Key = 1, JoyCount = 2, JoyReading = 3, Servicing = 4 };
+    // What a servicing changed of play.
+    static constexpr uint32_t kReturnToTitle = 1;  // the menu's return to the title
+    static constexpr uint32_t kJoystick = 2;       // the joystick was switched on or off: its state follows
+
+    Kind What = Key;
+    uint32_t A = 0;  // Key: virtual key; JoyReading: joystick id; Servicing: the flags above
+    uint32_t B = 0;  // Key: state word; JoyCount: devices; JoyReading: result; Servicing: JoyEnabled
+    uint32_t X = 0;  // JoyReading: dwXpos; Servicing: JoyId
+    uint32_t Y = 0;  // JoyReading: dwYpos; Servicing: JoyCenterX
+    uint32_t Z = 0;  // JoyReading: dwButtons; Servicing: JoyCenterY
+    bool operator==(const ReplayEvent&) const = default;
+};
+
+// Identical frames kept once: `Events` happened `Repeat` times over.
+struct ReplayRun {
+    uint32_t Repeat = 1;
+    std::vector<ReplayEvent> Events;
+    bool operator==(const ReplayRun&) const = default;
+};
+
+struct ReplayCheckpoint {
+    uint32_t Frame = 0;  // servicings of the event queue since the game began
+    int32_t Score = 0;
+    float Power = 0;
+    uint64_t StateHash = 0;
+    bool operator==(const ReplayCheckpoint&) const = default;
+};
+
+struct ReplayTable {
+    std::string Name;
+    Sha256Digest Digest{};
+    bool operator==(const ReplayTable&) const = default;
+};
+
+// What a game starts from: the seed, the options that change play and the devices' state.
+struct ReplayStart {
+    uint32_t Seed = 0;
+    int16_t Difficulty = 2;  // 1 Easy, 2 Normal, 5 Hard
+    uint8_t StartMode = 0;
+    uint8_t FirstStage = 1;
+    bool Invincible = false;
+    int16_t FromRecord = -1;  // the appearance record a try-out starts its stage at; -1 none
+    bool ShotKeyReleased = false;
+    bool JoyEnabled = false;
+    int32_t JoyId = 0;
+    int32_t JoyCenterX = 0;
+    int32_t JoyCenterY = 0;
+    bool operator==(const ReplayStart&) const = default;
+};
+
+struct ReplayGame {
+    std::vector<ReplayTable> Tables;
+    ReplayStart Start;
+    std::vector<ReplayRun> Runs;
+    std::vector<ReplayCheckpoint> Checkpoints;
+    uint64_t Frames() const;  // the servicings the inputs hold
+    bool operator==(const ReplayGame&) const = default;
+};
+
+struct Replay {
+    std::string GameVersion;
+    std::vector<ReplayGame> Games;
+    bool operator==(const Replay&) const = default;
+};
+
+// Appends one event to the game's runs, folding a frame identical to the one before into its run.
+class ReplayRunBuilder {
+public:
+    void Add(const ReplayEvent& e);
+    // The runs so far, the frame in progress included.
+    std::vector<ReplayRun> Runs() const;
+
+private:
+    std::vector<ReplayRun> runs_;
+    std::vector<ReplayEvent> frame_;
+};
+
+std::vector<uint8_t> EncodeReplay(const Replay& replay);
+// The replay in `bytes`; nothing and the reason in `why` when they are not a whole, undamaged
+// replay of a format this game reads. Time and memory stay within a small multiple of the size.
+std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& why);
+// Reads and decodes a file; the reason names what is wrong, not the file.
+std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& why);
