@@ -65,10 +65,13 @@ SessionResult Session::RunRaw(const std::vector<std::string>& args) {
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
         if (v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("SDL_AUDIODRIVER=")) continue;
+        if (NoDisplay && (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY="))) continue;
         envStore.emplace_back(v);
     }
-    envStore.emplace_back("QT_QPA_PLATFORM=offscreen");
-    envStore.emplace_back("SDL_AUDIODRIVER=dummy");
+    if (!NoDisplay) {
+        envStore.emplace_back("QT_QPA_PLATFORM=offscreen");
+        envStore.emplace_back("SDL_AUDIODRIVER=dummy");
+    }
     envStore.insert(envStore.end(), Env.begin(), Env.end());
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());

@@ -47,6 +47,9 @@ public:
     uint32_t Seed = 1;
     int TimeoutSeconds = 120;
     std::vector<std::string> Env;  // more NAME=VALUE settings for the program's environment
+    // Runs with no display at all: DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM and SDL_AUDIODRIVER
+    // are all taken out of the environment, as on a machine with no desktop.
+    bool NoDisplay = false;
 
     // Writes `script` to a file, runs the program on it and waits for it to end.
     SessionResult Run(const std::string& script, const std::vector<std::string>& extraArgs = {});

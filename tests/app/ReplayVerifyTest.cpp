@@ -1,0 +1,119 @@
+// Verifying replays: the kept recordings of real games agree with the shipped tables; a recording
+// altered anywhere that play reads says where the game went another way (status 3); tables
+// changed since the recording are refused, naming the file (status 2).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Replay.h"
+#include "support/BuiltContent.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kReplays = fs::path(QUILMARE_SOURCE_DIR) / "tests/replays";
+
+Replay Kept(const char* name) {
+    std::string why;
+    auto replay = ReadReplay(kReplays / name, why);
+    EXPECT_TRUE(replay) << name << ": " << why;
+    return replay.value_or(Replay{});
+}
+
+struct Verified {
+    int Status;
+    std::string Out, Err;
+};
+
+Verified Verify(const Replay& replay, const fs::path& dir = BuiltProgramDir()) {
+    const fs::path file = fs::temp_directory_path() / ("quilmare-verify-" + std::to_string(::getpid()) + ".qrp");
+    const std::vector<uint8_t> bytes = EncodeReplay(replay);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ostringstream out, err;
+    const int status = VerifyReplay(file, dir, out, err);
+    fs::remove(file);
+    return {status, out.str(), err.str()};
+}
+
+// The first key read in the middle of the game, in the run that holds it.
+ReplayEvent* MiddleKey(ReplayGame& game) {
+    for (std::size_t i = game.Runs.size() / 2; i < game.Runs.size(); ++i)
+        for (ReplayEvent& e : game.Runs[i].Events)
+            if (e.What == ReplayEvent::Key) return &e;
+    return nullptr;
+}
+
+TEST(ReplayVerify, EveryKeptReplayAgreesWithTheShippedTables) {
+    for (const char* name : {"stage1.qrp", "stage2.qrp", "stage3.qrp", "attack.qrp", "gameover.qrp"}) {
+        Verified v = Verify(Kept(name));
+        EXPECT_EQ(v.Status, 0) << name << ": " << v.Out << v.Err;
+        EXPECT_EQ(v.Out.rfind("replay: ok, score ", 0), 0u) << name << ": " << v.Out;
+    }
+}
+
+TEST(ReplayVerify, AnAlteredRecordingSaysWhereAndWhatDiffers) {
+    struct Case {
+        const char* name;
+        void (*alter)(ReplayGame&);
+        const char* what;
+    };
+    const Case cases[] = {
+        {"a key the game did not ask for", [](ReplayGame& g) { MiddleKey(g)->A = 'Q'; }, "the game asked for"},
+        {"another key word",
+         [](ReplayGame& g) {
+             for (ReplayRun& run : g.Runs)
+                 for (ReplayEvent& e : run.Events)
+                     if (e.What == ReplayEvent::Key && e.A == VK_LEFT) e.B = 0x8000;  // Left held all game
+         },
+         "the play state differs"},
+        {"a final score of its own", [](ReplayGame& g) { g.Checkpoints.back().Score += 10; }, "score"},
+        {"a checkpoint's state", [](ReplayGame& g) { g.Checkpoints[2].StateHash ^= 1; }, "play state differs"},
+        {"a checkpoint's power", [](ReplayGame& g) { g.Checkpoints[1].Power += 1; }, "power"},
+        {"a game that ends early",
+         [](ReplayGame& g) {
+             // The menu's return to the title at the first servicing.
+             for (ReplayEvent& e : g.Runs[0].Events)
+                 if (e.What == ReplayEvent::Servicing) e.A = ReplayEvent::kReturnToTitle;
+         },
+         "the game ended"},
+    };
+    for (const Case& c : cases) {
+        Replay replay = Kept("gameover.qrp");
+        ASSERT_FALSE(replay.Games.empty());
+        c.alter(replay.Games[0]);
+        Verified v = Verify(replay);
+        EXPECT_EQ(v.Status, 3) << c.name << ": " << v.Out << v.Err;
+        EXPECT_EQ(v.Out.rfind("replay: desync at frame ", 0), 0u) << c.name << ": " << v.Out;
+        EXPECT_NE(v.Out.find(c.what), std::string::npos) << c.name << ": " << v.Out;
+        EXPECT_EQ(v.Out.find('\n'), v.Out.size() - 1) << c.name << ": one line, " << v.Out;
+    }
+}
+
+TEST(ReplayVerify, TablesChangedSinceTheRecordingAreNamedAndNotPlayed) {
+    const fs::path dir = fs::temp_directory_path() / ("quilmare-tables-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(BuiltProgramDir(), dir, fs::copy_options::recursive);
+    for (const char* table : {kEneMoveFile, kStage2File}) {
+        fs::copy_file(BuiltProgramDir() / table, dir / table, fs::copy_options::overwrite_existing);
+        std::fstream f(dir / table, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(100);
+        f.put('\x7F');
+        f.close();
+        Verified v = Verify(Kept("stage2.qrp"), dir);
+        EXPECT_EQ(v.Status, 2) << table;
+        EXPECT_TRUE(v.Out.empty()) << v.Out;
+        EXPECT_NE(v.Err.find(table), std::string::npos) << v.Err;
+        EXPECT_EQ(v.Err.find('\n'), v.Err.size() - 1) << v.Err;
+        fs::copy_file(BuiltProgramDir() / table, dir / table, fs::copy_options::overwrite_existing);
+    }
+    // A table no game of that kind reads may change: the score attack reads neither stage 2 nor 3.
+    std::ofstream(dir / kStage2File, std::ios::binary | std::ios::app) << "x";
+    EXPECT_EQ(Verify(Kept("attack.qrp"), dir).Status, 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace

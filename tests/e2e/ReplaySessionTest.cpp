@@ -1,0 +1,153 @@
+// Replays through the real program: a scripted game recorded with --record verifies with its own
+// score on a machine with no display; verifying leaves the disk as it was; a file that is no
+// usable replay ends the program with status 2 and one line; a watched replay plays in the window,
+// stops on Escape and enters no high score.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+
+#include "app/ReplayFile.h"
+#include "e2e/Session.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kReplays = fs::path(QUILMARE_SOURCE_DIR) / "tests/replays";
+
+SessionResult Verify(Session& s, const std::string& file) {
+    s.NoDisplay = true;
+    SessionResult r = s.RunRaw({"--data-dir", s.Dir.string(), "--replay", file, "--verify"});
+    s.NoDisplay = false;
+    return r;
+}
+
+// Every file of the folder with its bytes and time of change, but for the session's own output.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const Session& s) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(s.Dir)) {
+        const std::string name = fs::relative(entry.path(), s.Dir).string();
+        if (name.rfind("session", 0) == 0 || !entry.is_regular_file()) continue;
+        files[name] = {s.ReadFile(name), entry.last_write_time()};
+    }
+    return files;
+}
+
+TEST(ReplaySessionE2E, AScriptedGameRecordedVerifiesWithItsOwnScoreAndNoDisplay) {
+    Session s;
+    std::multimap<int, std::string> actions{{5, "tap Space"},           {7, "down X"},
+                                            {400, "state during.json"}, {800, "tap Escape"},
+                                            {820, "state after.json"},  {830, "quit"}};
+    for (int at = 8, right = 1; at < 780; at += 31, right = !right) {
+        actions.emplace(at, right ? "up Left" : "up Right");
+        actions.emplace(at, right ? "down Right" : "down Left");
+    }
+    std::string script;
+    for (const auto& [at, action] : actions) script += std::to_string(at) + " " + action + "\n";
+    SessionResult r = s.Run(script, {"--record", "game.qrp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(s.State("during.json")["Replay"], "recording");
+    const nlohmann::json after = s.State("after.json");
+    EXPECT_EQ(after["where"], "title");
+    EXPECT_EQ(after["Replay"], "none");
+    const int score = after["Score"];
+    EXPECT_GT(score, 0) << "a game that scores shows more than one that does not";
+
+    SessionResult v = Verify(s, "game.qrp");
+    EXPECT_EQ(v.ExitCode, 0) << v.Err;
+    EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(score) + "\n");
+    // The last game of the run is kept too, the same game.
+    EXPECT_EQ(s.ReadFile("last.qrp"), s.ReadFile("game.qrp"));
+}
+
+TEST(ReplaySessionE2E, VerifyingTwiceChangesNothingOnDisk) {
+    Session s;
+    fs::copy_file(kReplays / "stage3.qrp", s.File("stage3.qrp"));
+    fs::remove(s.File("Scores.DAT"));
+    const auto before = Snapshot(s);
+    SessionResult first = Verify(s, "stage3.qrp");
+    SessionResult second = Verify(s, "stage3.qrp");
+    EXPECT_EQ(first.ExitCode, 0) << first.Out << first.Err;
+    EXPECT_EQ(first.Out, second.Out);
+    EXPECT_EQ(second.ExitCode, 0);
+    EXPECT_EQ(Snapshot(s), before);
+    EXPECT_FALSE(fs::exists(s.File("Scores.DAT")));
+    EXPECT_FALSE(fs::exists(s.File("last.qrp")));
+}
+
+TEST(ReplaySessionE2E, AFileThatIsNoUsableReplayEndsWithStatusTwoAndOneLine) {
+    Session s;
+    std::string kept;
+    {
+        std::ifstream in(kReplays / "attack.qrp", std::ios::binary);
+        kept.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(kept.size(), 100u);
+    std::string flipped = kept;
+    flipped[kept.size() / 2] ^= 0x10;
+    std::string magic = kept;
+    magic[1] = 'X';
+    std::string version = kept;
+    version[8] = 9;
+    const std::map<std::string, std::pair<std::string, std::string>> files{
+        {"empty.qrp", {"", "empty"}},
+        {"truncated.qrp", {kept.substr(0, kept.size() / 2), "truncated"}},
+        {"garbage.qrp", {std::string(5000, '\xA5'), "wrong magic"}},
+        {"flipped.qrp", {flipped, "damaged"}},
+        {"magic.qrp", {magic, "wrong magic"}},
+        {"version.qrp", {version, "version 9"}},
+    };
+    for (const auto& [name, content] : files) {
+        std::ofstream(s.File(name), std::ios::binary) << content.first;
+        const auto start = std::chrono::steady_clock::now();
+        SessionResult r = Verify(s, name);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << name;
+        EXPECT_EQ(r.ExitCode, 2) << name << ": " << r.Out << r.Err;
+        EXPECT_TRUE(r.Out.empty()) << name << ": " << r.Out;
+        EXPECT_NE(r.Err.find(name), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(content.second), std::string::npos) << name << ": " << r.Err;
+        EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << name << ": " << r.Err;
+    }
+    SessionResult missing = Verify(s, "no-such.qrp");
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_NE(missing.Err.find("no-such.qrp"), std::string::npos) << missing.Err;
+    // Watching refuses the same files before a window is shown.
+    SessionResult watch = s.Run("1 quit\n", {"--replay", "magic.qrp"});
+    EXPECT_EQ(watch.ExitCode, 2);
+    EXPECT_NE(watch.Err.find("wrong magic"), std::string::npos) << watch.Err;
+}
+
+TEST(ReplaySessionE2E, AWatchedReplayPlaysItsGameStopsOnEscapeAndKeepsNoHighScore) {
+    Session s;
+    fs::copy_file(kReplays / "attack.qrp", s.File("attack.qrp"));
+    fs::remove(s.File("Scores.DAT"));
+    std::string why;
+    auto replay = ReadReplay(s.File("attack.qrp"), why);
+    ASSERT_TRUE(replay) << why;
+    const ReplayCheckpoint end = replay->Games.at(0).Checkpoints.back();
+    const uint32_t over = end.Frame + 100;
+    SessionResult r = s.Run(
+        "60 state watching.json\n" + std::to_string(over) + " state over.json\n" + std::to_string(over + 1) + " quit\n",
+        {"--replay", "attack.qrp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const nlohmann::json watching = s.State("watching.json");
+    EXPECT_EQ(watching["where"], "game");
+    EXPECT_EQ(watching["Replay"], "playing");
+    EXPECT_EQ(watching["StartMode"], 4);
+    const nlohmann::json over_ = s.State("over.json");
+    EXPECT_NE(over_["where"], "game");
+    EXPECT_EQ(over_["Replay"], "none");
+    EXPECT_EQ(over_["Score"], end.Score);
+    EXPECT_FALSE(fs::exists(s.File("Scores.DAT"))) << "a watched replay enters no high score";
+    EXPECT_FALSE(fs::exists(s.File("last.qrp"))) << "a watched replay is not recorded again";
+
+    SessionResult stopped = s.Run("60 tap Escape\n62 state stopped.json\n63 quit\n", {"--replay", "attack.qrp"});
+    ASSERT_EQ(stopped.ExitCode, 0) << stopped.Err;
+    const nlohmann::json st = s.State("stopped.json");
+    EXPECT_EQ(st["where"], "title");
+    EXPECT_EQ(st["Replay"], "none");
+    EXPECT_LT(st["Score"].get<int>(), end.Score);
+}
+
+}  // namespace
