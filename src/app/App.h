@@ -26,7 +26,8 @@ void DrawTitle(GameState& g);
 // Runs the click handler of a menu command item.
 void MenuClick(GameState& g, MenuItem item);
 // Scores.DAT: a missing or short file reads as zeros for the missing bytes; the save is atomic and
-// keeps bytes past 16. A failed save says why on stderr and returns false.
+// keeps bytes past 16. A failed save says why on stderr (and once a run in a message box), returns
+// false, and keeps the table in memory as the one later games read.
 void ReadHiScores(GameState& g);
 bool WriteHiScores(GameState& g);
 // The field of HiScoreTable that the current game's high score belongs to, chosen by StartMode and
@@ -35,3 +36,5 @@ int32_t* HiScoreField(GameState& g);
 // A designer's try-out (invincible, or started part-way into a stage): its score is not a player's
 // and is never entered among the high scores.
 bool TryOut(GameState& g);
+// Removes what a save killed half-way left beside Scores.DAT and the table files.
+void RemoveStaleSaves(GameState& g);

@@ -1,7 +1,7 @@
 // Scores.DAT beside the program: four little-endian 32-bit high scores, Easy, Normal, Hard and
 // score attack, in the file's first 16 bytes. Anything after them is not ours and is kept.
+#include <algorithm>
 #include <array>
-#include <fstream>
 #include <iostream>
 
 #include "app/App.h"
@@ -10,6 +10,7 @@
 
 namespace {
 constexpr std::size_t kScoresSize = 16;
+constexpr const char* kScoresNotSaved = "ハイスコアを保存出来ませんでした";
 
 std::filesystem::path ScoresPath(const GameState& g) {
     return g.P.ProgramDir / "Scores.DAT";
@@ -43,15 +44,24 @@ bool TryOut(GameState& g) {
     return g.P.menu->Checked(MenuItem::Menu003) || g.P.FromRecord.has_value();
 }
 
+void RemoveStaleSaves(GameState& g) {
+    for (const char* table : {kStage1File, kStage2File, kStage3File, kAttackFile, kEnemyDataFile, kEneMoveFile})
+        RemoveStaleTemporaries(g.P.ProgramDir / table);
+    RemoveStaleTemporaries(ScoresPath(g));
+}
+
 void ReadHiScores(GameState& g) {
+    // A score that could not be saved is not forgotten by reading the older file over it.
+    if (g.HiScoresUnsaved) return;
     std::array<uint8_t, kScoresSize> bytes{};
     auto path = ScoresPath(g);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "quilmare: " << path.string() << " not found; high scores start at 0\n";
+    std::string why;
+    std::optional<std::vector<uint8_t>> head = ReadFileHead(path, kScoresSize, &why);
+    if (!head) {
+        std::cerr << "quilmare: " << path.string() << " cannot be read (" << why << "); high scores start at 0\n";
     } else {
-        in.read(reinterpret_cast<char*>(bytes.data()), kScoresSize);
-        if (static_cast<std::size_t>(in.gcount()) < kScoresSize)
+        std::copy(head->begin(), head->end(), bytes.begin());
+        if (head->size() < kScoresSize)
             std::cerr << "quilmare: " << path.string() << " is shorter than 16 bytes; the missing scores read as 0\n";
     }
     g.HiScoreTable.EasyHi = GetLe32(&bytes[0]);
@@ -72,8 +82,14 @@ bool WriteHiScores(GameState& g) {
     // scores are kept, and something that is not a file (a folder of that name) is left alone.
     std::string why;
     if (!WriteFileHeadAtomic(path, bytes, &why)) {
-        std::cerr << "quilmare: could not save the high scores to " << path.string() << ": " << why << "\n";
+        std::cerr << "quilmare: could not save the high scores (" << why << "); they are kept until the program ends\n";
+        g.HiScoresUnsaved = true;
+        if (!g.HiScoresUnsavedShown) {
+            g.HiScoresUnsavedShown = true;
+            g.P.shell->ShowMessage(kScoresNotSaved);
+        }
         return false;
     }
+    g.HiScoresUnsaved = false;
     return true;
 }

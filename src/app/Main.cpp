@@ -8,6 +8,7 @@ void Main(GameState& g, const RunRequest& run) {
     g.CanvasHeight = 480;
     g.Difficulty = 2;
     g.StartMode = 0;
+    RemoveStaleSaves(g);
     // The music watchdog ticks every second from the moment the window exists.
     g.BgmLastCheck = ClockNow(g);
     // A joystick found at start-up is simply marked; a missing one is not mentioned.

@@ -1,23 +1,46 @@
-// Files as wholes, the one place the program and its tools read and replace them: a file is read
-// at once, and replaced at once (a fresh file beside it, flushed to the disk, renamed over it), so
-// a failure half-way never leaves half a file behind. The scores, the tables, the editors and the
-// content tools all go through here.
+// Files as wholes, the one place the program and its tools read and replace them.
+//
+// A file is read at once into memory, and only a regular file is read: the open never waits on a
+// pipe or a device that has taken a file's name (a FIFO with no writer, /dev/zero behind a link),
+// and a file larger than its kind's limit is refused before a byte of it is read. Libraries are
+// handed the bytes, never the name.
+//
+// A file is replaced at once: a fresh file beside it, flushed to the disk, renamed over it and the
+// folder flushed, so a failure half-way (a full disk, a kill) never leaves half a file behind. The
+// scores, the tables, the editors and the content tools all go through here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+// The largest file of each kind the program reads; anything larger is refused as it is.
+namespace FileLimit {
+inline constexpr std::size_t Picture = 8u << 20;      // a bitmap, 8 MB
+inline constexpr std::size_t Midi = 1u << 20;         // a music piece, 1 MB
+inline constexpr std::size_t Wave = 16u << 20;        // a sound effect, 16 MB
+inline constexpr std::size_t Script = 64u << 20;      // a session script or a replay, 64 MB
+inline constexpr std::size_t TextSource = 16u << 20;  // the content tools' text sources
+}  // namespace FileLimit
+
+// Whether a read may take its bytes from a pipe (a script given as `<(...)`). Such a read takes
+// what the pipe gives up to the limit and refuses the whole beyond it. A device is never read.
+enum class PipeRead { Refused, Allowed };
+
 // The whole of a regular file of at most `limit` bytes. Nothing (and the reason in *why) when it is
-// missing, is not a regular file (a folder or a device of that name), is larger, or cannot be read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file,
-                                                  std::size_t limit = std::numeric_limits<std::size_t>::max(),
-                                                  std::string* why = nullptr);
+// missing, is not a regular file (a folder, a FIFO or a device of that name), is larger, or cannot
+// be read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::size_t limit,
+                                                  std::string* why = nullptr, PipeRead pipes = PipeRead::Refused);
+
+// The first `size` bytes of a regular file, or all of it when it is shorter; nothing beyond them is
+// read, however long the file. Refuses what ReadWholeFile refuses, bar the length.
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::filesystem::path& file, std::size_t size,
+                                                 std::string* why = nullptr);
 
 // Replaces `file` with `bytes` at once. A link is followed, so the file it names is replaced and
 // the link stays; an existing file keeps its permissions; something there that is not a regular
@@ -26,6 +49,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& f
 bool WriteFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* why = nullptr);
 
 // Replaces the first bytes of `file` with `head`, at once, keeping whatever lay beyond them in a
-// longer existing file. On failure the old file is as it was and *why says what went wrong, file
-// name and all ("cannot write F: reason").
+// longer existing file exactly as it was, holes and all (a sparse tail stays sparse). On failure
+// the old file is as it was and *why says what went wrong, file name and all ("cannot write F:
+// reason").
 bool WriteFileHeadAtomic(const std::filesystem::path& file, std::span<const uint8_t> head, std::string* why = nullptr);
+
+// Removes what a replacement of `file` killed half-way left beside it (its temporary files), when
+// the program that was writing them is gone. Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& file);

@@ -3,8 +3,10 @@
 // stderr.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,13 @@ private:
     std::map<std::string, Image, std::less<>> cache_;
 };
 
-// Decodes a BMP (8-bit indexed or 24-bit) into 0x00BBGGRR pixels; false when it is not one.
-bool DecodeBmp(const std::filesystem::path& file, Image& out);
+// The widest and tallest picture the game decodes; a larger one is refused from its header.
+inline constexpr int kLargestPictureSide = 4096;
+
+// Decodes a BMP (8-bit indexed or 24-bit) into 0x00BBGGRR pixels; false (and *why) when it is not
+// one, or is larger than kLargestPictureSide either way. The file is read through the file module
+// with its limit for pictures.
+bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string* why = nullptr);
+bool DecodeBmp(const std::filesystem::path& file, Image& out, std::string* why = nullptr);
 
 const Image& EmptyImage();

@@ -125,6 +125,10 @@ struct PlayState {
     uint8_t StartMode = 0;   // 0 normal, 2 stage 2, 3 stage 3, 4 score attack
     HiScoreRec HiScoreTable;
     int32_t HiScore = 0;
+    // A save of the high scores failed: the table in memory is newer than Scores.DAT and stays the
+    // one the games read for the rest of the run (said once in a message box).
+    bool HiScoresUnsaved = false;
+    bool HiScoresUnsavedShown = false;
 
     // Frame loop and timing
     int32_t FrameStartTime = 0;

@@ -84,6 +84,7 @@ void VisitState(S& g, V&& v) {
     v("StartMode", g.StartMode);
     v("HiScoreTable", g.HiScoreTable);
     v("HiScore", g.HiScore);
+    v("HiScoresUnsaved", g.HiScoresUnsaved);
 
     v("FrameStartTime", g.FrameStartTime);
     v("FrameEndTime", g.FrameEndTime);

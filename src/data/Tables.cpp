@@ -3,10 +3,8 @@
 // stray byte) survives a load and a save unchanged.
 #include "data/Tables.h"
 
+#include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include "core/Files.h"
@@ -54,18 +52,19 @@ struct Reader {
     }
 };
 
-// Reads up to `size` bytes from the start of the file. What is missing stays zero and is reported in
-// one line; the game goes on with the zeros.
+// Reads up to `size` bytes from the start of the file; nothing past them is read, however long the
+// file. What is missing stays zero and is reported in one line; the game goes on with the zeros.
 long ReadHead(const fs::path& file, std::vector<uint8_t>& bytes, std::size_t size) {
     bytes.assign(size, 0);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << file.string() << ": cannot be read (" << std::strerror(errno) << "), 0 of " << size
+    std::string why;
+    std::optional<std::vector<uint8_t>> head = ReadFileHead(file, size, &why);
+    if (!head) {
+        std::cerr << file.string() << ": cannot be read (" << why << "), 0 of " << size
                   << " bytes found; the table is zero\n";
         return -1;
     }
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    auto found = static_cast<std::size_t>(in.gcount());
+    std::copy(head->begin(), head->end(), bytes.begin());
+    const std::size_t found = head->size();
     if (found < size)
         std::cerr << file.string() << ": only " << found << " of " << size
                   << " bytes found; the rest of the table is zero\n";

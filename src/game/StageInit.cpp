@@ -7,17 +7,20 @@
 #include "data/Tables.h"
 #include "game/Game.h"
 #include "platform/Services.h"
+#include "platform/WaveImage.h"
 #include "render/WindowPictures.h"
 
 namespace {
 
 // A sound effect is played from its whole file image. A missing file, something that is not a file
-// (a folder of that name), or one too large to be a sound leaves the effect silent.
+// (a folder or a pipe of that name), one too large to be a sound or one that cannot be played at a
+// sane cost leaves the effect silent.
 std::vector<uint8_t> ReadSound(const std::filesystem::path& file) {
-    constexpr std::size_t kLargestSound = 32u << 20;
-    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, kLargestSound);
-    if (!bytes) {
-        std::cerr << "quilmare: sound " << file.string() << " is missing, unreadable or too large; it stays silent\n";
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, FileLimit::Wave, &why);
+    if (bytes) why = WaveImageProblem(*bytes);
+    if (!why.empty()) {
+        std::cerr << "quilmare: sound " << file.string() << " cannot be used (" << why << "); it stays silent\n";
         return {};
     }
     return std::move(*bytes);

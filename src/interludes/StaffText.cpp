@@ -1,8 +1,9 @@
 #include "interludes/StaffText.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
+
+#include "core/Files.h"
 
 namespace {
 constexpr const char* kStaffFile = "Staff.txt";
@@ -76,17 +77,15 @@ int ParseStaffNames(std::string_view text, StaffNameList& names) {
 StaffNameList ReadStaffNames(const std::filesystem::path& programDir) {
     StaffNameList names = DefaultStaffNames();
     const std::filesystem::path file = programDir / kStaffFile;
-    std::error_code ec;
     // Only a plain file is read: a folder or a pipe under that name must not hang the ending.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-    if (!in.is_open()) {
-        std::cerr << "quilmare: " << file.string() << " cannot be read; the staff roll shows the built-in names\n";
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = ReadFileHead(file, kStaffFileMax, &why);
+    if (!bytes) {
+        std::cerr << "quilmare: " << file.string() << " cannot be read (" << why
+                  << "); the staff roll shows the built-in names\n";
         return names;
     }
-    std::string text(kStaffFileMax, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string text(bytes->begin(), bytes->end());
     const int count = ParseStaffNames(text, names);
     if (count < kStaffNames) {
         std::cerr << "quilmare: " << file.string() << " gives " << count << " of " << kStaffNames

@@ -1,11 +1,42 @@
-// A complete WAVE image starts with a RIFF header naming the WAVE form.
+// A complete WAVE image starts with a RIFF header naming the WAVE form; the effects the game plays
+// are sampled at a rate a sound card plays without a conversion of absurd cost.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <string>
 #include <vector>
 
-inline bool LooksLikeWaveImage(const std::vector<uint8_t>& image) {
+inline constexpr uint32_t kLowestWaveRate = 8000;
+inline constexpr uint32_t kHighestWaveRate = 192000;
+
+inline bool LooksLikeWaveImage(std::span<const uint8_t> image) {
     return image.size() >= 12 && std::memcmp(image.data(), "RIFF", 4) == 0 &&
            std::memcmp(image.data() + 8, "WAVE", 4) == 0;
+}
+
+// What makes a WAVE image unfit to play, or an empty string: it must be one, and the sample rate
+// of its format chunk must lie from 8 to 192 kHz (a 1 Hz effect would be stretched to hours).
+inline std::string WaveImageProblem(std::span<const uint8_t> image) {
+    if (!LooksLikeWaveImage(image)) return "it is not a WAVE image";
+    auto le32 = [&](std::size_t at) {
+        return static_cast<uint32_t>(image[at]) | (static_cast<uint32_t>(image[at + 1]) << 8) |
+               (static_cast<uint32_t>(image[at + 2]) << 16) | (static_cast<uint32_t>(image[at + 3]) << 24);
+    };
+    for (std::size_t at = 12; image.size() - at >= 8;) {
+        const uint32_t size = le32(at + 4);
+        if (std::memcmp(image.data() + at, "fmt ", 4) == 0) {
+            if (size < 16 || image.size() - at - 8 < 16) return "its format chunk is cut short";
+            const uint32_t rate = le32(at + 12);
+            if (rate < kLowestWaveRate || rate > kHighestWaveRate)
+                return "its sample rate of " + std::to_string(rate) + " Hz is outside 8 to 192 kHz";
+            return {};
+        }
+        // Chunks are padded to an even length.
+        const uint64_t next = static_cast<uint64_t>(at) + 8 + size + (size & 1);
+        if (next > image.size()) break;
+        at = static_cast<std::size_t>(next);
+    }
+    return "it has no format chunk";
 }

@@ -1,7 +1,11 @@
 // Scores.DAT: the field each game uses, the other fields and extra bytes kept, missing and short
 // files, and a save that cannot be made.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -105,6 +109,81 @@ TEST(HiScores, AFolderNamedScoresDatFailsTheSaveWithoutEndingTheProgram) {
     EXPECT_NE(err.find("could not save"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::is_directory(t.Dir / "Scores.DAT"));
     EXPECT_EQ(t->HiScoreTable.EasyHi, 0);
+}
+
+// A save that fails keeps the new scores for the rest of the run: the next game's read does not
+// bring back the older file, the box says so once however often it fails, and the first save that
+// goes through writes them.
+TEST(HiScores, AFailedSaveKeepsTheScoresInMemoryAndSaysSoOnce) {
+    TestGame t;
+    WriteAll(t.Dir / "Scores.DAT", Le32(1) + Le32(1) + Le32(1) + Le32(1));
+    ReadHiScores(t.g());
+    std::filesystem::remove(t.Dir / "Scores.DAT");
+    std::filesystem::create_directory(t.Dir / "Scores.DAT");  // nothing can replace a folder
+    t->HiScoreTable.NormalHi = 5000;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteHiScores(t.g()));
+    ReadHiScores(t.g());
+    EXPECT_EQ(t->HiScoreTable.NormalHi, 5000);
+    EXPECT_FALSE(WriteHiScores(t.g()));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // one line a failed save
+    EXPECT_EQ(t.Shell.Messages, std::vector<std::string>{"ハイスコアを保存出来ませんでした"});
+    EXPECT_TRUE(t->HiScoresUnsaved);
+
+    std::filesystem::remove(t.Dir / "Scores.DAT");
+    ASSERT_TRUE(WriteHiScores(t.g()));
+    EXPECT_EQ(ReadAll(t.Dir / "Scores.DAT"), Le32(1) + Le32(5000) + Le32(1) + Le32(1));
+    EXPECT_FALSE(t->HiScoresUnsaved);
+    EXPECT_EQ(t.Shell.Messages.size(), 1u);
+}
+
+// What is on disk after a save, byte for byte and mode for mode, whatever Scores.DAT was.
+TEST(HiScores, ASaveWritesExactlyTheFileItReplaces) {
+    struct Case {
+        const char* name;
+        bool link;    // Scores.DAT is a link to the real file elsewhere
+        mode_t mode;  // the real file's mode, kept
+        bool sparse;  // a tail of 4 MB of hole and a byte
+    } cases[] = {
+        {"plain", false, 0644, false},
+        {"private", false, 0600, false},
+        {"link", true, 0640, false},
+        {"sparse tail", false, 0644, true},
+        {"link to a sparse file", true, 0604, true},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        const std::filesystem::path real = c.link ? t.Dir / "elsewhere" / "scores" : t.Dir / "Scores.DAT";
+        std::filesystem::create_directories(real.parent_path());
+        const std::string tail = c.sparse ? std::string(4 << 20, '\0') + "!" : "tail";
+        {
+            int fd = ::open(real.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::pwrite(fd, "0123456789abcdef", 16, 0), 16);
+            ASSERT_EQ(::pwrite(fd, tail.data() + tail.size() - 4, 4, 16 + static_cast<off_t>(tail.size()) - 4),
+                      4);  // holes are whatever was never written
+            if (!c.sparse) {
+                ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), 16), static_cast<ssize_t>(tail.size()));
+            }
+            ::close(fd);
+        }
+        ::chmod(real.c_str(), c.mode);
+        if (c.link) std::filesystem::create_symlink(real, t.Dir / "Scores.DAT");
+        struct stat before {};
+        ::stat(real.c_str(), &before);
+
+        t->HiScoreTable = {1, 2, 3, 4};
+        ASSERT_TRUE(WriteHiScores(t.g())) << c.name;
+        struct stat after {};
+        ::stat(real.c_str(), &after);
+        EXPECT_EQ(std::filesystem::is_symlink(t.Dir / "Scores.DAT"), c.link) << c.name;
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.name;
+        EXPECT_LE(after.st_blocks, before.st_blocks) << c.name << ": holes filled in";
+        const std::string bytes = ReadAll(real);
+        EXPECT_EQ(bytes.substr(0, 16), Le32(1) + Le32(2) + Le32(3) + Le32(4)) << c.name;
+        EXPECT_TRUE(bytes.substr(16) == tail) << c.name;
+    }
 }
 
 // Which field a game reads and writes back.

@@ -176,15 +176,76 @@ TEST(StageInitTest, EnemyTypesAndPatternsComeFromTheirFiles) {
     EXPECT_EQ(t->EneMove(49, 255).Flag, 253);
 }
 
+// A WAVE image of a few silent 8-bit samples at `rate` Hz.
+std::vector<uint8_t> WaveAt(uint32_t rate) {
+    std::vector<uint8_t> w;
+    auto text = [&](const char* s) { w.insert(w.end(), s, s + 4); };
+    auto le = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF");
+    le(36 + 4, 4);
+    text("WAVE");
+    text("fmt ");
+    le(16, 4);
+    le(1, 2);     // PCM
+    le(1, 2);     // mono
+    le(rate, 4);  // samples a second
+    le(rate, 4);  // bytes a second
+    le(1, 2);     // block
+    le(8, 2);     // bits
+    text("data");
+    le(4, 4);
+    le(0x80808080u, 4);
+    return w;
+}
+
+void PutBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 TEST(StageInitTest, SoundEffectsAreTheWholeFiles) {
     TestGame t;
-    const std::vector<uint8_t> one = {'R', 'I', 'F', 'F', 0, 1, 2, 255, 0};
-    std::ofstream(t.Dir / "Wave1.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(one.data()), static_cast<std::streamsize>(one.size()));
+    const std::vector<uint8_t> one = WaveAt(22050);
+    PutBytes(t.Dir / "Wave1.wav", one);
     t->Wave2Data = {1, 2, 3};
     StageInit(t.g());
     EXPECT_EQ(t->Wave1Data, one);
     EXPECT_TRUE(t->Wave2Data.empty());  // missing: silent, not stale
+}
+
+// An effect the sound card cannot play without a conversion of absurd cost, or one that is no
+// WAVE image at all, is refused with its reason and stays silent.
+TEST(StageInitTest, AnEffectOfAnAbsurdRateOrNoFormatStaysSilent) {
+    const std::vector<uint8_t> whole = WaveAt(22050);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool plays;
+        const char* said;
+    } cases[] = {
+        {"8 kHz", WaveAt(8000), true, ""},
+        {"192 kHz", WaveAt(192000), true, ""},
+        {"1 Hz", WaveAt(1), false, "1 Hz"},
+        {"7999 Hz", WaveAt(7999), false, "7999 Hz"},
+        {"192001 Hz", WaveAt(192001), false, "192001 Hz"},
+        {"no format chunk", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, false, "no format chunk"},
+        {"not a wave", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1}, false, "not a WAVE image"},
+        {"cut short", std::vector<uint8_t>(whole.begin(), whole.begin() + 30), false, "cut short"},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        PutBytes(t.Dir / "Wave2.wav", c.bytes);
+        ::testing::internal::CaptureStderr();
+        StageInit(t.g());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!t->Wave2Data.empty(), c.plays) << c.what;
+        if (!c.plays) {
+            EXPECT_NE(said.find(std::string("Wave2.wav cannot be used (") + "it"), std::string::npos) << said;
+        }
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    }
 }
 
 TEST(StageInitTest, AFolderNamedLikeASoundLeavesItSilent) {

@@ -19,17 +19,20 @@
 #include "Scene.h"
 #include "Sheets.h"
 #include "Sprites.h"
+#include "core/Files.h"
 
 namespace {
 
 // The credits picture names the same staff as the ending's roll: the first three names of the
 // staff file (programmer, graphic artist, composer), read as the game reads them.
 bool ReadCredits(const std::filesystem::path& file, std::vector<std::string>& lines, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string why;
+    auto bytes = ReadWholeFile(file, FileLimit::TextSource, &why);
+    if (!bytes) {
+        error = file.string() + ": cannot be read (" + why + ")";
         return false;
     }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::vector<std::string> names;
     std::string line;
     while (names.size() < 3 && std::getline(in, line)) {

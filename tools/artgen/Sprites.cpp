@@ -1,8 +1,9 @@
 #include "Sprites.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "core/Files.h"
 
 namespace art {
 
@@ -22,11 +23,13 @@ std::pair<int, int> SheetSize(int sheet) {
 }
 
 bool ReadSprites(const std::filesystem::path& file, std::vector<SpriteDef>& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string why;
+    auto bytes = ReadWholeFile(file, FileLimit::TextSource, &why);
+    if (!bytes) {
+        error = file.string() + ": cannot be read (" + why + ")";
         return false;
     }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     out.clear();
     std::map<std::string, int> names;
     std::string text;

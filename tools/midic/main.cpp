@@ -23,11 +23,13 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
+    std::string why;
+    auto bytes = ReadWholeFile(path, FileLimit::TextSource, &why);
+    if (!bytes) {
+        std::cerr << "midic: cannot read " << path << ": " << why << "\n";
+        return false;
+    }
+    text.assign(bytes->begin(), bytes->end());
     return true;
 }
 }  // namespace

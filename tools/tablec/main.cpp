@@ -21,14 +21,13 @@ using namespace tabletext;
 namespace {
 
 std::optional<std::string> ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "tablec: cannot read " << file.string() << "\n";
+    std::string why;
+    auto bytes = ReadWholeFile(file, FileLimit::TextSource, &why);
+    if (!bytes) {
+        std::cerr << "tablec: cannot read " << file.string() << ": " << why << "\n";
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return std::string(bytes->begin(), bytes->end());
 }
 
 // The whole file replaced at once, so a reader never meets half of it.
@@ -191,12 +190,14 @@ int DumpOne(const fs::path& file, const std::string& output, const std::vector<s
     auto sprites = LoadSprites(spritesFile, report);
     auto names = sprites ? NamesFrom(nameSources, *sprites, report) : std::nullopt;
     if (!Tell(report) || !names) return 1;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "tablec: cannot read " << file.string() << "\n";
+    // No table is longer than the movement patterns; a longer file is not a table.
+    std::string why;
+    auto read = ReadWholeFile(file, kEneMoveFileSize, &why);
+    if (!read) {
+        std::cerr << "tablec: cannot read " << file.string() << ": " << why << "\n";
         return 1;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes = std::move(*read);
     auto kind = KindOfSize(bytes.size());
     if (!kind) kind = KindOfFile(file.filename().string());
     if (!kind) {

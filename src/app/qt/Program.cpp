@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "app/Trace.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
+#include "core/Files.h"
 #include "platform/SystemClock.h"
 #include "platform/VirtualClock.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -54,16 +54,17 @@ std::filesystem::path ProgramDirOption(const std::string& dir) {
 }
 
 // Reads and checks the script before anything is shown; nullptr and a line on stderr if it is bad.
+// A script may come from a pipe (`--script <(make-script)`), read up to the same limit.
 std::unique_ptr<ScriptRunner> LoadScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "quilmare: cannot read the script " << file << "\n";
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, FileLimit::Script, &why, PipeRead::Allowed);
+    if (!bytes) {
+        std::cerr << "quilmare: cannot read the script " << file << ": " << why << "\n";
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text(bytes->begin(), bytes->end());
     std::string error;
-    auto actions = ParseScript(text.str(), error);
+    auto actions = ParseScript(text, error);
     if (!actions) {
         std::cerr << "quilmare: " << file << ": " << error << "\n";
         return nullptr;

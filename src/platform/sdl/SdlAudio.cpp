@@ -12,8 +12,7 @@
 #include "platform/WaveImage.h"
 
 namespace {
-constexpr int kDeviceFrames = 1024;            // about 23 ms a buffer
-constexpr std::size_t kPieceLimit = 1u << 20;  // no piece of the game comes near a megabyte
+constexpr int kDeviceFrames = 1024;  // about 23 ms a buffer
 
 // The sound library of Linux prints its own diagnostics straight to stderr while SDL looks for a
 // device; on a machine with no sound card that is a screenful of lines before our one. Its error
@@ -37,7 +36,7 @@ public:
     bool Load(const std::filesystem::path& file) override {
         if (!audible_) return false;
         std::string why;
-        std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, kPieceLimit, &why);
+        std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, FileLimit::Midi, &why);
         if (!bytes) {
             std::cerr << "quilmare: cannot play " << file.string() << ": " << why << "\n";
             return false;
@@ -95,7 +94,8 @@ private:
 }  // namespace
 
 std::optional<std::vector<float>> DecodeWave(const std::vector<uint8_t>& image) {
-    if (!LooksLikeWaveImage(image) || image.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    // An effect at an absurd rate would cost a conversion of hours of sound: it is not played.
+    if (!WaveImageProblem(image).empty() || image.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
     if (!rw) return std::nullopt;
     SDL_AudioSpec spec{};
