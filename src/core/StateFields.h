@@ -84,7 +84,6 @@ void VisitState(S& g, V&& v) {
     v("StartMode", g.StartMode);
     v("HiScoreTable", g.HiScoreTable);
     v("HiScore", g.HiScore);
-    v("HiScoresUnsaved", g.HiScoresUnsaved);
 
     v("FrameStartTime", g.FrameStartTime);
     v("FrameEndTime", g.FrameEndTime);
