@@ -1,0 +1,192 @@
+#include "xvfb/XSession.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "e2e/Session.h"
+
+extern char** environ;
+
+namespace {
+
+bool OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (::access((std::filesystem::path(dir) / name).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// The environment of a child on the test display.
+std::vector<std::string> ChildEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view v(*e);
+        if (v.starts_with("DISPLAY=") || v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("SDL_AUDIODRIVER=") ||
+            v.starts_with("XAUTHORITY="))
+            continue;
+        env.emplace_back(v);
+    }
+    env.push_back("DISPLAY=" + XServer::Instance().Display());
+    env.emplace_back("QT_QPA_PLATFORM=xcb");
+    env.emplace_back("SDL_AUDIODRIVER=dummy");
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> p;
+    for (auto& s : strings) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+// Starts `args` with stdout into `outFd` (-1: /dev/null), in `dir` when given.
+pid_t Spawn(std::vector<std::string> args, std::vector<std::string> env, int outFd, const std::string& dir = {}) {
+    std::vector<char*> argv = Pointers(args), envp = Pointers(env);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(outFd >= 0 ? outFd : null, 1);
+        ::dup2(null, 2);
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(127);
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+XServer& XServer::Instance() {
+    static XServer server;
+    return server;
+}
+
+XServer::XServer() {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+        why_ = "Xvfb and xdotool are needed (apt-get install xvfb xdotool)";
+        return;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        why_ = "no pipe";
+        return;
+    }
+    // -displayfd: the server takes the first free display number and writes it to the pipe.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, env,
+                 -1);
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) {
+        why_ = "Xvfb did not start";
+        return;
+    }
+    display_ = ":" + number;
+    ready_ = true;
+}
+
+XServer::~XServer() {
+    Stop(pid_);
+}
+
+std::string Capture(const std::vector<std::string>& args, int* status) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    pid_t pid = Spawn(args, ChildEnvironment(), fds[1]);
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+bool Xdo(const std::vector<std::string>& args) {
+    std::vector<std::string> full{"xdotool"};
+    full.insert(full.end(), args.begin(), args.end());
+    int status = -1;
+    Capture(full, &status);
+    return status == 0;
+}
+
+void Settle(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+WindowedProgram::WindowedProgram(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> full{ProgramPath().string(), "--data-dir", dir.string()};
+    full.insert(full.end(), args.begin(), args.end());
+    pid_ = Spawn(full, ChildEnvironment(), -1, dir.string());
+}
+
+WindowedProgram::~WindowedProgram() {
+    Stop(pid_);
+}
+
+std::vector<std::string> WindowedProgram::Windows(const std::string& title) {
+    std::istringstream ids(
+        Capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name", "^" + title + "$"}));
+    std::vector<std::string> found;
+    for (std::string id; ids >> id;) found.push_back(id);
+    return found;
+}
+
+std::string WindowedProgram::WaitForWindow(const std::string& title, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        std::vector<std::string> found = Windows(title);
+        if (!found.empty()) {
+            Settle(300);  // mapped is not yet drawn and ready for input
+            return found.back();
+        }
+        Settle(50);
+    }
+    return {};
+}
+
+ino_t Inode(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::vector<uint8_t> BytesAfterReplace(const std::filesystem::path& file, ino_t since, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        if (Inode(file) != since && Inode(file) != 0) {
+            std::ifstream in(file, std::ios::binary);
+            return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+        Settle(20);
+    }
+    return {};
+}

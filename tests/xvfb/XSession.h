@@ -1,0 +1,59 @@
+// Real windows on a private X server: Xvfb started on a free display for the test program, the
+// real program shown on it, and xdotool's real pointer and key events sent to its windows.
+//
+//   XServer::Instance().Ready()                 // false when Xvfb or xdotool is missing: skip
+//   WindowedProgram p(dir, {"--edit", "stage"});
+//   std::string w = p.WaitForWindow("敵出現テーブルエディタ");
+//   Xdo({"mousemove", "--window", w, "112", "204", "click", "1"});
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class XServer {
+public:
+    // Started on first use, on a display number the server picks for itself; stopped at exit.
+    static XServer& Instance();
+    bool Ready() const { return ready_; }
+    const std::string& Why() const { return why_; }  // why not, when not ready
+    const std::string& Display() const { return display_; }
+    ~XServer();
+
+private:
+    XServer();
+    bool ready_ = false;
+    std::string why_;
+    std::string display_;
+    pid_t pid_ = -1;
+};
+
+// Runs a command to its end on the test display; its standard output.
+std::string Capture(const std::vector<std::string>& args, int* status = nullptr);
+// xdotool with these arguments; false when it failed.
+bool Xdo(const std::vector<std::string>& args);
+
+// The real program on the test display (xcb, dummy audio), in `dir`.
+class WindowedProgram {
+public:
+    WindowedProgram(const std::filesystem::path& dir, const std::vector<std::string>& args);
+    ~WindowedProgram();  // ends the program if it is still running
+    // The id of the program's window with exactly this title, once it is mapped; empty after the
+    // time-out.
+    std::string WaitForWindow(const std::string& title, int timeoutMs = 15000);
+    // The ids of every window of the program with this title, newest last.
+    std::vector<std::string> Windows(const std::string& title);
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Sleeps a little, so the program has handled what was sent.
+void Settle(int ms = 150);
+
+// The file's bytes; waits up to `timeoutMs` for the file to be replaced since `since` (its inode
+// number before the action), as a save replaces it. Empty when it was not replaced in time.
+std::vector<uint8_t> BytesAfterReplace(const std::filesystem::path& file, ino_t since, int timeoutMs = 15000);
+ino_t Inode(const std::filesystem::path& file);
