@@ -234,7 +234,8 @@ int RunProgram(int argc, char** argv) {
 
     Platform& p = g->P;
     p.clock = clock.get();
-    p.keys = &keys;
+    QtKeyboard keyboard(keys);
+    p.keys = &keyboard;
     p.joystick = audio.Sdl.Joystick.get();
     p.music = audio.Music();
     p.effects = audio.Effects();

@@ -22,6 +22,11 @@ void QtMenuMarks::SetEnabled(MenuItem item, bool enabled) {
     form_.Action(item)->setEnabled(enabled);
 }
 
+uint16_t QtKeyboard::GetAsyncKeyState(int vk) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return table_.GetAsyncKeyState(vk);
+}
+
 void QtShell::ShowMessage(const std::string& text) {
     if (scripted_) {
         // Nobody is there to press OK: the box is said on stdout and dismissed at once.

@@ -26,6 +26,20 @@ private:
     MainForm& form_;
 };
 
+// The keyboard as the game queries it. Before each answer every key press and release the window
+// system has delivered so far is taken into the table, so a query sees the keyboard as it is at
+// that moment: a key pressed during a frame's wait counts in the next frame, and a key pressed
+// during a pause is there for the read that follows the pause to forget. Taking the events runs no
+// game code: menu commands and the close box are only noted, and carried out at the next servicing.
+class QtKeyboard : public Keyboard {
+public:
+    explicit QtKeyboard(KeyStateTable& table) : table_(table) {}
+    uint16_t GetAsyncKeyState(int vk) override;
+
+private:
+    KeyStateTable& table_;
+};
+
 class QtShell : public Shell {
 public:
     QtShell(MainForm& form, GameState& g, KeyStateTable& keys, bool scripted)

@@ -177,6 +177,35 @@ TEST(MainForm, KeyEventsFeedTheKeyStateWordsWithoutAutoRepeat) {
     }
 }
 
+// Key events still waiting in the queue are taken before a query answers, and no menu command is
+// carried out by it: a click waits for the next servicing.
+TEST(MainForm, AQueryTakesTheKeyEventsDeliveredSoFar) {
+    WindowGame w;
+    QtKeyboard keyboard(w.t.Keys);
+    auto post = [&](QEvent::Type type, int key) {
+        QCoreApplication::postEvent(w.form.get(), new QKeyEvent(type, key, Qt::NoModifier));
+    };
+    struct Step {
+        std::vector<std::pair<QEvent::Type, int>> delivered;
+        uint16_t word;
+    } steps[] = {
+        {{{QEvent::KeyPress, Qt::Key_Escape}}, 0x8001},                                   // pressed, held
+        {{}, 0x8000},                                                                     // still held
+        {{{QEvent::KeyRelease, Qt::Key_Escape}}, 0},                                      // let go
+        {{{QEvent::KeyPress, Qt::Key_Escape}, {QEvent::KeyRelease, Qt::Key_Escape}}, 1},  // a tap between
+        {{}, 0},                                                                          // counted once
+    };
+    for (const Step& s : steps) {
+        for (auto [type, key] : s.delivered) post(type, key);
+        EXPECT_EQ(keyboard.GetAsyncKeyState(VK_ESCAPE), s.word) << &s - steps;
+    }
+    w.form->Action(M::Menu004)->trigger();
+    keyboard.GetAsyncKeyState(VK_SPACE);
+    EXPECT_TRUE(w.form->Action(M::Menu004)->isChecked());  // the click is carried out at a servicing
+    w.events->DoEvents();
+    EXPECT_FALSE(w.form->Action(M::Menu004)->isChecked());
+}
+
 TEST(MainForm, AMessageInAScriptedSessionIsPrinted) {
     WindowGame w;
     ::testing::internal::CaptureStdout();
