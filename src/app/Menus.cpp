@@ -53,6 +53,16 @@ void StartModeClick(GameState& g, MenuItem item, uint8_t mode) {
     CheckOnly(*g.P.menu, item, {M::Menu401, M::Menu402, M::Menu403, M::Menu404});
     g.StartMode = mode;
 }
+
+void ScaleClick(GameState& g, MenuItem item, int factor) {
+    CheckOnly(*g.P.menu, item, {M::Menu501, M::Menu502, M::Menu503, M::Menu504});
+    g.P.shell->ShowScale(factor);
+}
+
+void FullScreenClick(GameState& g) {
+    Toggle(*g.P.menu, M::Menu506);
+    g.P.shell->ShowFullScreen(g.P.menu->Checked(M::Menu506));
+}
 }  // namespace
 
 void MenuClick(GameState& g, MenuItem item) {
@@ -105,6 +115,21 @@ void MenuClick(GameState& g, MenuItem item) {
             break;
         case M::Menu203:
             g.P.shell->OpenEditor(EditorKind::Move);
+            break;
+        case M::Menu501:
+            ScaleClick(g, item, 1);
+            break;
+        case M::Menu502:
+            ScaleClick(g, item, 2);
+            break;
+        case M::Menu503:
+            ScaleClick(g, item, 3);
+            break;
+        case M::Menu504:
+            ScaleClick(g, item, 4);
+            break;
+        case M::Menu506:
+            FullScreenClick(g);
             break;
         default:  // top-level menus and separators have no command
             break;

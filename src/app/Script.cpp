@@ -8,11 +8,15 @@
 #include "app/App.h"
 #include "core/StbImage.h"
 #include "platform/Menu.h"
+#include "platform/Services.h"
 
 namespace {
+// The pause key is the window's, not the game's: it never reaches the key states.
+constexpr int kPauseKey = 'P';
+
 constexpr std::pair<std::string_view, int> kKeys[] = {
-    {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"X", VK_X},         {"Z", VK_Z},
-    {"Left", VK_LEFT},   {"Up", VK_UP},         {"Right", VK_RIGHT}, {"Down", VK_DOWN},
+    {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"X", VK_X},       {"Z", VK_Z},      {"Left", VK_LEFT},
+    {"Up", VK_UP},       {"Right", VK_RIGHT},   {"Down", VK_DOWN}, {"P", kPauseKey},
 };
 
 constexpr std::pair<std::string_view, ScriptVerb> kVerbs[] = {
@@ -105,7 +109,7 @@ std::string ParseLine(std::string_view rest, ScriptAction& action) {
         case ScriptVerb::Up:
         case ScriptVerb::Tap: {
             std::string_view key = NextWord(rest);
-            if (key.empty()) return std::string(verb) + " needs a key (Space, Escape, X, Z, Left, Up, Right, Down)";
+            if (key.empty()) return std::string(verb) + " needs a key (Space, Escape, X, Z, Left, Up, Right, Down, P)";
             action.Key = 0;
             for (auto [name, vk] : kKeys)
                 if (name == key) action.Key = vk;
@@ -173,13 +177,16 @@ void ScriptRunner::Run(GameState& g, KeyStateTable& keys, uint64_t servicing) {
         if (a.At < servicing) continue;  // a servicing that has passed unseen
         switch (a.Verb) {
             case ScriptVerb::Down:
-                keys.KeyDown(a.Key);
+            case ScriptVerb::Tap:
+                if (a.Key == kPauseKey)
+                    TogglePause(g);
+                else if (a.Verb == ScriptVerb::Down)
+                    keys.KeyDown(a.Key);
+                else
+                    keys.Tap(a.Key);
                 break;
             case ScriptVerb::Up:
-                keys.KeyUp(a.Key);
-                break;
-            case ScriptVerb::Tap:
-                keys.Tap(a.Key);
+                if (a.Key != kPauseKey) keys.KeyUp(a.Key);
                 break;
             case ScriptVerb::Menu:
                 // A greyed item, or one in a greyed menu, cannot be chosen.
@@ -226,12 +233,12 @@ bool WriteShot(const Surface& crt, const std::filesystem::path& file) {
     const int w = crt.InnerWidth(), h = crt.InnerHeight();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     for (int y = 0; y < h; ++y) {
-        const Color* row = crt.Row(y);
+        const Pixel* row = crt.Row(y);
         for (int x = 0; x < w; ++x) {
             unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
-            p[0] = static_cast<unsigned char>(row[x]);
+            p[0] = static_cast<unsigned char>(row[x] >> 16);
             p[1] = static_cast<unsigned char>(row[x] >> 8);
-            p[2] = static_cast<unsigned char>(row[x] >> 16);
+            p[2] = static_cast<unsigned char>(row[x]);
         }
     }
     if (stbi_write_png(file.string().c_str(), w, h, 3, rgb.data(), w * 3)) return true;

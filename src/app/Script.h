@@ -2,7 +2,8 @@
 // one action a line, "AT ACTION [ARG]" with "#" comments. AT counts the servicings of the window's
 // event queue since start (the first is 1); the actions due at a servicing run, in file order,
 // before that servicing's pending events.
-//   down KEY / up KEY / tap KEY   KEY: Space Escape X Z Left Up Right Down
+//   down KEY / up KEY / tap KEY   KEY: Space Escape X Z Left Up Right Down, or P, the pause key
+//                                 (down or tap pauses play and resumes it, like the key itself)
 //   menu NAME                     a click on that item, only if it and its menu are enabled
 //   shot FILE                     the canvas drawing area (320 x 480) as PNG
 //   state FILE                    the game state as JSON
@@ -52,6 +53,7 @@ public:
     void SetPad(VirtualPad* pad) { pad_ = pad; }
     // Runs every action due at servicing number `servicing`.
     void Run(GameState& g, KeyStateTable& keys, uint64_t servicing);
+    bool Done() const { return next_ >= actions_.size(); }
 
 private:
     void RunPad(const ScriptAction& a);

@@ -90,6 +90,9 @@ struct EffectsDevice {
 struct EventPump {
     virtual ~EventPump() = default;
     virtual void DoEvents() = 0;
+    // Sleeps until the window has something to service (a key, a click, the window shown again):
+    // the paused game waits here instead of polling. A pump with nothing to wait on returns at once.
+    virtual void WaitForEvents() {}
 };
 
 // The player's options, by what they mean. The menu's check marks hold them and the menu table
@@ -117,6 +120,12 @@ struct Shell {
     virtual void OpenEditor(EditorKind kind) = 0;           // returns when the editor is closed
     virtual void EndProgram() = 0;                          // does not return
     virtual void RefreshCanvas() = 0;                       // show Crt's pixels at once
+    // The window's own display, which the game never reads back: the canvas enlarged by a whole
+    // factor (1 to 4), fullscreen, and the pause sign over the frozen picture. A shell without a
+    // window has nothing to show.
+    virtual void ShowScale(int /*factor*/) {}
+    virtual void ShowFullScreen(bool /*on*/) {}
+    virtual void ShowPaused(bool /*paused*/) {}
 };
 
 struct GameState;

@@ -111,6 +111,12 @@ struct DeviceState {
     std::array<uint32_t, 5> JoyButtonBit{0, 1, 2, 4, 8};
 
     ReplayMode Replay = ReplayMode::None;
+
+    // Pause: play stands still between two frames. The game's clock leaves out the time spent
+    // paused, so no timer of the game jumps when play goes on.
+    bool Paused = false;
+    uint32_t PausedTime = 0;  // milliseconds spent paused so far
+    bool MusicHeld = false;   // the pause stopped a playing piece and plays it on afterwards
 };
 
 // Everything a game in progress (and the title and ending around it) keeps between frames.

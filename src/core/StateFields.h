@@ -141,4 +141,5 @@ void VisitState(S& g, V&& v) {
     v("JoyCenterY", g.JoyCenterY);
     v("JoyButtonBit", g.JoyButtonBit);
     v("Replay", g.Replay);
+    v("Paused", g.Paused);
 }

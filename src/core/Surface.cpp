@@ -13,7 +13,7 @@ void Surface::SetSize(int outerWidth, int outerHeight) {
     int w = std::max(0, outerWidth - 2 * border_);
     int h = std::max(0, outerHeight - 2 * border_);
     if (w == innerWidth_ && h == innerHeight_) return;
-    std::vector<Color> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), backColor_);
+    std::vector<Pixel> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), ToPixel(backColor_));
     int cw = std::min(w, innerWidth_);
     int ch = std::min(h, innerHeight_);
     for (int y = 0; y < ch; ++y)
@@ -29,7 +29,7 @@ void Surface::SetBackColor(Color c) {
 }
 
 void Surface::Cls() {
-    std::fill(pixels_.begin(), pixels_.end(), backColor_);
+    std::fill(pixels_.begin(), pixels_.end(), ToPixel(backColor_));
     CurrentX = 0;
     CurrentY = 0;
     Dirty = true;
@@ -38,20 +38,23 @@ void Surface::Cls() {
 void Surface::SetPicture(const Image& image) {
     if (image.Empty()) {
         hasPicture_ = false;
-        std::fill(pixels_.begin(), pixels_.end(), backColor_);
+        std::fill(pixels_.begin(), pixels_.end(), ToPixel(backColor_));
         return;
     }
     if (autoSize_) SetSize(image.Width + 2 * border_, image.Height + 2 * border_);
-    std::fill(pixels_.begin(), pixels_.end(), backColor_);
+    std::fill(pixels_.begin(), pixels_.end(), ToPixel(backColor_));
     int cw = std::min(image.Width, innerWidth_);
     int ch = std::min(image.Height, innerHeight_);
-    for (int y = 0; y < ch; ++y) std::copy_n(&image.Pixels[static_cast<std::size_t>(y) * image.Width], cw, Row(y));
+    for (int y = 0; y < ch; ++y) {
+        const Color* from = &image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width)];
+        std::transform(from, from + cw, Row(y), ToPixel);
+    }
     hasPicture_ = true;
 }
 
 Color Surface::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= innerWidth_ || y >= innerHeight_) return 0;
-    return Row(y)[x];
+    return ToColor(Row(y)[x]);
 }
 
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
@@ -69,14 +72,14 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
 
     const int64_t cols = x1 - x0;
     const bool same = &dst == &src;
-    std::vector<Color> rowCopy;
+    std::vector<Pixel> rowCopy;
     auto blitRow = [&](int64_t by) {
-        const Color* s = src.Row(static_cast<int>(sy + by)) + (sx + x0);
+        const Pixel* s = src.Row(static_cast<int>(sy + by)) + (sx + x0);
         if (same) {
             rowCopy.assign(s, s + cols);
             s = rowCopy.data();
         }
-        Color* d = dst.Row(static_cast<int>(dy + by)) + (dx + x0);
+        Pixel* d = dst.Row(static_cast<int>(dy + by)) + (dx + x0);
         switch (rop) {
             case Rop::Copy:
                 std::copy_n(s, cols, d);
@@ -99,7 +102,7 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
 
 void SetPixelV(Surface& s, int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= s.InnerWidth() || y >= s.InnerHeight()) return;
-    s.Row(y)[x] = c;
+    s.Row(y)[x] = ToPixel(c);
 }
 
 int TextWidth(const Surface& s, std::string_view text) {

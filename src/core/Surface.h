@@ -1,5 +1,5 @@
-// Picture surfaces: the canvas, the background store and the sprite sheets. Pixels are 0x00BBGGRR
-// colours; coordinates are pixels of the drawing area inside the surface's border.
+// Picture surfaces: the canvas, the background store and the sprite sheets. Colours come and go as
+// 0x00BBGGRR values; coordinates are pixels of the drawing area inside the surface's border.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,18 @@ constexpr Color kRed = 0x0000FF;
 constexpr Color kBlue = 0xFF0000;
 constexpr Color kWhite = 0xFFFFFF;  // palette colour 15
 constexpr Color kLightBlue = 0xFFC0C0;
+
+// What a surface keeps: the window system's own 32-bit word, 0xFFRRGGBB, so the window shows the
+// canvas straight from its rows without converting a pixel. Red and blue change places with a
+// colour; the raster operations work on either the same, since they combine the bits one by one.
+using Pixel = uint32_t;
+
+constexpr Pixel ToPixel(Color c) {
+    return 0xFF000000u | (c & 0x00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+}
+constexpr Color ToColor(Pixel p) {
+    return (p & 0x00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+}
 
 // An image from the resources; an empty image (no pixels) is "no picture".
 struct Image {
@@ -54,12 +66,13 @@ public:
     // Set by a print or clear: the canvas is shown at the next servicing of events.
     bool Dirty = false;
 
-    Color* Row(int y) { return &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_)]; }
-    const Color* Row(int y) const {
+    // The drawing area's rows as kept, one after the other with no gap: InnerWidth() pixels each.
+    Pixel* Row(int y) { return &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_)]; }
+    const Pixel* Row(int y) const {
         return &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_)];
     }
     Color PixelAt(int x, int y) const;  // 0 outside the drawing area
-    const std::vector<Color>& Pixels() const { return pixels_; }
+    const std::vector<Pixel>& Pixels() const { return pixels_; }
 
 private:
     int border_;
@@ -68,7 +81,7 @@ private:
     int innerHeight_ = 0;
     Color backColor_ = kBlack;
     bool hasPicture_ = false;
-    std::vector<Color> pixels_;
+    std::vector<Pixel> pixels_;
 };
 
 // Combines the w x h block of src at (sx, sy) into dst at (dx, dy). Pixels falling outside either

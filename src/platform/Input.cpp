@@ -156,5 +156,5 @@ void WaitMs(GameState& g, int32_t n) {
 }
 
 uint32_t ClockNow(GameState& g) {
-    return g.P.clock->Now();
+    return g.P.clock->Now() - g.PausedTime;
 }

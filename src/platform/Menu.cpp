@@ -31,6 +31,15 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     {M::Menu201, "Menu201", "出現エディタ", false, false, false, true},
     {M::Menu202, "Menu202", "敵データ", false, false, false, true},
     {M::Menu203, "Menu203", "敵移動データ", false, false, false, true},
+    // The window's display: the canvas enlarged by a whole factor, and fullscreen. The marks shown
+    // at start-up are the ones kept from the last run (or the command line's).
+    {M::Menu500, "Menu500", "表示", true, false, false, true},
+    {M::Menu501, "Menu501", "1×", false, true, true, true},
+    {M::Menu502, "Menu502", "2×", false, true, false, true},
+    {M::Menu503, "Menu503", "3×", false, true, false, true},
+    {M::Menu504, "Menu504", "4×", false, true, false, true},
+    {M::Menu505, "Menu505", "-", false, false, false, true},
+    {M::Menu506, "Menu506", "フルスクリーン", false, true, false, true},
 }};
 }  // namespace
 

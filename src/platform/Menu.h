@@ -35,6 +35,13 @@ enum class MenuItem : int {
     Menu201,
     Menu202,
     Menu203,
+    Menu500,
+    Menu501,
+    Menu502,
+    Menu503,
+    Menu504,
+    Menu505,
+    Menu506,
     Count
 };
 

@@ -1,5 +1,7 @@
 // Background music on the music device, its watchdog, and the sound effects. Nothing the devices
 // answer is looked at but the watchdog's question: a missing piece or device simply stays silent.
+#include <utility>
+
 #include "platform/Services.h"
 
 void MidiOpen(GameState& g, const std::string& fileName) {
@@ -33,6 +35,19 @@ void Bgm_Check(GameState& g) {
         g.P.music->SeekToStart();
         g.P.music->PlayFromStart();
     }
+}
+
+void HoldMusic(GameState& g) {
+    if (g.P.music->Mode() != MusicMode::Playing) return;
+    // A plain stop, not MidiStop: the piece keeps its repeat. The watchdog does not tick while
+    // paused, so it cannot take the held piece for one that has ended.
+    g.P.music->Stop();
+    g.MusicHeld = true;
+}
+
+void ReleaseMusic(GameState& g) {
+    if (!std::exchange(g.MusicHeld, false)) return;
+    if (g.P.settings->Bgm()) g.P.music->Play();
 }
 
 void PlayWave(GameState& g, const std::vector<uint8_t>& data) {

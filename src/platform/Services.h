@@ -11,6 +11,10 @@ void MidiOpen(GameState& g, const std::string& fileName);
 void MidiPlay(GameState& g, bool repeat);
 void MidiStop(GameState& g);
 void MidiClose(GameState& g);
+// A pause holds a playing piece where it stands and lets it play on afterwards (if "BGM" is still
+// checked); the repeat of the piece is kept.
+void HoldMusic(GameState& g);
+void ReleaseMusic(GameState& g);
 void Bgm_Check(GameState& g);  // the 1000 ms watchdog
 // Plays a sound effect from memory if "効果音" is checked.
 void PlayWave(GameState& g, const std::vector<uint8_t>& data);
@@ -26,6 +30,12 @@ bool JoyStartPressed(GameState& g);
 // The key's state word is non-zero; for Space, a pad's Start held counts as well.
 bool KeyPressed(GameState& g, int vk);
 void WaitMs(GameState& g, int32_t n);
+// The game's clock: the millisecond clock less the time spent paused.
 uint32_t ClockNow(GameState& g);
 // Services the window's event queue once (menu commands, the music watchdog, window messages).
+// When play has been paused, it returns only once play goes on (or the game is left for the title).
 void DoEvents(GameState& g);
+// The pause key (P, or a pad's Start) pauses play and resumes it; losing the window's focus only
+// pauses. Only a game in play (and its ending) pauses; the title and the credits do not.
+void TogglePause(GameState& g);
+void PauseOnFocusLoss(GameState& g);

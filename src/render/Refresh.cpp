@@ -1,4 +1,4 @@
-// Placeholder until this routine is built.
+// Refresh: the canvas reaches the screen at once, painted before this returns.
 #include "render/Render.h"
 
 void RefreshCrt(GameState& g) {

@@ -46,7 +46,9 @@ struct SnapshotShell : FakeShell {
     std::vector<Color> Pixels;
     void RefreshCanvas() override {
         FakeShell::RefreshCanvas();
-        if (Refreshes == At) Pixels = G->Crt.Pixels();
+        if (Refreshes != At) return;
+        Pixels.clear();
+        for (Pixel p : G->Crt.Pixels()) Pixels.push_back(ToColor(p));
     }
 };
 

@@ -61,18 +61,25 @@ SessionResult Session::RunRaw(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStore;
+    // The session's own variables (Env) win over these, and these over the inherited ones. The
+    // window's display choices are kept in the session's own folder, never the user's.
+    std::vector<std::string> envStore = Env;
+    auto named = [&envStore](std::string_view v) {
+        const std::string_view name = v.substr(0, v.find('=') + 1);
+        for (const std::string& e : envStore)
+            if (std::string_view(e).starts_with(name)) return true;
+        return false;
+    };
+    std::vector<std::string> settings{"XDG_CONFIG_HOME=" + (Dir / "config").string()};
+    if (!NoDisplay) settings.insert(settings.end(), {"QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy"});
+    for (const std::string& v : settings)
+        if (!named(v)) envStore.push_back(v);
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
-        if (v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("SDL_AUDIODRIVER=")) continue;
+        if (v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("SDL_AUDIODRIVER=") || named(v)) continue;
         if (NoDisplay && (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY="))) continue;
         envStore.emplace_back(v);
     }
-    if (!NoDisplay) {
-        envStore.emplace_back("QT_QPA_PLATFORM=offscreen");
-        envStore.emplace_back("SDL_AUDIODRIVER=dummy");
-    }
-    envStore.insert(envStore.end(), Env.begin(), Env.end());
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -12,11 +12,11 @@
 //   EXPECT_EQ(st["where"], "game");
 //
 // Every run passes --data-dir s.Dir, --virtual-clock and --seed (s.Seed, default 1) plus any extra
-// arguments, with QT_QPA_PLATFORM=offscreen, SDL_AUDIODRIVER=dummy and s.Env, in the folder s.Dir. A
-// session that does not end by itself within the time-out is killed (ExitCode -1); so every script
-// should end with quit. Put fixture files into s.Dir (s.File("Scores.DAT")) before Run;
-// Session(Session::RealDir) runs on build/bin itself instead of a copy (take care: files written
-// there stay).
+// arguments, with QT_QPA_PLATFORM=offscreen, SDL_AUDIODRIVER=dummy and XDG_CONFIG_HOME=s.Dir/config
+// unless s.Env names them otherwise, in the folder s.Dir. A session that does not end by itself within the time-out is
+// killed (ExitCode -1); so every script should end with quit. Put fixture files into s.Dir (s.File("Scores.DAT"))
+// before Run; Session(Session::RealDir) runs on build/bin itself instead of a copy (take care: files written there
+// stay).
 #pragma once
 
 #include <filesystem>

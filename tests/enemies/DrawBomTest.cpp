@@ -85,7 +85,7 @@ TEST(DrawBomTest, SheetsAndPlacementByExplosionType) {
         DrawBom(f.g);
         SCOPED_TRACE(testing::Message() << "type " << int(c.BomType) << " frame " << c.Frame);
         if (c.Tag == 0) {
-            for (Color p : f.g.Crt.Pixels()) ASSERT_EQ(p, kBlack);
+            for (Pixel p : f.g.Crt.Pixels()) ASSERT_EQ(ToColor(p), kBlack);
             continue;
         }
         int x0 = std::max(c.DrawX, 0);

@@ -241,7 +241,7 @@ TEST_F(StageScriptTest, StageChangeResetsTheShipAndShowsABlackScreen) {
         h.MessageTime = 99;
         h.MyPowerPic.SetBackColor(kRed);
         h.Crt.SetBackColor(kBlack);
-        h.Crt.Row(100)[100] = kWhite;
+        SetPixelV(h.Crt, 100, 100, kWhite);
         h.Enemy[3].Mode = 1;
         SetStage(h, {Rec(248, 0)});
         h.StageData[0].Counter = 5;  // record 0 then waits after the change

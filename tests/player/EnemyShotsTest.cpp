@@ -106,7 +106,7 @@ TEST(MoveEnemyShotsTest, UnknownKindsAreSkipped) {
         EXPECT_FLOAT_EQ(b.X, 150);
         EXPECT_EQ(b.Flag, 1);
         EXPECT_FLOAT_EQ(f.g.MyPower, 10);
-        for (Color p : f.g.Crt.Pixels()) ASSERT_EQ(p, kBlack);
+        for (Pixel p : f.g.Crt.Pixels()) ASSERT_EQ(ToColor(p), kBlack);
     }
 }
 

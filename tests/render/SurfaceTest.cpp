@@ -95,3 +95,29 @@ TEST(PrintTest, HudLineOfFiftyTwoCharactersFitsAndLeavesGapsUntouched) {
     EXPECT_GT(lit, 200);
     EXPECT_TRUE(s.Dirty);
 }
+
+// The surfaces keep the window system's own 32-bit words (0xFFRRGGBB), so the window draws the
+// canvas from its rows as they are; every way of putting a colour there stores the same word, and
+// the colour reads back unchanged.
+TEST(SurfaceTest, RowsHoldTheWindowSystemsWordsOfTheColours) {
+    struct Case {
+        Color color;
+        Pixel word;
+    } cases[] = {
+        {kBlack, 0xFF000000}, {kRed, 0xFFFF0000}, {kBlue, 0xFF0000FF}, {0x123456, 0xFF563412}, {kWhite, 0xFFFFFFFF}};
+    for (const Case& c : cases) {
+        Surface s(4, 3);
+        s.SetBackColor(c.color);
+        EXPECT_EQ(s.Row(2)[3], c.word) << std::hex << c.color;
+        Surface p(4, 3);
+        SetPixelV(p, 1, 1, c.color);
+        EXPECT_EQ(p.Row(1)[1], c.word);
+        Surface pic(1, 1);
+        pic.SetPicture(Image{2, 2, std::vector<Color>(4, c.color)});
+        EXPECT_EQ(pic.Row(1)[1], c.word);
+        Surface copy(2, 2);
+        BitBlt(copy, 0, 0, 2, 2, pic, 0, 0, Rop::Copy);
+        EXPECT_EQ(copy.PixelAt(1, 1), c.color);
+        EXPECT_EQ(ToColor(ToPixel(c.color)), c.color);
+    }
+}

@@ -70,6 +70,8 @@ struct FakeShell : Shell {
     void OpenEditor(EditorKind kind) override { Editors.push_back(kind); }
     void EndProgram() override { Ended = true; }
     void RefreshCanvas() override { ++Refreshes; }
+    std::vector<bool> PauseSigns;  // each showing (true) and taking away (false) of the pause sign
+    void ShowPaused(bool paused) override { PauseSigns.push_back(paused); }
 };
 
 // A game wired to fakes. ProgramDir is a fresh temporary folder unless one is given.

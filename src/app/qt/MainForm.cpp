@@ -2,65 +2,92 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
-#include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int kBorder = 2;
 constexpr int kCanvasWidth = 320;
 constexpr int kCanvasHeight = 480;
+
+// The surface's rows seen as the window system's own image: no copy, no conversion.
+QImage CanvasImage(const Surface& crt) {
+    return QImage(reinterpret_cast<const uchar*>(crt.Row(0)), crt.InnerWidth(), crt.InnerHeight(),
+                  crt.InnerWidth() * static_cast<int>(sizeof(Pixel)), QImage::Format_RGB32);
+}
+
+QSize BorderedSize(int factor) {
+    return {kCanvasWidth * factor + 2 * kBorder, kCanvasHeight * factor + 2 * kBorder};
+}
 }  // namespace
 
-// The picture is kept in the window system's own pixel format, so showing it is a plain copy: an image
-// in another format would be converted on every refresh, on a pool of threads, many times a second.
-CrtView::CrtView(QWidget* parent) : QWidget(parent), picture_(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32) {
-    picture_.fill(Qt::black);
-    setFixedSize(kCanvasWidth + 2 * kBorder, kCanvasHeight + 2 * kBorder);
+CrtView::CrtView(QWidget* parent) : QWidget(parent) {
+    setFixedSize(BorderedSize(1));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CrtView::Show(const Surface& crt, bool now) {
-    using namespace std::chrono;
-    constexpr auto kDisplayRefresh = milliseconds(15);
-    const auto since = steady_clock::now() - lastShown_;
-    if (since < kDisplayRefresh) {
-        if (!waiting_)
-            QTimer::singleShot(duration_cast<milliseconds>(kDisplayRefresh - since) + milliseconds(1), this, [this] {
-                if (waiting_) Show(*waiting_, false);
-            });
-        waiting_ = &crt;
-        return;
-    }
-    waiting_ = nullptr;
-    lastShown_ = steady_clock::now();
-    Take(crt);
+    crt_ = crt.InnerWidth() > 0 && crt.InnerHeight() > 0 ? &crt : nullptr;
     if (now)
         repaint();
     else
         update();
 }
 
-void CrtView::Take(const Surface& crt) {
-    // 0x00BBGGRR becomes 0xFFRRGGBB: red and blue change places.
-    const int w = std::min(crt.InnerWidth(), kCanvasWidth);
-    const int h = std::min(crt.InnerHeight(), kCanvasHeight);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(picture_.scanLine(y));
-        const Color* row = crt.Row(y);
-        for (int x = 0; x < w; ++x) {
-            const Color c = row[x];
-            line[x] = 0xFF000000u | (c & 0x00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
-        }
+void CrtView::SetScale(int factor) {
+    scale_ = factor;
+    if (!fullScreen_) setFixedSize(BorderedSize(factor));
+    update();
+}
+
+void CrtView::SetFullScreen(bool on) {
+    fullScreen_ = on;
+    if (on) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(BorderedSize(scale_));
     }
+    update();
+}
+
+void CrtView::SetPaused(bool paused) {
+    paused_ = paused;
+    update();
+}
+
+QRect CrtView::CanvasRect() const {
+    if (!fullScreen_) return {kBorder, kBorder, kCanvasWidth * scale_, kCanvasHeight * scale_};
+    const int factor = std::max(1, std::min(width() / kCanvasWidth, height() / kCanvasHeight));
+    const QSize size(kCanvasWidth * factor, kCanvasHeight * factor);
+    return {QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size};
 }
 
 void CrtView::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    const QRect canvas = CanvasRect();
+    if (fullScreen_) {
+        for (const QRect& margin : QRegion(rect()).subtracted(canvas)) p.fillRect(margin, Qt::black);
+    } else {
+        PaintBorder(p);
+    }
+    // Without smooth scaling the painter repeats each pixel into its block, and on a screen of
+    // two device pixels a point it does the same: the picture is never blurred.
+    if (crt_)
+        p.drawImage(canvas, CanvasImage(*crt_));
+    else
+        p.fillRect(canvas, Qt::black);
+    if (paused_) PaintPauseSign(p, canvas);
+}
+
+void CrtView::PaintBorder(QPainter& p) {
     const int w = width(), h = height();
     // The classic sunken edge: shadow above and left, light below and right, two lines deep.
     p.setPen(QColor(128, 128, 128));
@@ -75,7 +102,20 @@ void CrtView::paintEvent(QPaintEvent*) {
     p.setPen(QColor(212, 208, 200));
     p.drawLine(1, h - 2, w - 2, h - 2);
     p.drawLine(w - 2, 1, w - 2, h - 2);
-    p.drawImage(kBorder, kBorder, picture_);
+}
+
+// A dark band across the middle of the frozen picture with the word in it; the rest of the
+// picture stays as it was.
+void CrtView::PaintPauseSign(QPainter& p, const QRect& canvas) {
+    const int factor = canvas.width() / kCanvasWidth;
+    const QRect band(canvas.left(), canvas.top() + (kCanvasHeight / 2 - 24) * factor, canvas.width(), 48 * factor);
+    p.fillRect(band, QColor(0, 0, 0, 192));
+    QFont font = p.font();
+    font.setPixelSize(22 * factor);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(band, Qt::AlignCenter, QString::fromUtf8("一時停止  PAUSE"));
 }
 
 MainForm::MainForm(KeyStateTable& keys) : keys_(keys) {
@@ -84,9 +124,35 @@ MainForm::MainForm(KeyStateTable& keys) : keys_(keys) {
     crt_ = new CrtView(this);
     setCentralWidget(crt_);
     setFocusPolicy(Qt::StrongFocus);
-    // The client area holds the 324 x 484 canvas below the menu bar, whatever the frame is.
-    const QSize client(crt_->width(), crt_->height() + menuBar()->sizeHint().height());
-    setFixedSize(client);
+    SetScale(1);
+}
+
+void MainForm::SetScale(int factor) {
+    crt_->SetScale(factor);
+    if (isFullScreen()) return;  // the window takes the factor when fullscreen ends
+    // The client area holds the bordered canvas below the menu bar, whatever the frame is.
+    const QSize canvas = BorderedSize(factor);
+    setFixedSize(canvas.width(), canvas.height() + menuBar()->sizeHint().height());
+}
+
+void MainForm::SetFullScreen(bool on) {
+    if (on == isFullScreen()) return;
+    if (on) {
+        windowPos_ = pos();
+        menuBar()->hide();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        crt_->SetFullScreen(true);
+        showFullScreen();
+        // Without a window manager to honour the request, take the screen ourselves.
+        if (const QScreen* s = screen()) setGeometry(s->geometry());
+    } else {
+        crt_->SetFullScreen(false);
+        menuBar()->show();
+        showNormal();
+        SetScale(crt_->Scale());
+        move(windowPos_);
+    }
 }
 
 void MainForm::BuildMenus() {
@@ -157,6 +223,20 @@ int VirtualKeyOf(int qtKey) {
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {
+    // The window's own keys, none of them one the game reads: P pauses, F11 and Alt+Enter switch
+    // fullscreen (as its menu item does, at the next servicing).
+    const int key = event->key();
+    if (key == Qt::Key_P) {
+        if (!event->isAutoRepeat()) ++pauseKeys_;
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_F11 ||
+        ((key == Qt::Key_Return || key == Qt::Key_Enter) && (event->modifiers() & Qt::AltModifier))) {
+        if (!event->isAutoRepeat()) clicks_.push_back(MenuItem::Menu506);
+        event->accept();
+        return;
+    }
     if (int vk = VirtualKeyOf(event->key())) {
         if (!event->isAutoRepeat()) keys_.KeyDown(vk);
         event->accept();
@@ -166,6 +246,10 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainForm::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_P) {
+        event->accept();
+        return;
+    }
     if (int vk = VirtualKeyOf(event->key())) {
         if (!event->isAutoRepeat()) keys_.KeyUp(vk);
         event->accept();
@@ -182,6 +266,10 @@ void MainForm::closeEvent(QCloseEvent* event) {
 
 void MainForm::changeEvent(QEvent* event) {
     // Keys released while another window had the focus never reach us; forget them.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) keys_.ReleaseAll();
+    // And play pauses: the player is looking elsewhere.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        keys_.ReleaseAll();
+        focusLost_ = true;
+    }
     QMainWindow::changeEvent(event);
 }

@@ -3,10 +3,9 @@
 // next servicing of the event queue, so game code never runs inside the toolkit's event handlers.
 #pragma once
 
-#include <QImage>
 #include <QMainWindow>
 #include <array>
-#include <chrono>
+#include <utility>
 #include <vector>
 
 #include "core/Surface.h"
@@ -15,25 +14,34 @@
 
 class QAction;
 
-// The visible canvas: a 320 x 480 drawing area inside a 2-pixel sunken border.
+// The visible canvas: the 320 x 480 drawing area enlarged by a whole factor, every game pixel an
+// exact N x N block, inside a 2-pixel sunken border; in fullscreen, the largest whole factor that
+// fits, centred on black, with no border. The pixels are the canvas surface's own rows, drawn as
+// they are kept: showing a picture converts nothing and copies nothing before the painter.
 class CrtView : public QWidget {
 public:
     explicit CrtView(QWidget* parent);
-    // Takes the surface's current pixels; `now` paints them before returning. The screen gets at
-    // most one picture a display refresh: one that comes sooner is shown when that time is up, at
-    // the next servicing of events, so the last picture always reaches the screen.
+    // Shows the surface's current pixels: `now` paints them before returning; otherwise they are
+    // painted at this servicing of events (pictures drawn over before then are never shown).
     void Show(const Surface& crt, bool now);
-    const QImage& Picture() const { return picture_; }
+    void SetScale(int factor);
+    int Scale() const { return scale_; }
+    void SetFullScreen(bool on);
+    void SetPaused(bool paused);
+    // Where the drawing area lands in the widget, and at what factor.
+    QRect CanvasRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Take(const Surface& crt);
+    void PaintBorder(QPainter& p);
+    void PaintPauseSign(QPainter& p, const QRect& canvas);
 
-    QImage picture_;
-    std::chrono::steady_clock::time_point lastShown_{};
-    const Surface* waiting_ = nullptr;  // a picture held back until the display refresh is up
+    const Surface* crt_ = nullptr;
+    int scale_ = 1;
+    bool fullScreen_ = false;
+    bool paused_ = false;
 };
 
 class MainForm : public QMainWindow {
@@ -43,6 +51,14 @@ public:
     explicit MainForm(KeyStateTable& keys);
 
     CrtView* Crt() const { return crt_; }
+    // The window's display: the client area fits the canvas at `factor` plus the menu bar.
+    void SetScale(int factor);
+    // Fullscreen hides the menu bar; leaving it brings back the window's factor and position.
+    void SetFullScreen(bool on);
+    // P presses since the last call (the pause key is the window's, not the game's).
+    int TakePauseKeys() { return std::exchange(pauseKeys_, 0); }
+    // Whether the window lost the focus since the last call.
+    bool TakeFocusLoss() { return std::exchange(focusLost_, false); }
     QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
     // Menu commands chosen since the last call, in order.
     std::vector<MenuItem> TakeClicks();
@@ -64,6 +80,9 @@ private:
     std::array<QAction*, static_cast<std::size_t>(MenuItem::Count)> actions_{};
     std::vector<MenuItem> clicks_;
     bool closeRequested_ = false;
+    int pauseKeys_ = 0;
+    bool focusLost_ = false;
+    QPoint windowPos_;  // where the window stood before fullscreen
 };
 
 // The Windows virtual-key code of a Qt key, or 0 for keys the game has no code for.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
+#include <QSettings>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -34,6 +35,8 @@ struct Options {
     std::string Record;
     std::string Replay;
     bool Verify = false;
+    std::optional<std::string> Scale;  // checked by hand: anything but 1 to 4 is a usage error
+    bool FullScreen = false;
 };
 
 std::filesystem::path ExecutableDir(const char* argv0) {
@@ -101,6 +104,11 @@ std::optional<MenuItem> DigestOption(const std::string& mode) {
     return std::nullopt;
 }
 
+std::optional<int> ScaleOption(const std::string& text) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return text[0] - '0';
+    return std::nullopt;
+}
+
 // Reads the options; an exit status when the program is to end at once (help, bad options).
 std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     CLI::App cli{"Quilmare, a vertical-scrolling shoot-'em-up", "quilmare"};
@@ -123,6 +131,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     auto* replay = cli.add_option("--replay", opt.Replay, "Watch the replay FILE in the window");
     cli.add_flag("--verify", opt.Verify, "With --replay: check the replay with no window and no sound, then end")
         ->needs(replay);
+    cli.add_option("--scale", opt.Scale, "Show the canvas enlarged N times (1 to 4) for this run");
+    cli.add_flag("--fullscreen", opt.FullScreen, "Start fullscreen for this run");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help
@@ -130,6 +140,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     } catch (const CLI::ParseError& e) {
         // One line a script can read, and the status of a usage error.
         std::cerr << "quilmare: " << e.what() << "\n";
+        return 2;
+    }
+    if (opt.Scale && !ScaleOption(*opt.Scale)) {
+        std::cerr << "quilmare: --scale takes 1, 2, 3 or 4, not '" << *opt.Scale << "'\n";
         return 2;
     }
     return std::nullopt;
@@ -223,7 +237,12 @@ int RunProgram(int argc, char** argv) {
     MainForm form(keys);
     QtMenuMarks menu(form);
     MenuSettings settings(menu);
-    QtShell shell(form, *g, keys, scripted);
+    // The display as it was left last time, unless the command line says otherwise for this run.
+    QSettings prefs(QStringLiteral("quilmare"), QStringLiteral("quilmare"));
+    DisplayChoice display = LoadDisplayChoice(prefs);
+    if (opt.Scale) display.Scale = *ScaleOption(*opt.Scale);
+    if (opt.FullScreen) display.FullScreen = true;
+    QtShell shell(form, *g, keys, scripted, &prefs);
     QtEventPump events(form, *g, keys, std::move(script), servicings);
     AudioOut audio({UserPadMappings(), VirtualPadAsked()});
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
@@ -247,8 +266,13 @@ int RunProgram(int argc, char** argv) {
     replays.Attach(*g);
     if (watch) replays.Watch(std::move(*watch));
 
+    constexpr MenuItem kScaleItems[] = {MenuItem::Menu501, MenuItem::Menu502, MenuItem::Menu503, MenuItem::Menu504};
+    for (int factor = 1; factor <= 4; ++factor) menu.SetChecked(kScaleItems[factor - 1], factor == display.Scale);
+    menu.SetChecked(MenuItem::Menu506, display.FullScreen);
+    form.SetScale(display.Scale);
     form.show();
     form.CentreOnScreen();
+    if (display.FullScreen) form.SetFullScreen(true);
     QCoreApplication::processEvents();  // let the window appear before the title slides in
     form.setFocus();
     try {

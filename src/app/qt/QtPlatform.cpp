@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <cstdio>
 #include <iostream>
 
 #include "app/App.h"
 #include "editors/qt/EditorWindows.h"
+#include "platform/Services.h"
 
 bool QtMenuMarks::Checked(MenuItem item) {
     return form_.Action(item)->isChecked();
@@ -54,6 +56,34 @@ void QtShell::RefreshCanvas() {
     form_.Crt()->Show(g_.Crt, true);
 }
 
+namespace {
+constexpr auto kScaleKey = "display/scale";
+constexpr auto kFullScreenKey = "display/fullscreen";
+}  // namespace
+
+DisplayChoice LoadDisplayChoice(QSettings& prefs) {
+    DisplayChoice choice;
+    bool ok = false;
+    const int scale = prefs.value(kScaleKey, 1).toInt(&ok);
+    if (ok && scale >= 1 && scale <= 4) choice.Scale = scale;  // anything else found there means 1
+    choice.FullScreen = prefs.value(kFullScreenKey).toString() == QStringLiteral("true");
+    return choice;
+}
+
+void QtShell::ShowScale(int factor) {
+    form_.SetScale(factor);
+    if (prefs_) prefs_->setValue(kScaleKey, factor);
+}
+
+void QtShell::ShowFullScreen(bool on) {
+    form_.SetFullScreen(on);
+    if (prefs_) prefs_->setValue(kFullScreenKey, on);
+}
+
+void QtShell::ShowPaused(bool paused) {
+    form_.Crt()->SetPaused(paused);
+}
+
 void QtEventPump::DoEvents() {
     ++servicings_;
     if (script_) script_->Run(g_, keys_, servicings_);
@@ -63,6 +93,13 @@ void QtEventPump::DoEvents() {
         g_.Crt.Dirty = false;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    for (int n = form_.TakePauseKeys(); n > 0; --n) TogglePause(g_);
+    if (form_.TakeFocusLoss()) PauseOnFocusLoss(g_);
     for (MenuItem item : form_.TakeClicks()) MenuClick(g_, item);
     if (form_.CloseRequested()) Form_Unload(g_);
+}
+
+void QtEventPump::WaitForEvents() {
+    if (script_ && !script_->Done()) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

@@ -10,6 +10,8 @@
 #include "app/qt/MainForm.h"
 #include "core/State.h"
 
+class QSettings;
+
 // Thrown by EndProgram and caught by the program's entry: the running loops are left at once and
 // nothing after the point of exit runs.
 struct ProgramEnd {};
@@ -40,20 +42,33 @@ private:
     KeyStateTable& table_;
 };
 
+// The window's display choices kept between runs: the factor and fullscreen, in the user's config
+// folder ($XDG_CONFIG_HOME/quilmare/quilmare.conf).
+struct DisplayChoice {
+    int Scale = 1;
+    bool FullScreen = false;
+};
+DisplayChoice LoadDisplayChoice(QSettings& prefs);
+
 class QtShell : public Shell {
 public:
-    QtShell(MainForm& form, GameState& g, KeyStateTable& keys, bool scripted)
-        : form_(form), g_(g), keys_(keys), scripted_(scripted) {}
+    // `prefs`, when given, keeps each display choice made from the menu for the next run.
+    QtShell(MainForm& form, GameState& g, KeyStateTable& keys, bool scripted, QSettings* prefs = nullptr)
+        : form_(form), g_(g), keys_(keys), scripted_(scripted), prefs_(prefs) {}
     void ShowMessage(const std::string& text) override;
     void OpenEditor(EditorKind kind) override;
     [[noreturn]] void EndProgram() override;
     void RefreshCanvas() override;
+    void ShowScale(int factor) override;
+    void ShowFullScreen(bool on) override;
+    void ShowPaused(bool paused) override;
 
 private:
     MainForm& form_;
     GameState& g_;
     KeyStateTable& keys_;
     bool scripted_;
+    QSettings* prefs_;
 };
 
 class QtEventPump : public EventPump {
@@ -63,6 +78,8 @@ public:
                 uint64_t& servicings)
         : form_(form), g_(g), keys_(keys), script_(std::move(script)), servicings_(servicings) {}
     void DoEvents() override;
+    // Blocks until the window has an event; a script with actions still to come never waits.
+    void WaitForEvents() override;
     uint64_t Servicings() const { return servicings_; }
 
 private:

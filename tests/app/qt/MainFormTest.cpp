@@ -81,7 +81,14 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   "[Editor]",
                                   "出現エディタ",
                                   "敵データ",
-                                  "敵移動データ"};
+                                  "敵移動データ",
+                                  "[表示]",
+                                  "1×",
+                                  "2×",
+                                  "3×",
+                                  "4×",
+                                  "-",
+                                  "フルスクリーン"};
     EXPECT_EQ(shown, want);
 
     for (const MenuItemInfo& info : MenuItems()) {
@@ -229,5 +236,170 @@ TEST(MainForm, OpensCentredOnTheScreenUnlessMaximised) {
     big.form->setWindowState(Qt::WindowMaximized);
     big.form->CentreOnScreen();
     EXPECT_EQ(big.form->pos(), QPoint(7, 9));
+}
+
+// A canvas with a different colour in every pixel of a small patch, and a few far corners.
+void PaintPattern(Surface& canvas) {
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) SetPixelV(canvas, 100 + x, 200 + y, static_cast<Color>(0x10203 * (x + 8 * y + 1)));
+    SetPixelV(canvas, 0, 0, kRed);
+    SetPixelV(canvas, 319, 479, kBlue);
+}
+
+// Every game pixel of the pattern is an exact factor x factor block at `origin` of the picture.
+void ExpectBlocks(const QImage& shown, const Surface& canvas, QPoint origin, int factor) {
+    int wrong = 0;
+    for (int y : {0, 479})
+        for (int x : {0, 319})
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx)
+                    wrong += shown.pixel(origin.x() + x * factor + dx, origin.y() + y * factor + dy) !=
+                             ToPixel(canvas.PixelAt(x, y));
+    for (int y = 200; y < 208; ++y)
+        for (int x = 100; x < 108; ++x)
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx)
+                    wrong += shown.pixel(origin.x() + x * factor + dx, origin.y() + y * factor + dy) !=
+                             ToPixel(canvas.PixelAt(x, y));
+    EXPECT_EQ(wrong, 0) << "factor " << factor;
+}
+
+TEST(MainForm, EachFactorShowsEveryGamePixelAsAnExactBlockAndTheWindowFitsIt) {
+    WindowGame w;
+    PaintPattern(w.t->Crt);
+    w.form->show();
+    for (int factor : {2, 3, 1, 4}) {
+        w.shell->ShowScale(factor);
+        w.shell->RefreshCanvas();
+        QApplication::processEvents();
+        const int menuHeight = w.form->menuBar()->height();
+        EXPECT_EQ(w.form->size(), QSize(320 * factor + 4, 480 * factor + 4 + menuHeight)) << factor;
+        EXPECT_EQ(w.form->Crt()->geometry(), QRect(0, menuHeight, 320 * factor + 4, 480 * factor + 4)) << factor;
+        ExpectBlocks(w.form->Crt()->grab().toImage(), w.t->Crt, QPoint(2, 2), factor);
+    }
+}
+
+// On a screen of two device pixels a point, 1x is 320 x 480 points, each game pixel 2 x 2 device
+// pixels of its own colour: no blur at the edges between them.
+TEST(MainForm, TwoDevicePixelsAPointGiveCrispBlocks) {
+    WindowGame w;
+    PaintPattern(w.t->Crt);
+    w.shell->RefreshCanvas();
+    CrtView* crt = w.form->Crt();
+    QImage device(crt->size() * 2, QImage::Format_RGB32);
+    device.setDevicePixelRatio(2);
+    crt->render(&device);
+    ExpectBlocks(device, w.t->Crt, QPoint(4, 4), 2);
+}
+
+// A refresh reaches the screen before it returns, however soon after the one before; a print or
+// clear at the next servicing.
+TEST(MainForm, ARefreshIsOnTheScreenAtOnce) {
+    WindowGame w;
+    w.form->show();
+    QApplication::processEvents();
+    auto onScreen = [&](int x, int y) {
+        QImage shown = w.form->screen()->grabWindow(w.form->winId()).toImage();
+        const QPoint at = w.form->Crt()->mapTo(w.form.get(), QPoint(2 + x, 2 + y));
+        return shown.pixel(at) & 0xFFFFFFu;
+    };
+    for (Color c : {kRed, kBlue, kWhite, kRed}) {
+        w.t->Crt.SetBackColor(c);
+        w.t->Crt.Dirty = false;
+        w.shell->RefreshCanvas();
+        EXPECT_EQ(onScreen(10, 10), ToPixel(c) & 0xFFFFFFu) << std::hex << c;
+    }
+    w.t->Crt.SetBackColor(0x123456);  // a clear: shown at the servicing
+    w.events->DoEvents();
+    EXPECT_EQ(onScreen(319, 479), ToPixel(0x123456) & 0xFFFFFFu);
+}
+
+TEST(MainForm, ThePauseSignLiesOverTheFrozenPictureAndLeavesTheRestAsItWas) {
+    WindowGame w;
+    PaintPattern(w.t->Crt);
+    for (int y = 0; y < 480; ++y) SetPixelV(w.t->Crt, 50, y, 0x00FF00);
+    w.shell->ShowScale(2);
+    w.shell->RefreshCanvas();
+    const QImage before = w.form->Crt()->grab().toImage();
+    w.shell->ShowPaused(true);
+    const QImage paused = w.form->Crt()->grab().toImage();
+    // The band across the middle (rows 216 to 263 of the canvas) carries white letters and dims
+    // what lies under it (the green line at x = 50); everything above and below it is the picture
+    // unchanged.
+    int white = 0, dimmed = 0;
+    for (int y = 2 + 216 * 2; y < 2 + 264 * 2; ++y) {
+        for (int x = 2; x < 2 + 640; ++x) white += paused.pixelColor(x, y).lightness() > 200;
+        const int green = paused.pixelColor(2 + 100, y).green();
+        dimmed += green > 0 && green < 0xFF;
+    }
+    EXPECT_GT(white, 500);
+    EXPECT_EQ(dimmed, 96);
+    EXPECT_EQ(paused.copy(0, 0, 644, 2 + 216 * 2), before.copy(0, 0, 644, 2 + 216 * 2));
+    EXPECT_EQ(paused.copy(0, 2 + 264 * 2, 644, 964 - (2 + 264 * 2)),
+              before.copy(0, 2 + 264 * 2, 644, 964 - (2 + 264 * 2)));
+    w.shell->ShowPaused(false);
+    EXPECT_EQ(w.form->Crt()->grab().toImage(), before);
+}
+
+TEST(MainForm, FullscreenCentresTheLargestWholeFactorOnBlackAndLeavingItRestoresTheWindow) {
+    WindowGame w;
+    PaintPattern(w.t->Crt);
+    w.shell->ShowScale(2);
+    w.form->show();
+    w.form->move(30, 40);
+    QApplication::processEvents();
+    const QSize windowed = w.form->size();
+    const QPoint where = w.form->pos();
+
+    w.shell->ShowFullScreen(true);
+    w.shell->RefreshCanvas();
+    QApplication::processEvents();
+    const QRect screen = w.form->screen()->geometry();
+    EXPECT_TRUE(w.form->isFullScreen());
+    EXPECT_FALSE(w.form->menuBar()->isVisible());
+    CrtView* crt = w.form->Crt();
+    EXPECT_EQ(crt->size(), screen.size());
+    const int factor = std::max(1, std::min(screen.width() / 320, screen.height() / 480));
+    const QRect canvas = crt->CanvasRect();
+    EXPECT_EQ(canvas.size(), QSize(320 * factor, 480 * factor));
+    EXPECT_EQ(canvas.center(), crt->rect().center());
+    const QImage shown = crt->grab().toImage();
+    ExpectBlocks(shown, w.t->Crt, canvas.topLeft(), factor);
+    for (QPoint margin :
+         {QPoint(0, 0), QPoint(canvas.left() - 1, canvas.center().y()), QPoint(shown.width() - 1, shown.height() - 1)})
+        if (!canvas.contains(margin)) {
+            EXPECT_EQ(shown.pixel(margin), 0xFF000000u) << margin.x() << "," << margin.y();
+        }
+
+    w.shell->ShowFullScreen(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.form->isFullScreen());
+    EXPECT_TRUE(w.form->menuBar()->isVisible());
+    EXPECT_EQ(w.form->size(), windowed);
+    EXPECT_EQ(w.form->pos(), where);
+}
+
+// P, F11 and Alt+Enter are the window's: they never reach the game's key states. P is a pause
+// request at the next servicing; F11 and Alt+Enter choose the fullscreen item.
+TEST(MainForm, WindowKeysAreKeptFromTheGame) {
+    WindowGame w;
+    w.t->Where = Scene::Game;
+    auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false) {
+        QKeyEvent down(QEvent::KeyPress, key, mods, QString(), repeat);
+        QApplication::sendEvent(w.form.get(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, QString(), repeat);
+        QApplication::sendEvent(w.form.get(), &up);
+    };
+    press(Qt::Key_P);
+    press(Qt::Key_P, Qt::NoModifier, true);  // a held key does not flicker the pause
+    EXPECT_EQ(w.t.Keys.GetAsyncKeyState('P'), 0);
+    EXPECT_EQ(w.form->TakePauseKeys(), 1);
+
+    std::vector<MenuItem> want{M::Menu506, M::Menu506, M::Menu506};
+    press(Qt::Key_F11);
+    press(Qt::Key_Return, Qt::AltModifier);
+    press(Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+    press(Qt::Key_Return);  // Enter alone is nothing
+    EXPECT_EQ(w.form->TakeClicks(), want);
 }
 }  // namespace

@@ -1,0 +1,116 @@
+// The window's display and the pause, end to end: the pause freezes play and lets it go on, the
+// display choices are kept between runs and the command line overrides them for one run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "e2e/Session.h"
+
+namespace {
+using nlohmann::json;
+
+// Every value that moves during play.
+const char* const kMoving[] = {"BgScrollY", "AppearPos", "AppearWait", "Enemy",          "EneShot",
+                               "MyShot",    "Star",      "MyX",        "FrameStartTime", "MessageTime"};
+
+std::string Config(const Session& s) {
+    return s.ReadFile("config/quilmare/quilmare.conf");
+}
+}  // namespace
+
+TEST(PauseSession, PStopsEverythingThatMovesAndPlayGoesOnAfterTheSecondP) {
+    Session s;
+    SessionResult r = s.Run(
+        "5 tap Space\n"
+        "300 down X\n"
+        "400 tap P\n"
+        "401 state paused.json\n"
+        "402 down Right   # held while paused: the ship does not move\n"
+        "450 state later.json\n"
+        "500 tap P\n"
+        "520 state going.json\n"
+        "521 quit\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    json paused = s.State("paused.json"), later = s.State("later.json"), going = s.State("going.json");
+    ASSERT_EQ(paused["where"], "game");
+    EXPECT_EQ(paused["Paused"], true);
+    EXPECT_EQ(later["Paused"], true);
+    EXPECT_EQ(going["Paused"], false);
+    // The test means something only if things were on the move.
+    int alive = 0;
+    for (const json& e : paused["Enemy"]) alive += e["Mode"] != 0;
+    ASSERT_GT(alive, 0);
+    for (const char* name : kMoving) EXPECT_EQ(paused[name], later[name]) << name;
+    EXPECT_EQ(paused["Clock"], later["Clock"]);
+    for (const char* name : {"BgScrollY", "Star", "MyX", "AppearWait", "FrameStartTime"})
+        EXPECT_NE(later[name], going[name]) << name;
+    EXPECT_GT(going["MyX"].get<int>(), later["MyX"].get<int>());
+}
+
+TEST(PauseSession, TheTitleDoesNotPause) {
+    Session s;
+    SessionResult r = s.Run(
+        "10 tap P\n"
+        "12 state title.json\n"
+        "13 quit\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(s.State("title.json")["Paused"], false);
+}
+
+TEST(DisplaySession, TheChosenFactorAndFullscreenAreKeptForTheNextRun) {
+    Session s;
+    SessionResult first = s.Run(
+        "2 state start.json\n"
+        "3 menu Menu503\n"
+        "4 menu Menu506\n"
+        "5 state chosen.json\n"
+        "6 quit\n");
+    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    json start = s.State("start.json"), chosen = s.State("chosen.json");
+    // With nothing kept yet: 1x, not fullscreen; the game's own options as always.
+    EXPECT_EQ(start["Menu"]["Menu501"]["Checked"], true);
+    EXPECT_EQ(start["Menu"]["Menu506"]["Checked"], false);
+    EXPECT_EQ(start["Menu"]["Menu002"]["Checked"], true);
+    for (const char* item : {"Menu501", "Menu502", "Menu504"}) EXPECT_EQ(chosen["Menu"][item]["Checked"], false);
+    EXPECT_EQ(chosen["Menu"]["Menu503"]["Checked"], true);
+    EXPECT_EQ(chosen["Menu"]["Menu506"]["Checked"], true);
+
+    SessionResult second = s.Run("2 state kept.json\n3 menu Menu506\n4 quit\n");
+    ASSERT_EQ(second.ExitCode, 0) << second.Err;
+    json kept = s.State("kept.json");
+    EXPECT_EQ(kept["Menu"]["Menu503"]["Checked"], true);
+    EXPECT_EQ(kept["Menu"]["Menu506"]["Checked"], true);
+
+    // The command line holds for its run only: what is kept stays (fullscreen was left above).
+    SessionResult third = s.Run("2 state override.json\n3 quit\n", {"--scale", "2", "--fullscreen"});
+    ASSERT_EQ(third.ExitCode, 0) << third.Err;
+    json override = s.State("override.json");
+    EXPECT_EQ(override["Menu"]["Menu502"]["Checked"], true);
+    EXPECT_EQ(override["Menu"]["Menu503"]["Checked"], false);
+    EXPECT_EQ(override["Menu"]["Menu506"]["Checked"], true);
+    const std::string conf = Config(s);
+    EXPECT_NE(conf.find("scale=3"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("fullscreen=false"), std::string::npos) << conf;
+}
+
+TEST(DisplaySession, AKeptChoiceThatMakesNoSenseMeansOneTimes) {
+    Session s;
+    std::filesystem::create_directories(s.File("config/quilmare"));
+    std::ofstream(s.File("config/quilmare/quilmare.conf")) << "[display]\nscale=9\nfullscreen=maybe\n";
+    SessionResult r = s.Run("2 state start.json\n3 quit\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    json start = s.State("start.json");
+    EXPECT_EQ(start["Menu"]["Menu501"]["Checked"], true);
+    EXPECT_EQ(start["Menu"]["Menu506"]["Checked"], false);
+}
+
+TEST(DisplaySession, AScaleOtherThanOneToFourIsAUsageError) {
+    for (const char* bad : {"0", "5", "x", "2.5", "", "-1", "22"}) {
+        Session s;
+        SessionResult r = s.Run("1 quit\n", {"--scale", bad});
+        EXPECT_EQ(r.ExitCode, 2) << bad;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+        EXPECT_NE(r.Err.find("--scale"), std::string::npos) << r.Err;
+    }
+}
