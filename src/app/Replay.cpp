@@ -52,11 +52,12 @@ public:
 };
 
 // Values that do not decide how play goes on: clock readings, the frame rate, the high scores
-// read from Scores.DAT, the music's bookkeeping and the replay's own mode.
+// read from Scores.DAT, the music's bookkeeping, the replay's own mode and the pause (which only
+// freezes play).
 const std::set<std::string_view>& UnplayedFields() {
     static const std::set<std::string_view> names{
         "HiScoreTable", "HiScore",     "FrameStartTime", "FrameEndTime", "FrameWorkTime", "FrameTime",
-        "Fps",          "FpsNextTime", "FpsNowTime",     "BgmRepeat",    "Replay"};
+        "Fps",          "FpsNextTime", "FpsNowTime",     "BgmRepeat",    "Replay",        "Paused"};
     return names;
 }
 
@@ -243,6 +244,8 @@ struct ReplayPump : EventPump {
         }
         feed.Servicing(g);
     }
+    // A pause while watching services the window alone; the recording goes on after it.
+    EventPump& Window() override { return own ? own->Window() : *this; }
     Feed& feed;
     GameState& g;
     EventPump* own;
@@ -445,6 +448,8 @@ struct ReplayDesk::Devices {
             rec.Runs.Add(e);
             if (++rec.Frame % kCheckpointFrames == 0) rec.Checkpoints.push_back(TakeCheckpoint(g, rec.Frame));
         }
+        // The servicings of a pause are not recorded: play stands still through them.
+        EventPump& Window() override { return own->Window(); }
         EventPump* own;
         GameState& g;
         Recording& rec;

@@ -93,6 +93,9 @@ struct EventPump {
     // Sleeps until the window has something to service (a key, a click, the window shown again):
     // the paused game waits here instead of polling. A pump with nothing to wait on returns at once.
     virtual void WaitForEvents() {}
+    // The window's own servicing beneath any pump that stands in front of it (a recording, a
+    // replay): the servicings of a pause are not play, so nothing in front of the window sees them.
+    virtual EventPump& Window() { return *this; }
 };
 
 // The player's options, by what they mean. The menu's check marks hold them and the menu table

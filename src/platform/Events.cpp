@@ -19,9 +19,10 @@ void HoldWhilePaused(GameState& g) {
     const uint32_t start = g.P.clock->Now();
     HoldMusic(g);
     g.P.shell->ShowPaused(true);
+    EventPump& window = g.P.events->Window();
     while (g.Paused && !g.ReturnToTitle) {
-        g.P.events->WaitForEvents();
-        g.P.events->DoEvents();
+        window.WaitForEvents();
+        window.DoEvents();
         HoldMusic(g);  // "BGM" checked again while paused starts the piece; hold it once more
     }
     g.Paused = false;

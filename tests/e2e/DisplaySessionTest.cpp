@@ -114,3 +114,30 @@ TEST(DisplaySession, AScaleOtherThanOneToFourIsAUsageError) {
         EXPECT_NE(r.Err.find("--scale"), std::string::npos) << r.Err;
     }
 }
+
+// A pause only freezes play: a game recorded with pauses in it (keys moved while paused too)
+// replays to the same score, without the pauses.
+TEST(PauseSession, AGameWithPausesRecordedReplaysToItsScore) {
+    Session s;
+    SessionResult r = s.Run(
+        "5 tap Space\n"
+        "7 down X\n"
+        "8 down Right\n"
+        "200 tap P\n"
+        "210 up Right\n"
+        "211 down Left\n"
+        "260 tap P\n"
+        "500 tap P\n"
+        "540 tap P\n"
+        "700 tap Escape\n"
+        "720 state after.json\n"
+        "730 quit\n",
+        {"--record", "game.qrp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const int score = s.State("after.json")["Score"];
+    EXPECT_GT(score, 0);
+    s.NoDisplay = true;
+    SessionResult v = s.RunRaw({"--data-dir", s.Dir.string(), "--replay", "game.qrp", "--verify"});
+    EXPECT_EQ(v.ExitCode, 0) << v.Out << v.Err;
+    EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(score) + "\n");
+}
