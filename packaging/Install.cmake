@@ -8,12 +8,8 @@
 #   <prefix>/share/icons/hicolor/NxN/apps/<id>.png   icons drawn by artgen
 #   <prefix>/share/man/man6/quilmare.6.gz            the manual page, from quilmare.6.scd
 #   <prefix>/share/doc/quilmare/                     copyright and changelog
-include(GNUInstallDirs)
-
+# The folders themselves are chosen in Layout.cmake, before the program is built.
 set(QUILMARE_APP_ID org.quilmare.Quilmare)
-set(QUILMARE_INSTALL_GAMESDIR games CACHE STRING "Folder under the prefix for the program (Debian keeps games in games/)")
-set(QUILMARE_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/games/quilmare
-    CACHE STRING "Folder under the prefix for the game's read-only files")
 set(QUILMARE_MAINTAINER "Quilmare Team <team@quilmare.org>" CACHE STRING "Maintainer named in the .deb")
 
 set(QUILMARE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -36,5 +36,6 @@ int32_t* HiScoreField(GameState& g);
 // A designer's try-out (invincible, or started part-way into a stage): its score is not a player's
 // and is never entered among the high scores.
 bool TryOut(GameState& g);
-// Removes what a save killed half-way left beside Scores.DAT and the table files.
+// Removes what a save killed half-way left beside Scores.DAT and the saved tables, in the
+// player's folder.
 void RemoveStaleSaves(GameState& g);

@@ -1,4 +1,4 @@
-// Scores.DAT beside the program: four little-endian 32-bit high scores, Easy, Normal, Hard and
+// Scores.DAT in the player's folder: four little-endian 32-bit high scores, Easy, Normal, Hard and
 // score attack, in the file's first 16 bytes. Anything after them is not ours and is kept.
 #include <algorithm>
 #include <array>
@@ -12,8 +12,9 @@ namespace {
 constexpr std::size_t kScoresSize = 16;
 constexpr const char* kScoresNotSaved = "ハイスコアを保存出来ませんでした";
 
+// Empty when the player has no folder: the table then stays in memory for the run.
 std::filesystem::path ScoresPath(const GameState& g) {
-    return g.P.ProgramDir / "Scores.DAT";
+    return g.P.UserDir.empty() ? std::filesystem::path() : g.P.UserDir / "Scores.DAT";
 }
 
 int32_t GetLe32(const uint8_t* p) {
@@ -45,8 +46,10 @@ bool TryOut(GameState& g) {
 }
 
 void RemoveStaleSaves(GameState& g) {
+    // Saves go only to the player's folder, so that is the only place they can have left anything.
+    if (g.P.UserDir.empty()) return;
     for (const char* table : {kStage1File, kStage2File, kStage3File, kAttackFile, kEnemyDataFile, kEneMoveFile})
-        RemoveStaleTemporaries(g.P.ProgramDir / table);
+        RemoveStaleTemporaries(g.P.UserDir / table);
     RemoveStaleTemporaries(ScoresPath(g));
 }
 
@@ -55,10 +58,14 @@ void ReadHiScores(GameState& g) {
     if (g.HiScoresUnsaved) return;
     std::array<uint8_t, kScoresSize> bytes{};
     auto path = ScoresPath(g);
+    if (path.empty()) return;
     std::string why;
     std::optional<std::vector<uint8_t>> head = ReadFileHead(path, kScoresSize, &why);
     if (!head) {
-        std::cerr << "quilmare: " << path.string() << " cannot be read (" << why << "); high scores start at 0\n";
+        // A player's own folder starts without one: that is a first game, not a fault.
+        std::error_code ec;
+        if (g.P.UserDir == g.P.ProgramDir || std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            std::cerr << "quilmare: " << path.string() << " cannot be read (" << why << "); high scores start at 0\n";
     } else {
         std::copy(head->begin(), head->end(), bytes.begin());
         if (head->size() < kScoresSize)
@@ -72,6 +79,7 @@ void ReadHiScores(GameState& g) {
 
 bool WriteHiScores(GameState& g) {
     auto path = ScoresPath(g);
+    if (path.empty()) return true;  // said once at start-up
     std::array<uint8_t, kScoresSize> bytes{};
     PutLe32(&bytes[0], g.HiScoreTable.EasyHi);
     PutLe32(&bytes[4], g.HiScoreTable.NormalHi);

@@ -345,7 +345,7 @@ ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame) {
     return ReplayCheckpoint{frame, g.Score, g.MyPower, PlayStateHash(g)};
 }
 
-std::vector<ReplayTable> PlayedTables(const std::filesystem::path& dir, uint8_t startMode) {
+std::vector<ReplayTable> PlayedTables(const GamePaths& paths, uint8_t startMode) {
     std::vector<std::string> names;
     if (const StagePlan* plan = PlanForStartMode(startMode)) {
         names.push_back(plan->Table);
@@ -356,16 +356,16 @@ std::vector<ReplayTable> PlayedTables(const std::filesystem::path& dir, uint8_t 
     names.push_back(kEneMoveFile);
     std::vector<ReplayTable> tables;
     for (const std::string& name : names) {
-        auto bytes = ReadWholeFile(dir / name, kReplayFileLimit);
+        auto bytes = ReadWholeFile(UserOrProgramFile(paths.UserDir, paths.ProgramDir, name), kReplayFileLimit);
         tables.push_back(
             ReplayTable{name, Sha256(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>())});
     }
     return tables;
 }
 
-std::optional<std::string> TablesChanged(const Replay& replay, const std::filesystem::path& dir) {
+std::optional<std::string> TablesChanged(const Replay& replay, const GamePaths& paths) {
     for (const ReplayGame& game : replay.Games) {
-        const std::vector<ReplayTable> now = PlayedTables(dir, game.Start.StartMode);
+        const std::vector<ReplayTable> now = PlayedTables(paths, game.Start.StartMode);
         if (now.size() != game.Tables.size())
             return "the replay does not list the tables its game reads (" + std::to_string(now.size()) + ")";
         for (std::size_t i = 0; i < now.size(); ++i) {
@@ -379,7 +379,7 @@ std::optional<std::string> TablesChanged(const Replay& replay, const std::filesy
 }
 
 std::filesystem::path LastReplayFile(const GameState& g) {
-    return g.P.ProgramDir / "last.qrp";
+    return g.P.UserDir.empty() ? std::filesystem::path() : g.P.UserDir / "last.qrp";
 }
 
 std::string GameVersion() {
@@ -496,7 +496,7 @@ void ReplayDesk::Record(GameState& g, void (*game)(GameState&)) {
     Devices::Recording& rec = devices_->Rec;
     const uint32_t seed = g.P.Seed ? *g.P.Seed : TimeOfDaySeed();
     ReplayGame recorded;
-    recorded.Tables = PlayedTables(g.P.ProgramDir, g.StartMode);
+    recorded.Tables = PlayedTables({g.P.ProgramDir, g.P.UserDir, g.P.ConfigDir}, g.StartMode);
     recorded.Start = CaptureStart(g, seed);
 
     struct Restore {
@@ -543,15 +543,14 @@ void ReplayDesk::Play(GameState& g, void (*game)(GameState&), const Replay& repl
     }
 }
 
-int VerifyReplay(const std::filesystem::path& file, const std::filesystem::path& dataDir, std::ostream& out,
-                 std::ostream& err) {
+int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std::ostream& out, std::ostream& err) {
     std::string why;
     std::optional<Replay> replay = ReadReplay(file, why);
     if (!replay) {
         err << "quilmare: " << file.string() << ": " << why << "\n";
         return 2;
     }
-    if (auto changed = TablesChanged(*replay, dataDir)) {
+    if (auto changed = TablesChanged(*replay, paths)) {
         err << "quilmare: " << file.string() << ": " << *changed << "\n";
         return 2;
     }
@@ -568,8 +567,10 @@ int VerifyReplay(const std::filesystem::path& file, const std::filesystem::path&
         p.effects = &quiet.Sound;
         p.menu = &menu;
         p.shell = &quiet.Window;
-        p.ProgramDir = dataDir;
-        g->Resources.SetDirectory(dataDir);
+        p.ProgramDir = paths.ProgramDir;
+        p.UserDir = paths.UserDir;
+        p.ConfigDir = paths.ConfigDir;
+        g->Resources.SetDirectory(paths.ProgramDir);
         try {
             PlayRecordedGame(*g, recorded, GameMain, nullptr, nullptr, nullptr);
         } catch (const ReplayDesync& d) {

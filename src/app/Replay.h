@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GamePaths.h"
 #include "app/ReplayFile.h"
 #include "core/State.h"
 
@@ -22,12 +23,12 @@ inline constexpr uint32_t kCheckpointFrames = 60;
 uint64_t PlayStateHash(const GameState& g);
 ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame);
 
-// The table files a game in `startMode` reads, with their digests as they are in `dir` now (a
-// missing file has the digest of no bytes).
-std::vector<ReplayTable> PlayedTables(const std::filesystem::path& dir, uint8_t startMode);
-// Nothing when every table of every game is in `dir` as recorded; otherwise the first table that
-// differs, as one line naming it.
-std::optional<std::string> TablesChanged(const Replay& replay, const std::filesystem::path& dir);
+// The table files a game in `startMode` reads, with their digests as they are now: the player's
+// saved copy where there is one, else the game's own (a missing file has the digest of no bytes).
+std::vector<ReplayTable> PlayedTables(const GamePaths& paths, uint8_t startMode);
+// Nothing when every table of every game is as recorded; otherwise the first table that differs,
+// as one line naming it.
+std::optional<std::string> TablesChanged(const Replay& replay, const GamePaths& paths);
 
 // A replay that stopped agreeing with its game: where and what differs.
 struct ReplayDesync {
@@ -66,15 +67,15 @@ private:
     std::optional<Replay> watch_;
 };
 
-// --replay FILE --verify: plays every game of the file headless against the tables in `dataDir`,
+// --replay FILE --verify: plays every game of the file headless against the tables of `paths`,
 // as fast as the machine allows, and writes nothing. Prints "replay: ok, score N" for each game on
 // `out` and returns 0; a game that goes another way prints "replay: desync at frame F: ..." and
 // returns 3; a file that is no usable replay, or tables changed since, gives one line on `err`
 // and 2.
-int VerifyReplay(const std::filesystem::path& file, const std::filesystem::path& dataDir, std::ostream& out,
-                 std::ostream& err);
+int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std::ostream& out, std::ostream& err);
 
-// Where the last game's replay is kept: the program's directory for now, beside Scores.DAT.
+// Where the last game's replay is kept: the player's folder, beside Scores.DAT; empty (nothing
+// kept) when the player has no folder.
 std::filesystem::path LastReplayFile(const GameState& g);
 
 // The game version written into replays.

@@ -144,7 +144,8 @@ struct ReplayDeck {
     virtual bool RunGame(GameState& g, void (*game)(GameState&)) = 0;
 };
 
-// Everything the core reaches outside through, plus where the program's files are.
+// Everything the core reaches outside through, plus where the program's files are and where the
+// player's go.
 struct Platform {
     Clock* clock = nullptr;
     Keyboard* keys = nullptr;
@@ -156,7 +157,16 @@ struct Platform {
     Settings* settings = nullptr;
     Shell* shell = nullptr;
     ReplayDeck* replays = nullptr;  // none: games are neither recorded nor replayed
+    // The game's own files (tables, pictures, music, sound effects, staff names); never written to
+    // once the game is installed.
     std::filesystem::path ProgramDir;
+    // The player's files: Scores.DAT, the tables an editor saves (played instead of the game's
+    // own, see UserOrProgramFile), replays. Installed, $XDG_DATA_HOME/quilmare; from the build
+    // folder or with --data-dir, ProgramDir itself. Empty when no such folder could be had: the
+    // scores then last as long as the run.
+    std::filesystem::path UserDir;
+    // The player's settings: $XDG_CONFIG_HOME/quilmare installed, else ProgramDir (not made here).
+    std::filesystem::path ConfigDir;
     std::optional<uint32_t> Seed;  // fixed seed for every game start (scripted sessions)
     // A designer's try-out: every game starts its first stage at this appearance record, with
     // the scroll, the timers and the background as they would be there.

@@ -295,3 +295,9 @@ int RemoveStaleTemporaries(const fs::path& given) {
     }
     return removed;
 }
+
+fs::path UserOrProgramFile(const fs::path& userDir, const fs::path& programDir, const fs::path& name) {
+    std::error_code ec;
+    if (!userDir.empty() && fs::exists(fs::symlink_status(userDir / name, ec))) return userDir / name;
+    return programDir / name;
+}

@@ -42,6 +42,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& f
 std::optional<std::vector<uint8_t>> ReadFileHead(const std::filesystem::path& file, std::size_t size,
                                                  std::string* why = nullptr);
 
+// A file the player may keep a copy of (a table saved from an editor): that copy in userDir when
+// there is one, else the game's own in programDir. An empty userDir has no copies.
+std::filesystem::path UserOrProgramFile(const std::filesystem::path& userDir, const std::filesystem::path& programDir,
+                                        const std::filesystem::path& name);
+
 // Replaces `file` with `bytes` at once. A link is followed, so the file it names is replaced and
 // the link stays; an existing file keeps its permissions; something there that is not a regular
 // file is never replaced. On failure the old file is as it was, the temporary file is gone and

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/Devices.h"
+#include "core/Files.h"
 #include "core/Records.h"
 #include "core/Resources.h"
 #include "core/Surface.h"
@@ -202,15 +204,26 @@ struct PlayState {
 // A routine that needs only some groups takes just those; the editors take an EditorScope.
 struct GameState : TableState, SurfaceState, DeviceState, PlayState, EditorClipboards {};
 
-// What the table editors work on and nothing more: the tables, their clipboards, the folder of
+// What the table editors work on and nothing more: the tables, their clipboards, the folders of
 // the table files and the start mode that chooses the appearance file.
 struct EditorScope {
     // Not explicit: the shell hands the editors its whole state, and they keep only this view.
-    EditorScope(GameState& g) : T(g), Clipboards(g), ProgramDir(g.P.ProgramDir), StartMode(g.StartMode) {}
+    EditorScope(GameState& g)
+        : T(g), Clipboards(g), ProgramDir(g.P.ProgramDir), UserDir(g.P.UserDir), StartMode(g.StartMode) {}
     TableState& T;
     EditorClipboards& Clipboards;
     const std::filesystem::path& ProgramDir;
+    const std::filesystem::path& UserDir;
     const uint8_t& StartMode;
+
+    // A table is loaded from the player's saved copy when there is one, else from the game's own
+    // file, the one the game plays.
+    std::filesystem::path TableToLoad(const std::string& name) const {
+        return UserOrProgramFile(UserDir, ProgramDir, name);
+    }
+    // A table is saved into the player's folder, so an installed game's own files are never
+    // touched; the bare name, which the editors refuse to save to, when the player has no folder.
+    std::filesystem::path TableToSave(const std::string& name) const { return UserDir / name; }
 };
 
 // A fresh uniform random number in [0, 1).

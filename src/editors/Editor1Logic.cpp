@@ -26,8 +26,8 @@ bool StageNoNamesSomething(int16_t no) {
 void Editor1Logic::Form_Load() {
     // The designer sees the file, not whatever the last game left in the table: a save right after
     // opening then writes back exactly what was read.
-    if (std::filesystem::path file = StageFile("loaded"); !file.empty())
-        LoadTableFile(form_, file, g_.T.StageData, kStageFileSize, ReadStageTable);
+    if (std::string name = StageFile("loaded"); !name.empty())
+        LoadTableFile(form_, g_.TableToLoad(name), g_.T.StageData, kStageFileSize, ReadStageTable);
     ShowRecord();
 }
 
@@ -106,24 +106,22 @@ void Editor1Logic::Command3_Click() {
     if (!refusals.Empty()) form_.Report(refusals.Message("Record " + IntText(k) + ": not every box was applied."));
 }
 
-std::filesystem::path Editor1Logic::StageFile(const char* action) {
+std::string Editor1Logic::StageFile(const char* action) {
     std::string name = StageFileName(TableMode());
-    if (name.empty()) {
+    if (name.empty())
         form_.Report("No appearance file belongs to start mode " + IntText(TableMode()) + "; nothing was " + action +
                      ".");
-        return {};
-    }
-    return g_.ProgramDir / name;
+    return name;
 }
 
 void Editor1Logic::Command1_Click() {
-    std::filesystem::path file = StageFile("loaded");
-    if (file.empty()) return;
-    if (LoadTableFile(form_, file, g_.T.StageData, kStageFileSize, ReadStageTable)) ShowRecord();
+    std::string name = StageFile("loaded");
+    if (name.empty()) return;
+    if (LoadTableFile(form_, g_.TableToLoad(name), g_.T.StageData, kStageFileSize, ReadStageTable)) ShowRecord();
 }
 
 void Editor1Logic::Command2_Click() {
-    std::filesystem::path file = StageFile("saved");
-    if (file.empty()) return;
-    SaveTableFile(form_, file, g_.T.StageData, kStageFileSize, WriteStageTable);
+    std::string name = StageFile("saved");
+    if (name.empty()) return;
+    SaveTableFile(form_, g_.TableToSave(name), g_.T.StageData, kStageFileSize, WriteStageTable);
 }

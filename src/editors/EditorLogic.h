@@ -25,7 +25,8 @@ public:
 private:
     void ShowRecord();
     void MarkNo(int16_t no);
-    std::filesystem::path StageFile(const char* action);
+    // The start mode's appearance file name; empty (and said) when the mode has none.
+    std::string StageFile(const char* action);
     EditorScope g_;
     EditorForm& form_;
     std::optional<uint8_t> chosenMode_;

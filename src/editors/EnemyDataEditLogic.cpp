@@ -62,7 +62,7 @@ void EnemyDataEditLogic::Command2_Click() {
 }
 
 void EnemyDataEditLogic::Command3_Click() {
-    SaveTableFile(form_, g_.ProgramDir / kEnemyDataFile, g_.T.EnemyType, kEnemyTypeFileSize, WriteEnemyTypeTable);
+    SaveTableFile(form_, g_.TableToSave(kEnemyDataFile), g_.T.EnemyType, kEnemyTypeFileSize, WriteEnemyTypeTable);
     LoadData();
 }
 
@@ -108,5 +108,5 @@ void EnemyDataEditLogic::MarkMoveNo(uint8_t moveNo) {
 }
 
 bool EnemyDataEditLogic::ReadFile() {
-    return LoadTableFile(form_, g_.ProgramDir / kEnemyDataFile, g_.T.EnemyType, kEnemyTypeFileSize, ReadEnemyTypeTable);
+    return LoadTableFile(form_, g_.TableToLoad(kEnemyDataFile), g_.T.EnemyType, kEnemyTypeFileSize, ReadEnemyTypeTable);
 }

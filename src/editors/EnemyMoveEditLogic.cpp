@@ -184,7 +184,7 @@ void EnemyMoveEditLogic::Command9_Click() {
 }
 
 void EnemyMoveEditLogic::Command3_Click() {
-    SaveTableFile(form_, g_.ProgramDir / kEneMoveFile, g_.T.EneMove, kEneMoveFileSize, WriteEneMoveTable);
+    SaveTableFile(form_, g_.TableToSave(kEneMoveFile), g_.T.EneMove, kEneMoveFileSize, WriteEneMoveTable);
 }
 
 void EnemyMoveEditLogic::Command4_Click() {
@@ -192,5 +192,5 @@ void EnemyMoveEditLogic::Command4_Click() {
 }
 
 bool EnemyMoveEditLogic::ReadFile() {
-    return LoadTableFile(form_, g_.ProgramDir / kEneMoveFile, g_.T.EneMove, kEneMoveFileSize, ReadEneMoveTable);
+    return LoadTableFile(form_, g_.TableToLoad(kEneMoveFile), g_.T.EneMove, kEneMoveFileSize, ReadEneMoveTable);
 }

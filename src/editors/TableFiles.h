@@ -33,10 +33,13 @@ bool GuardedWrite(Write write, std::string& reason) {
     }
 }
 
-// Why `file` must not be written over with a table of `size` bytes: it is there, but it is not a
-// regular file or is shorter than a table. Empty when a save may go ahead: no file yet, or a table
+// Why `file` must not be written over with a table of `size` bytes: it names no folder, or it is
+// there but is not a regular file or is shorter than a table. Empty when a save may go ahead: no file yet, or a table
 // (a longer file keeps its extra bytes).
 inline std::string SaveRefusal(const std::filesystem::path& file, std::size_t size) {
+    // A bare name has no folder to go to: the player has none (see EditorScope::TableToSave), and
+    // the table is not to land wherever the program happened to be started.
+    if (!file.has_parent_path()) return "there is no folder of the player's to keep it in";
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (ec || !std::filesystem::exists(status)) return {};

@@ -65,7 +65,7 @@ void LoadFirstStage(GameState& g) {
 
 void LoadStagePlan(GameState& g, const StagePlan& plan) {
     g.B_Crt.SetPicture(plan.Background.empty() ? EmptyImage() : g.Resources.Load(plan.Background));
-    ReadStageTable(g.P.ProgramDir / plan.Table, g.StageData);
+    ReadStageTable(UserOrProgramFile(g.P.UserDir, g.P.ProgramDir, plan.Table), g.StageData);
     MidiOpen(g, plan.Music);
     MidiPlay(g, true);
 }
@@ -126,8 +126,9 @@ void StageInit(GameState& g) {
     FillShotDir(g);
     FillStars(g, 11);
 
-    ReadEnemyTypeTable(g.P.ProgramDir / kEnemyDataFile, g.EnemyType);
-    ReadEneMoveTable(g.P.ProgramDir / kEneMoveFile, g.EneMove);
+    // A table the player saved from an editor is played instead of the game's own.
+    ReadEnemyTypeTable(UserOrProgramFile(g.P.UserDir, g.P.ProgramDir, kEnemyDataFile), g.EnemyType);
+    ReadEneMoveTable(UserOrProgramFile(g.P.UserDir, g.P.ProgramDir, kEneMoveFile), g.EneMove);
 
     LoadFirstStage(g);
 }

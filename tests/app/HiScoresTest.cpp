@@ -89,7 +89,7 @@ TEST(HiScores, SaveCreatesAMissingOrShortFileWholly) {
 TEST(HiScores, AFailedSaveSaysSoAndLeavesTheOldFile) {
     TestGame t;
     auto dir = t.Dir / "gone";
-    t->P.ProgramDir = dir;  // a folder that does not exist: nothing can be written there
+    t->P.UserDir = dir;  // a folder that does not exist: nothing can be written there
     t->HiScoreTable = {1, 2, 3, 4};
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(WriteHiScores(t.g()));
@@ -184,6 +184,35 @@ TEST(HiScores, ASaveWritesExactlyTheFileItReplaces) {
         EXPECT_EQ(bytes.substr(0, 16), Le32(1) + Le32(2) + Le32(3) + Le32(4)) << c.name;
         EXPECT_TRUE(bytes.substr(16) == tail) << c.name;
     }
+}
+
+TEST(HiScores, APlayersOwnFolderIsUsedApartFromTheGamesFilesAndStartsSilently) {
+    TestGame t;
+    t->P.UserDir = t.Dir / "user";
+    std::filesystem::create_directory(t->P.UserDir);
+    WriteAll(t.Dir / "Scores.DAT", Le32(9) + Le32(9) + Le32(9) + Le32(9));  // the game's folder: not read
+    t->HiScoreTable = {5, 6, 7, 8};
+    ::testing::internal::CaptureStderr();
+    ReadHiScores(t.g());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // no scores yet: a first game
+    EXPECT_EQ(t->HiScoreTable.EasyHi, 0);
+    t->HiScoreTable = {1, 2, 3, 4};
+    ASSERT_TRUE(WriteHiScores(t.g()));
+    EXPECT_EQ(ReadAll(t->P.UserDir / "Scores.DAT"), Le32(1) + Le32(2) + Le32(3) + Le32(4));
+    EXPECT_EQ(ReadAll(t.Dir / "Scores.DAT"), Le32(9) + Le32(9) + Le32(9) + Le32(9));
+}
+
+TEST(HiScores, WithNoPlayersFolderTheScoresLastInMemory) {
+    TestGame t;
+    t->P.UserDir.clear();
+    t->HiScoreTable = {1, 2, 3, 4};
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(WriteHiScores(t.g()));
+    ReadHiScores(t.g());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // said once, at start-up
+    EXPECT_EQ(t->HiScoreTable.NormalHi, 2);
+    EXPECT_EQ(t->HiScoreTable.AttackHi, 4);
+    EXPECT_FALSE(std::filesystem::exists(t.Dir / "Scores.DAT"));
 }
 
 // Which field a game reads and writes back.

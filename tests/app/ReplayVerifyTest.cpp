@@ -34,7 +34,7 @@ Verified Verify(const Replay& replay, const fs::path& dir = BuiltProgramDir()) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ostringstream out, err;
-    const int status = VerifyReplay(file, dir, out, err);
+    const int status = VerifyReplay(file, OneFolder(dir), out, err);
     fs::remove(file);
     return {status, out.str(), err.str()};
 }

@@ -55,30 +55,26 @@ SessionResult Session::RunRaw(const std::vector<std::string>& args) {
     const auto errFile = Dir / ("session" + std::to_string(run) + ".err");
 
     // Everything the child needs is built before fork: after it, only plain system calls.
-    const std::string program = ProgramPath().string();
+    const std::string program = Program.string();
     std::vector<std::string> argStore{program};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // The session's own variables (Env) win over these, and these over the inherited ones. The
-    // window's display choices are kept in the session's own folder, never the user's.
-    std::vector<std::string> envStore = Env;
-    auto named = [&envStore](std::string_view v) {
-        const std::string_view name = v.substr(0, v.find('=') + 1);
-        for (const std::string& e : envStore)
-            if (std::string_view(e).starts_with(name)) return true;
-        return false;
-    };
-    std::vector<std::string> settings{"XDG_CONFIG_HOME=" + (Dir / "config").string()};
-    if (!NoDisplay) settings.insert(settings.end(), {"QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy"});
-    for (const std::string& v : settings)
-        if (!named(v)) envStore.push_back(v);
-    for (char** e = environ; *e; ++e) {
-        std::string_view v(*e);
-        if (v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("SDL_AUDIODRIVER=") || named(v)) continue;
-        if (NoDisplay && (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY="))) continue;
-        envStore.emplace_back(v);
+    // Changes to the inherited environment, a later one winning: the session's own defaults (the
+    // window's display choices kept in the session's own folder, never the user's), then Env.
+    std::vector<std::string> changes{"XDG_CONFIG_HOME=" + (Dir / "config").string()};
+    if (NoDisplay)
+        changes.insert(changes.end(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SDL_AUDIODRIVER"});
+    else
+        changes.insert(changes.end(), {"QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy"});
+    changes.insert(changes.end(), Env.begin(), Env.end());
+    auto nameOf = [](std::string_view v) { return v.substr(0, v.find('=')); };
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    for (const std::string& c : changes) {
+        std::erase_if(envStore, [&](const std::string& v) { return nameOf(v) == nameOf(c); });
+        if (c.find('=') != std::string::npos) envStore.push_back(c);
     }
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());

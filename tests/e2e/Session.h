@@ -26,6 +26,10 @@
 
 #include "core/Surface.h"
 
+// The built program and its directory.
+std::filesystem::path ProgramPath();
+std::filesystem::path ProgramDirectory();
+
 struct SessionResult {
     int ExitCode = -1;  // -1: killed at the time-out or by a signal
     std::string Out;    // stdout
@@ -46,7 +50,9 @@ public:
     std::filesystem::path Dir;  // the program's directory of the run, and its working folder
     uint32_t Seed = 1;
     int TimeoutSeconds = 120;
-    std::vector<std::string> Env;  // more NAME=VALUE settings for the program's environment
+    std::filesystem::path Program = ProgramPath();  // the executable to run (an installed copy, say)
+    // Changes to the inherited environment: "NAME=VALUE" sets NAME, a bare "NAME" removes it.
+    std::vector<std::string> Env;
     // Runs with no display at all: DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM and SDL_AUDIODRIVER
     // are all taken out of the environment, as on a machine with no desktop.
     bool NoDisplay = false;
@@ -68,7 +74,3 @@ private:
     bool ownDir_ = false;
     int runs_ = 0;
 };
-
-// The built program and its directory.
-std::filesystem::path ProgramPath();
-std::filesystem::path ProgramDirectory();

@@ -58,6 +58,8 @@ TestGame::TestGame(std::filesystem::path programDir) {
     p.settings = &Settings;
     p.shell = &Shell;
     p.ProgramDir = Dir;
+    p.UserDir = Dir;
+    p.ConfigDir = Dir;
     p.Seed = 1234;
     G->Resources.SetDirectory(Dir);
     G->Rng.seed(1234);

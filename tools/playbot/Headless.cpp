@@ -46,6 +46,8 @@ Headless::Headless(const GameSetup& setup) : quiet_(std::make_unique<Quiet>()), 
     p.settings = &settings_;
     p.shell = &quiet_->Window;
     p.ProgramDir = setup.DataDir;
+    p.UserDir = setup.DataDir;
+    p.ConfigDir = setup.DataDir;
     p.Seed = setup.Seed;
     g_->Resources.SetDirectory(setup.DataDir);
     MenuClick(*g_, DifficultyItem(setup.Difficulty));

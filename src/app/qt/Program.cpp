@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QSettings>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "app/App.h"
+#include "app/GamePaths.h"
 #include "app/Replay.h"
 #include "app/Script.h"
 #include "app/Trace.h"
@@ -39,20 +41,15 @@ struct Options {
     bool FullScreen = false;
 };
 
+const char* ProcessEnv(const char* name) {
+    return std::getenv(name);
+}
+
 std::filesystem::path ExecutableDir(const char* argv0) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     return exe.parent_path();
-}
-
-// The folder as a plain absolute path ("/games/q", not "/games/q/." or "q/../q"): the music's open
-// command is built from it.
-std::filesystem::path ProgramDirOption(const std::string& dir) {
-    std::error_code ec;
-    auto path = std::filesystem::weakly_canonical(dir, ec);
-    if (ec) path = std::filesystem::absolute(dir, ec).lexically_normal();
-    return path;
 }
 
 // Reads and checks the script before anything is shown; nullptr and a line on stderr if it is bad.
@@ -76,11 +73,11 @@ std::unique_ptr<ScriptRunner> LoadScript(const std::string& file) {
 
 // A replay to watch, read and checked against the tables before anything is shown; nothing and a
 // line on stderr if it cannot be played.
-std::optional<Replay> LoadReplay(const std::string& file, const std::filesystem::path& dir) {
+std::optional<Replay> LoadReplay(const std::string& file, const GamePaths& paths) {
     std::string why;
     std::optional<Replay> replay = ReadReplay(file, why);
     if (replay) {
-        if (auto changed = TablesChanged(*replay, dir)) {
+        if (auto changed = TablesChanged(*replay, paths)) {
             why = *changed;
             replay.reset();
         }
@@ -109,10 +106,22 @@ std::optional<int> ScaleOption(const std::string& text) {
     return std::nullopt;
 }
 
-// Reads the options; an exit status when the program is to end at once (help, bad options).
+// A usage error in one line a script can read: what was wrong, and where to look.
+int UsageError(const CLI::Error& e) {
+    std::string what = e.what();
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    std::cerr << "quilmare: " << what << " (see quilmare --help)\n";
+    return 2;
+}
+
+// Reads the options; an exit status when the program is to end at once (help, version, a usage
+// error). Every option added here is refused the same way when it is misused.
 std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     CLI::App cli{"Quilmare, a vertical-scrolling shoot-'em-up", "quilmare"};
-    cli.add_option("--data-dir", opt.DataDir, "Folder of the game's files (default: the executable's own folder)")
+    cli.set_version_flag("--version", "quilmare " QUILMARE_VERSION, "Print the version and exit");
+    cli.add_option("--data-dir", opt.DataDir,
+                   "Folder of the game's files that also takes the player's (default: the installed files, the "
+                   "player's in the XDG folders; else the executable's own folder)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", opt.Seed, "Seed every game start's random numbers with N");
     cli.add_flag("--virtual-clock", opt.VirtualClock, "Simulated millisecond clock that moves only while waiting");
@@ -135,15 +144,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     cli.add_flag("--fullscreen", opt.FullScreen, "Start fullscreen for this run");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::Success& e) {  // --help
-        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        // One line a script can read, and the status of a usage error.
-        std::cerr << "quilmare: " << e.what() << "\n";
-        return 2;
+        // --help and --version come here too, with status 0: CLI11 prints them as usual.
+        return e.get_exit_code() == 0 ? cli.exit(e) : UsageError(e);
     }
     if (opt.Scale && !ScaleOption(*opt.Scale)) {
-        std::cerr << "quilmare: --scale takes 1, 2, 3 or 4, not '" << *opt.Scale << "'\n";
+        std::cerr << "quilmare: --scale takes 1, 2, 3 or 4, not '" << *opt.Scale << "' (see quilmare --help)\n";
         return 2;
     }
     return std::nullopt;
@@ -152,16 +158,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
 // The player's own pad mappings: gamecontrollerdb.txt in the game's folder of the user's
 // configuration ($XDG_CONFIG_HOME, by default ~/.config). Empty when there is no such folder.
 std::filesystem::path UserPadMappings() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path dir;
-    if (config && std::filesystem::path(config).is_absolute()) {
-        dir = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) return {};
-        dir = std::filesystem::path(home) / ".config";
-    }
-    return dir / "quilmare" / "gamecontrollerdb.txt";
+    std::filesystem::path config = XdgBaseDir(ProcessEnv, "XDG_CONFIG_HOME", ".config");
+    return config.empty() ? config : config / "quilmare" / "gamecontrollerdb.txt";
 }
 
 // A pad in software for scripted sessions to play with, plugged in before the game looks for one.
@@ -189,13 +187,12 @@ struct AudioOut {
 int RunProgram(int argc, char** argv) {
     Options opt;
     if (auto status = ParseOptions(argc, argv, opt)) return *status;
-    const std::filesystem::path programDir =
-        opt.DataDir.empty() ? ExecutableDir(argv[0]) : ProgramDirOption(opt.DataDir);
+    GamePaths paths = FindGamePaths(ExecutableDir(argv[0]), opt.DataDir, QUILMARE_INSTALLED_DATA, ProcessEnv);
     // Verifying needs no display, no sound and no toolkit: it runs before any of them is made.
-    if (opt.Verify) return VerifyReplay(opt.Replay, programDir, std::cout, std::cerr);
+    if (opt.Verify) return VerifyReplay(opt.Replay, paths, std::cout, std::cerr);
     std::optional<Replay> watch;
     if (!opt.Replay.empty()) {
-        watch = LoadReplay(opt.Replay, programDir);
+        watch = LoadReplay(opt.Replay, paths);
         if (!watch) return 2;
     }
 
@@ -218,7 +215,10 @@ int RunProgram(int argc, char** argv) {
     }
 
     auto g = std::make_unique<GameState>();
-    g->P.ProgramDir = programDir;
+    if (paths.UserDir != paths.ProgramDir) PrepareUserDir(paths.UserDir);
+    g->P.ProgramDir = paths.ProgramDir;
+    g->P.UserDir = paths.UserDir;
+    g->P.ConfigDir = paths.ConfigDir;
     g->P.Seed = opt.Seed;
     g->P.FromRecord = opt.FromRecord;
     g->Resources.SetDirectory(g->P.ProgramDir);

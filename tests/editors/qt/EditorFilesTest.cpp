@@ -147,6 +147,49 @@ TEST_F(EditorFileTest, FailedSavesSayWhyAndKeepTheFileOnDisk) {
     for (const char* name : {"STAGE1.DAT", "EnemyData.DAT", "EneMove.DAT"}) EXPECT_TRUE(fs::is_directory(File(name)));
 }
 
+TEST_F(EditorFileTest, InstalledTheEditorsSaveIntoThePlayersFolderAndLoadFromItFirst) {
+    fs::path user = game.Dir / "user";
+    fs::create_directory(user);
+    g().P.UserDir = user;
+    // The game's own files, as installed.
+    auto stage = std::make_unique<StageTable>();
+    (*stage)[0].No = 7;
+    ASSERT_TRUE(WriteStageTable(File("STAGE1.DAT"), *stage));
+    ASSERT_TRUE(WriteEnemyTypeTable(File("EnemyData.DAT"), *std::make_unique<EnemyTypeTable>()));
+    ASSERT_TRUE(WriteEneMoveTable(File("EneMove.DAT"), *std::make_unique<EneMoveTable>()));
+    const char* names[] = {"STAGE1.DAT", "EnemyData.DAT", "EneMove.DAT"};
+    std::vector<std::vector<uint8_t>> installed;
+    for (const char* name : names) installed.push_back(Bytes(name));
+
+    Editor1 w(g(), messages.Reporter());
+    Click(&w, "Command1");  // no copy of the player's yet: the game's own
+    EXPECT_EQ(g().StageData[0].No, 7);
+    Type(&w, "Text3", "21");
+    Click(&w, "Command3");
+    Click(&w, "Command2");
+    {
+        EnemyDataEdit types(g(), messages.Reporter());
+        Click(&types, "Command3");
+        EnemyMoveEdit moves(g(), messages.Reporter());
+        Click(&moves, "Command3");
+    }
+    EXPECT_TRUE(messages.Lines.empty()) << messages.Lines[0];
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Bytes(names[i]), installed[i]) << names[i];
+        EXPECT_TRUE(fs::is_regular_file(user / names[i])) << names[i];
+    }
+    g().StageData[0].No = 0;
+    Click(&w, "Command1");  // the player's copy now comes first
+    EXPECT_EQ(g().StageData[0].No, 21);
+
+    // With no folder of the player's, nothing is saved anywhere, and the editor says so.
+    g().P.UserDir.clear();
+    Click(&w, "Command2");
+    ASSERT_EQ(messages.Lines.size(), 1u);
+    EXPECT_EQ(messages.Lines[0].rfind("STAGE1.DAT could not be saved: ", 0), 0u) << messages.Lines[0];
+    EXPECT_EQ(Bytes("STAGE1.DAT"), installed[0]);
+}
+
 TEST_F(EditorFileTest, EnemyEditorReadsItsFileAtEveryOpening) {
     auto types = std::make_unique<EnemyTypeTable>();
     (*types)[0].X = 5;
