@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "core/Devices.h"
 #include "core/State.h"
@@ -29,6 +30,8 @@ void MenuClick(GameState& g, MenuItem item);
 // keeps bytes past 16. A failed save says why on stderr (and once a run in a message box), returns
 // false, and keeps the table in memory as the one later games read.
 void ReadHiScores(GameState& g);
+// The four scores of a file's first bytes; missing bytes read as zeros.
+HiScoreRec DecodeHiScores(std::span<const uint8_t> head);
 bool WriteHiScores(GameState& g);
 // The field of HiScoreTable that the current game's high score belongs to, chosen by StartMode and
 // the checked difficulty; nullptr for stage-select games.

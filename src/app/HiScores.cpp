@@ -53,10 +53,15 @@ void RemoveStaleSaves(GameState& g) {
     RemoveStaleTemporaries(ScoresPath(g));
 }
 
+HiScoreRec DecodeHiScores(std::span<const uint8_t> head) {
+    std::array<uint8_t, kScoresSize> bytes{};
+    std::copy_n(head.begin(), std::min(head.size(), kScoresSize), bytes.begin());
+    return {GetLe32(&bytes[0]), GetLe32(&bytes[4]), GetLe32(&bytes[8]), GetLe32(&bytes[12])};
+}
+
 void ReadHiScores(GameState& g) {
     // A score that could not be saved is not forgotten by reading the older file over it.
     if (g.HiScoresUnsaved) return;
-    std::array<uint8_t, kScoresSize> bytes{};
     auto path = ScoresPath(g);
     if (path.empty()) return;
     std::string why;
@@ -66,15 +71,10 @@ void ReadHiScores(GameState& g) {
         std::error_code ec;
         if (g.P.UserDir == g.P.ProgramDir || std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
             std::cerr << "quilmare: " << path.string() << " cannot be read (" << why << "); high scores start at 0\n";
-    } else {
-        std::copy(head->begin(), head->end(), bytes.begin());
-        if (head->size() < kScoresSize)
-            std::cerr << "quilmare: " << path.string() << " is shorter than 16 bytes; the missing scores read as 0\n";
+    } else if (head->size() < kScoresSize) {
+        std::cerr << "quilmare: " << path.string() << " is shorter than 16 bytes; the missing scores read as 0\n";
     }
-    g.HiScoreTable.EasyHi = GetLe32(&bytes[0]);
-    g.HiScoreTable.NormalHi = GetLe32(&bytes[4]);
-    g.HiScoreTable.HardHi = GetLe32(&bytes[8]);
-    g.HiScoreTable.AttackHi = GetLe32(&bytes[12]);
+    g.HiScoreTable = DecodeHiScores(head ? std::span<const uint8_t>(*head) : std::span<const uint8_t>());
 }
 
 bool WriteHiScores(GameState& g) {

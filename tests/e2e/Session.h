@@ -31,9 +31,10 @@ std::filesystem::path ProgramPath();
 std::filesystem::path ProgramDirectory();
 
 struct SessionResult {
-    int ExitCode = -1;  // -1: killed at the time-out or by a signal
-    std::string Out;    // stdout
-    std::string Err;    // stderr
+    int ExitCode = -1;       // -1: killed at the time-out or by a signal
+    std::string Out;         // stdout
+    std::string Err;         // stderr
+    long PeakKilobytes = 0;  // the program's largest resident size
 };
 
 class Session {

@@ -232,7 +232,9 @@ TEST(StageInitTest, AnEffectOfAnAbsurdRateOrNoFormatStaysSilent) {
         {"192001 Hz", WaveAt(192001), false, "192001 Hz"},
         {"no format chunk", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, false, "no format chunk"},
         {"not a wave", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1}, false, "not a WAVE image"},
-        {"cut short", std::vector<uint8_t>(whole.begin(), whole.begin() + 30), false, "cut short"},
+        {"cut short", std::vector<uint8_t>(whole.begin(), whole.begin() + 30), false, "fmt  chunk claims more"},
+        {"data claimed beyond the file", std::vector<uint8_t>(whole.begin(), whole.end() - 1), false,
+         "data chunk claims more"},
     };
     for (const Case& c : cases) {
         TestGame t;

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "core/Files.h"
+#include "platform/MidiLength.h"
 #include "platform/PieceDevice.h"
 #include "platform/WaveImage.h"
 
@@ -39,6 +40,11 @@ public:
         std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, FileLimit::Midi, &why);
         if (!bytes) {
             std::cerr << "quilmare: cannot play " << file.string() << ": " << why << "\n";
+            return false;
+        }
+        // Only a piece whose every track reads to its end goes to the synthesiser.
+        if (!MidiLengthSeconds(*bytes)) {
+            std::cerr << "quilmare: cannot play " << file.string() << ": it is not a whole standard MIDI file\n";
             return false;
         }
         engine_->Load(std::move(*bytes));
