@@ -47,7 +47,8 @@ void SoundEngine::LoadSynth(double gain) {
         // calling thread alone, with no workers of its own.
         fluid_settings_setint(settings, "synth.threadsafe-api", 0);
         fluid_settings_setint(settings, "synth.cpu-cores", 1);
-        fluid_settings_setint(settings, "synth.polyphony", 96);
+        // Voices beyond these are the oldest released notes, stolen first; the pieces rarely reach it.
+        fluid_settings_setint(settings, "synth.polyphony", 64);
         fluid_settings_setint(settings, "synth.reverb.active", 0);
         fluid_settings_setint(settings, "synth.chorus.active", 0);
         // The player keeps time by the samples rendered, not by a timer thread of its own.
@@ -171,9 +172,12 @@ void SoundEngine::Mix(float* out, int frames) {
     const std::size_t samples = static_cast<std::size_t>(std::max(frames, 0)) * 2;
     std::fill(out, out + samples, 0.0f);
     std::lock_guard<std::mutex> hold(lock_);
-    if (synth_) fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
+    // With no piece and no note still ringing there is nothing to render: the title screen costs
+    // the audio thread next to nothing.
+    if (synth_ && (player_ || fluid_synth_get_active_voice_count(synth_) > 0))
+        fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
     if (player_ && !paused_) played_ += static_cast<uint64_t>(frames);
     const std::size_t n = std::min(samples, effect_.size() - effectAt_);
-    for (std::size_t i = 0; i < n; ++i) out[i] += effect_[effectAt_ + i];
+    for (std::size_t i = 0; i < n; ++i) out[i] += kEffectGain * effect_[effectAt_ + i];
     effectAt_ += n;
 }

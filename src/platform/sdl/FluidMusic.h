@@ -16,10 +16,15 @@ struct _fluid_player_t;
 
 class SoundEngine {
 public:
-    static constexpr int kRate = 44100;
+    // The synthesiser's work grows with the rate: 32 kHz keeps the sound up to 16 kHz, plenty for
+    // this small soundfont and the effects, at about three quarters of the cost of 44.1 kHz.
+    static constexpr int kRate = 32000;
     // The synthesiser's master gain: loud enough to sit with the effects, low enough that no piece
     // clips under them.
     static constexpr double kMusicGain = 0.5;
+    // The effects are written near full scale; mixed at half, the loudest of them over the loudest
+    // moment of any piece still leaves a decibel of headroom.
+    static constexpr float kEffectGain = 0.5f;
 
     // Starts creating the synthesiser and loading the soundfont on a worker thread; nothing waits
     // for it until a piece is to sound.
