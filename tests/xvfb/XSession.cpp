@@ -98,8 +98,8 @@ XServer::XServer() {
     // -displayfd: the server takes the first free display number and writes it to the pipe.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, env,
-                 -1);
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x1100x24", "-nolisten", "tcp"},
+                 env, -1);
     ::close(fds[1]);
     std::string number;
     char c;

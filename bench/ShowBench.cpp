@@ -1,0 +1,41 @@
+// Showing one frame in the window: the canvas painted into the window at 1x and at 4x (every game
+// pixel a 4 x 4 block), as a refresh does it. The surface's rows are drawn as they are, so the cost
+// is the painter's alone: at 1x a plain copy, at 4x the painter's own block scaling.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "app/qt/MainForm.h"
+#include "app/qt/QtPlatform.h"
+#include "support/Fakes.h"
+
+namespace {
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "quilmare_bench";
+    static char* argv[] = {name, nullptr};
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void BM_ShowOneFrame(benchmark::State& state) {
+    App();
+    TestGame t;
+    MainForm form(t.Keys);
+    QtShell shell(form, t.g(), t.Keys, true);
+    const int factor = static_cast<int>(state.range(0));
+    shell.ShowScale(factor);
+    form.show();
+    QApplication::processEvents();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x) SetPixelV(t->Crt, x, y, static_cast<Color>(x * 0x10203 + y * 0x30201));
+    for (auto _ : state) {
+        SetPixelV(t->Crt, 0, 0, static_cast<Color>(state.iterations()));  // a new picture each time
+        shell.RefreshCanvas();
+    }
+    state.SetLabel(std::to_string(factor) + "x");
+}
+BENCHMARK(BM_ShowOneFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -1,0 +1,200 @@
+// The canvas in a real window on a private X server: enlarged pixel for pixel at 2x (against the
+// `shot` picture of the same frame), fullscreen at the largest whole factor centred on black, the
+// pause sign over the frozen picture with the program asleep, P to go on, and focus moved away
+// pausing play.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/Session.h"
+#include "xvfb/XSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
+
+struct DisplayWindowTest : ::testing::Test {
+    void SetUp() override {
+        if (!XServer::Instance().Ready()) GTEST_SKIP() << XServer::Instance().Why();
+    }
+    Session session;
+
+    // The whole screen as it is now.
+    Image Screen() {
+        const fs::path file = session.File("screen.png");
+        fs::remove(file);
+        int status = -1;
+        Capture({"import", "-window", "root", file.string()}, &status);
+        EXPECT_EQ(status, 0) << "import (imagemagick) is needed";
+        return session.Shot("screen.png");
+    }
+    bool WaitForFile(const char* name, int timeoutMs = 20000) {
+        for (int waited = 0; waited < timeoutMs; waited += 50) {
+            if (fs::exists(session.File(name)) && fs::file_size(session.File(name)) > 0) return true;
+            Settle(50);
+        }
+        return false;
+    }
+    void WriteScript(const std::string& text) { std::ofstream(session.File("s.txt")) << text; }
+};
+
+Color At(const Image& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.Width || y >= image.Height) return 0xFFFFFFFF;
+    return image
+        .Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)];
+}
+
+// Canvas rows [y0, y1) of `shot`, each pixel a factor x factor block at `origin` of the screen:
+// how many screen pixels differ.
+int Mismatches(const Image& screen, const Image& shot, int ox, int oy, int factor, int y0, int y1) {
+    int wrong = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < 320; ++x)
+            for (int d = 0; d < factor * factor; ++d)
+                wrong += At(screen, ox + x * factor + d % factor, oy + y * factor + d / factor) != At(shot, x, y);
+    return wrong;
+}
+
+// The pause sign's band covers canvas rows 216 to 263; above and below it the frozen picture.
+constexpr int kBandTop = 216, kBandEnd = 264;
+
+int WhiteIn(const Image& screen, int ox, int oy, int factor) {
+    int white = 0;
+    for (int y = oy + kBandTop * factor; y < oy + kBandEnd * factor; ++y)
+        for (int x = ox; x < ox + 320 * factor; ++x) white += At(screen, x, y) == 0xFFFFFF;
+    return white;
+}
+
+// Milliseconds of CPU the process used over `ms` of wall time.
+long CpuMs(const std::string& pid, int ms) {
+    auto ticks = [&] {
+        std::ifstream in("/proc/" + pid + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string f;
+        long utime = 0, stime = 0;
+        for (int i = 3; fields >> f; ++i) {
+            if (i == 14) utime = std::stol(f);
+            if (i == 15) {
+                stime = std::stol(f);
+                break;
+            }
+        }
+        return utime + stime;
+    };
+    const long before = ticks();
+    Settle(ms);
+    return (ticks() - before) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+std::string Trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+TEST_F(DisplayWindowTest, AtTwiceTheWindowShowsTheShotPixelForPixelAndThePauseSleeps) {
+    WriteScript("5 tap Space\n300 shot frame.png\n300 tap P\n");
+    WindowedProgram program(session.Dir, {"--virtual-clock", "--seed", "1", "--scale", "2", "--script", "s.txt"});
+    const std::string w = program.WaitForWindow(kTitle);
+    ASSERT_FALSE(w.empty());
+    ASSERT_TRUE(WaitForFile("frame.png"));
+    Settle(700);
+    const Image shot = session.Shot("frame.png");
+    ASSERT_EQ(shot.Width, 320);
+    const Image screen = Screen();
+
+    // The window stands where it was put (no window manager); the canvas lies below the menu bar
+    // inside its 2-pixel border.
+    std::istringstream geometry(Capture({"xdotool", "getwindowgeometry", "--shell", w}));
+    int wx = 0, wy = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("X=", 0) == 0) wx = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0) wy = std::stoi(line.substr(2));
+    }
+    int best = -1, bestWrong = 1 << 30;
+    for (int menu = 0; menu < 80; ++menu) {
+        const int wrong = Mismatches(screen, shot, wx + 2, wy + 2 + menu, 2, 0, 40);
+        if (wrong < bestWrong) best = menu, bestWrong = wrong;
+    }
+    const int ox = wx + 2, oy = wy + 2 + best;
+    EXPECT_EQ(Mismatches(screen, shot, ox, oy, 2, 0, kBandTop), 0) << "menu bar " << best;
+    EXPECT_EQ(Mismatches(screen, shot, ox, oy, 2, kBandEnd, 480), 0);
+    const int sign = WhiteIn(screen, ox, oy, 2);
+    EXPECT_GT(sign, 1000) << "the pause sign";
+
+    // Paused, the program sleeps until something happens.
+    const std::string pid = Trim(Capture({"xdotool", "getwindowpid", w}));
+    ASSERT_FALSE(pid.empty());
+    const long cpu = CpuMs(pid, 2000);
+    EXPECT_LE(cpu, 40) << "ms of CPU in 2 s while paused";
+    std::cout << "[ figure ] CPU while paused: " << cpu << " ms in 2000 ms\n";
+
+    // P goes on: the sign goes and the picture moves again.
+    ASSERT_TRUE(Xdo({"windowfocus", "--sync", w}));
+    ASSERT_TRUE(Xdo({"key", "p"}));
+    Settle(700);
+    const Image going = Screen();
+    EXPECT_LT(WhiteIn(going, ox, oy, 2), sign / 4);
+    EXPECT_GT(Mismatches(going, shot, ox, oy, 2, 0, kBandTop), 1000);
+}
+
+TEST_F(DisplayWindowTest, FullscreenFillsTheScreenWithTheCanvasCentredOnBlack) {
+    WriteScript("5 tap Space\n200 shot frame.png\n200 tap P\n");
+    WindowedProgram program(session.Dir, {"--virtual-clock", "--seed", "1", "--fullscreen", "--script", "s.txt"});
+    ASSERT_FALSE(program.WaitForWindow(kTitle).empty());
+    ASSERT_TRUE(WaitForFile("frame.png"));
+    Settle(700);
+    const Image shot = session.Shot("frame.png");
+    const Image screen = Screen();
+    // 1400 x 1100: twice the canvas fits (640 x 960), three times does not.
+    const int factor = 2, ox = (1400 - 640) / 2, oy = (1100 - 960) / 2;
+    EXPECT_EQ(Mismatches(screen, shot, ox, oy, factor, 0, kBandTop), 0);
+    EXPECT_EQ(Mismatches(screen, shot, ox, oy, factor, kBandEnd, 480), 0);
+    int lit = 0;
+    for (int y = 0; y < 1100; y += 3)
+        for (int x = 0; x < 1400; x += 3)
+            if (x < ox || x >= ox + 640 || y < oy || y >= oy + 960) lit += At(screen, x, y) != 0;
+    EXPECT_EQ(lit, 0) << "the screen around the canvas is black";
+}
+
+TEST_F(DisplayWindowTest, FocusMovedToAnotherWindowPausesPlay) {
+    WriteScript("5 tap Space\n");
+    WindowedProgram program(session.Dir, {"--seed", "1", "--script", "s.txt"});  // the real clock: paced play
+    const std::string w = program.WaitForWindow(kTitle);
+    ASSERT_FALSE(w.empty());
+    ASSERT_TRUE(Xdo({"windowfocus", "--sync", w}));
+    Settle(2000);
+    const Image playing = Screen();
+    Settle(300);
+    EXPECT_NE(Screen().Pixels, playing.Pixels) << "play goes on while the window has the focus";
+
+    // The focus goes to the screen's root window: our window is no longer the active one.
+    std::istringstream root(Capture({"xwininfo", "-root"}));
+    std::string id;
+    for (std::string word; root >> word;)
+        if (word == "id:") {
+            root >> id;
+            break;
+        }
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(Xdo({"windowfocus", std::to_string(std::stoul(id, nullptr, 16))}));
+    Settle(700);
+    const Image paused = Screen();
+    Settle(700);
+    EXPECT_EQ(Screen().Pixels, paused.Pixels) << "frozen";
+    std::istringstream geometry(Capture({"xdotool", "getwindowgeometry", "--shell", w}));
+    int wx = 0, wy = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("X=", 0) == 0) wx = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0) wy = std::stoi(line.substr(2));
+    }
+    int white = 0;
+    for (int menu = 0; menu < 80; ++menu) white = std::max(white, WhiteIn(paused, wx + 2, wy + 2 + menu, 1));
+    EXPECT_GT(white, 250) << "the pause sign";
+}
+}  // namespace
