@@ -67,23 +67,15 @@ private:
     bool audible_;
 };
 
-class EngineMusic : public MusicDevice {
+// The music device on the engine: the one-piece device over a player it owns (the player is made
+// first, so it is there when the device takes it).
+struct EnginePlayerHolder {
+    EnginePlayer Player;
+};
+class EngineMusic : private EnginePlayerHolder, public PieceDevice {
 public:
     EngineMusic(std::shared_ptr<SoundEngine> engine, bool audible)
-        : player_(std::move(engine), audible), device_(player_) {}
-    bool Open(const std::filesystem::path& dir, const std::string& name) override { return device_.Open(dir, name); }
-    void Close() override { device_.Close(); }
-    void Play() override { device_.Play(); }
-    void PlayFromStart() override { device_.PlayFromStart(); }
-    void Stop() override { device_.Stop(); }
-    void SeekToStart() override { device_.SeekToStart(); }
-    MusicMode Mode() override { return device_.Mode(); }
-    uint32_t LengthMs() override { return device_.LengthMs(); }
-    uint32_t PositionMs() override { return device_.PositionMs(); }
-
-private:
-    EnginePlayer player_;
-    PieceDevice device_;
+        : EnginePlayerHolder{EnginePlayer(std::move(engine), audible)}, PieceDevice(Player) {}
 };
 
 class EngineEffects : public EffectsDevice {
