@@ -65,3 +65,14 @@ void BM_SynthCpuShare(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthCpuShare)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+namespace {
+// An effect as the game plays it: the WAVE image read into the mix.
+void BM_EffectPlay(benchmark::State& state) {
+    SdlServices sdl = CreateSdlServices();
+    std::ifstream in(std::filesystem::path(QUILMARE_PROGRAM_DIR) / "Wave1.wav", std::ios::binary);
+    const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (auto _ : state) sdl.Sound.Effects->Play(image);
+}
+BENCHMARK(BM_EffectPlay)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -40,7 +40,7 @@ std::optional<std::vector<float>> Effect(const std::filesystem::path& file) {
     return DecodeWave(*bytes);
 }
 
-std::optional<Level> Measure(const std::filesystem::path& piece, const std::vector<std::vector<float>>& effects) {
+std::optional<Level> Measure(const std::filesystem::path& piece, const std::vector<SoundEngine::Frames>& effects) {
     std::string why;
     std::optional<std::vector<uint8_t>> smf = ReadWholeFile(piece, 1u << 20, &why);
     if (!smf) {
@@ -64,9 +64,9 @@ std::optional<Level> Measure(const std::filesystem::path& piece, const std::vect
     std::size_t next = 0;
     while (done < total) {
         if (!effects.empty() && done >= effectEnds) {
-            const std::vector<float>& e = effects[next++ % effects.size()];
+            const SoundEngine::Frames& e = effects[next++ % effects.size()];
             engine.PlayEffect(e);
-            effectEnds = done + e.size() / 2;
+            effectEnds = done + e->size() / 2;
         }
         const int frames = static_cast<int>(std::min<uint64_t>(kBlock, total - done));
         engine.Mix(block.data(), frames);
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         pieces = {"Stage1.mid", "Stage2.Mid",  "Stage3.Mid",   "Atacck.Mid", "boss.mid",
                   "boss02.mid", "Cleared.Mid", "gameover.mid", "End.mid"};
 
-    std::vector<std::vector<float>> effects;
+    std::vector<SoundEngine::Frames> effects;
     if (withEffects) {
         for (const char* name : {"Wave1.wav", "Wave2.wav"}) {
             std::optional<std::vector<float>> e = Effect(std::filesystem::path(dir) / name);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
                 std::cerr << "levels: cannot read the effect " << name << " in " << dir << "\n";
                 return 1;
             }
-            effects.push_back(std::move(*e));
+            effects.push_back(std::make_shared<const std::vector<float>>(std::move(*e)));
         }
     }
     int status = 0;

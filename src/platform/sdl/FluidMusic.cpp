@@ -157,15 +157,18 @@ uint64_t SoundEngine::LengthFrames() {
     return length_;
 }
 
-void SoundEngine::PlayEffect(std::vector<float> frames) {
-    std::lock_guard<std::mutex> hold(lock_);
-    effect_ = std::move(frames);
-    effectAt_ = 0;
+void SoundEngine::PlayEffect(Frames frames) {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        std::swap(effect_, frames);
+        effectAt_ = 0;
+    }
+    // The one replaced is let go here, on the game's thread, never on the audio thread.
 }
 
 bool SoundEngine::EffectSounding() {
     std::lock_guard<std::mutex> hold(lock_);
-    return effectAt_ < effect_.size();
+    return effect_ && effectAt_ < effect_->size();
 }
 
 void SoundEngine::Mix(float* out, int frames) {
@@ -177,7 +180,9 @@ void SoundEngine::Mix(float* out, int frames) {
     if (synth_ && (player_ || fluid_synth_get_active_voice_count(synth_) > 0))
         fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
     if (player_ && !paused_) played_ += static_cast<uint64_t>(frames);
-    const std::size_t n = std::min(samples, effect_.size() - effectAt_);
-    for (std::size_t i = 0; i < n; ++i) out[i] += kEffectGain * effect_[effectAt_ + i];
+    if (!effect_) return;
+    const std::vector<float>& effect = *effect_;
+    const std::size_t n = std::min(samples, effect.size() - effectAt_);
+    for (std::size_t i = 0; i < n; ++i) out[i] += kEffectGain * effect[effectAt_ + i];
     effectAt_ += n;
 }

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -49,7 +50,8 @@ public:
     uint64_t LengthFrames();  // 0 when unknown
 
     // The effect: stereo float frames at kRate, replacing any effect still sounding.
-    void PlayEffect(std::vector<float> frames);
+    using Frames = std::shared_ptr<const std::vector<float>>;
+    void PlayEffect(Frames frames);
     bool EffectSounding();
 
     // Writes `frames` stereo frames (left, right, ...) of music with the effect added, unclipped.
@@ -72,6 +74,6 @@ private:
     uint64_t played_ = 0;
     bool paused_ = false;
 
-    std::vector<float> effect_;
+    Frames effect_;
     std::size_t effectAt_ = 0;
 };

@@ -78,16 +78,30 @@ public:
         : EnginePlayerHolder{EnginePlayer(std::move(engine), audible)}, PieceDevice(Player) {}
 };
 
+// The game plays the same two images over and over: each is read into the mix's format once, and
+// kept with the bytes it was read from.
 class EngineEffects : public EffectsDevice {
 public:
     explicit EngineEffects(std::shared_ptr<SoundEngine> engine) : engine_(std::move(engine)) {}
     void Play(const std::vector<uint8_t>& image) override {
+        for (const Decoded& d : decoded_)
+            if (d.Image == image) return engine_->PlayEffect(d.Frames);
         // Not a WAVE image it can play: nothing sounds, and what sounds goes on.
-        if (std::optional<std::vector<float>> frames = DecodeWave(image)) engine_->PlayEffect(std::move(*frames));
+        std::optional<std::vector<float>> frames = DecodeWave(image);
+        if (!frames) return;
+        if (decoded_.size() == kKept) decoded_.erase(decoded_.begin());
+        decoded_.push_back({image, std::make_shared<const std::vector<float>>(std::move(*frames))});
+        engine_->PlayEffect(decoded_.back().Frames);
     }
 
 private:
+    static constexpr std::size_t kKept = 4;
+    struct Decoded {
+        std::vector<uint8_t> Image;
+        SoundEngine::Frames Frames;
+    };
     std::shared_ptr<SoundEngine> engine_;
+    std::vector<Decoded> decoded_;
 };
 }  // namespace
 

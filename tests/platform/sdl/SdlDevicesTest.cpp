@@ -122,7 +122,7 @@ TEST(SdlWaveTest, PlaysTheGamesEffectsAndNothingForAnythingElse) {
     EXPECT_TRUE(engine.EffectSounding());
     effects.Play(wave2);  // cuts the first one off
     EXPECT_TRUE(engine.EffectSounding());
-    engine.PlayEffect({});
+    engine.PlayEffect(nullptr);
     EXPECT_FALSE(engine.EffectSounding());
 
     std::vector<uint8_t> header(wave1.begin(), wave1.begin() + 12);
@@ -170,7 +170,7 @@ TEST(SoundEngineTest, RendersThePieceAndTheEffectIntoOneStream) {
     EXPECT_EQ(engine.PlayedFrames(), 20u * 4410u);
     const std::optional<std::vector<float>> boom = DecodeWave(ReadFile(bin / "Wave1.wav"));
     ASSERT_TRUE(boom);
-    engine.PlayEffect(*boom);
+    engine.PlayEffect(std::make_shared<const std::vector<float>>(*boom));
     engine.Mix(block.data(), 4410);
     EXPECT_GT(rms(), 0.01);
 }
