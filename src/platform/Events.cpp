@@ -37,6 +37,17 @@ void TogglePause(GameState& g) {
     g.Paused = !g.Paused && InPlay(g);
 }
 
+bool PadPauseKey::Pressed(GameState& g, JoystickDevice& pad) {
+    if (g.Where != Scene::Game || g.MyDead) {
+        released_ = false;
+        return false;
+    }
+    const bool start = PadStartHeld(g, pad);
+    const bool pressed = start && released_;
+    released_ = !start;
+    return pressed;
+}
+
 void PauseOnFocusLoss(GameState& g) {
     if (InPlay(g)) g.Paused = true;
 }

@@ -12,11 +12,12 @@ constexpr int kShotModeButton = 1;
 
 // One query of the joystick. A reading that fails (the stick was pulled out) is the stick at rest
 // with no button down, so the ship stays put until a stick is plugged in again.
-JOYINFOEX ReadJoystick(GameState& g, uint32_t id, uint32_t flags, uint32_t* result = nullptr) {
+JOYINFOEX ReadJoystickOn(JoystickDevice& device, const GameState& g, uint32_t id, uint32_t flags,
+                         uint32_t* result = nullptr) {
     JOYINFOEX info{};
     info.dwSize = kJoyInfoSize;
     info.dwFlags = flags;
-    uint32_t r = g.P.joystick->joyGetPosEx(id, info);
+    uint32_t r = device.joyGetPosEx(id, info);
     if (result) *result = r;
     if (r != 0) {
         info.dwXpos = static_cast<uint32_t>(g.JoyCenterX);
@@ -24,6 +25,10 @@ JOYINFOEX ReadJoystick(GameState& g, uint32_t id, uint32_t flags, uint32_t* resu
         info.dwButtons = 0;
     }
     return info;
+}
+
+JOYINFOEX ReadJoystick(GameState& g, uint32_t id, uint32_t flags, uint32_t* result = nullptr) {
+    return ReadJoystickOn(*g.P.joystick, g, id, flags, result);
 }
 
 bool JoystickPresent(GameState& g, uint32_t id) {
@@ -123,10 +128,14 @@ void ShotModeInput(GameState& g) {
     g.ShotKeyReleased = keyUp && buttonUp;
 }
 
-bool JoyStartPressed(GameState& g) {
+bool PadStartHeld(const GameState& g, JoystickDevice& device) {
     if (!g.JoyEnabled) return false;
-    JOYINFOEX info = ReadJoystick(g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
+    JOYINFOEX info = ReadJoystickOn(device, g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
     return (info.dwButtons & JOY_PAD_START) != 0;
+}
+
+bool JoyStartPressed(GameState& g) {
+    return PadStartHeld(g, *g.P.joystick);
 }
 
 bool KeyPressed(GameState& g, int vk) {

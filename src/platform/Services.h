@@ -27,6 +27,8 @@ void ShotModeInput(GameState& g);
 // A standard pad's Start is held (never for a joystick without a pad's layout); false without
 // a query while the joystick is off.
 bool JoyStartPressed(GameState& g);
+// The same, read from `device` (the pad beneath any recording of the game's readings).
+bool PadStartHeld(const GameState& g, JoystickDevice& device);
 // The key's state word is non-zero; for Space, a pad's Start held counts as well.
 bool KeyPressed(GameState& g, int vk);
 void WaitMs(GameState& g, int32_t n);
@@ -38,4 +40,15 @@ void DoEvents(GameState& g);
 // The pause key (P, or a pad's Start) pauses play and resumes it; losing the window's focus only
 // pauses. Only a game in play (and its ending) pauses; the title and the credits do not.
 void TogglePause(GameState& g);
+// A pad's Start as a second pause key. Like P it belongs to the window, not to play: it is read from
+// the pad itself, so no recording of play sees it, and only while the ship flies (on the title, in
+// the ending and once the ship is lost, Start is Space). A press counts once, after a release, so
+// the Start that began the game does not pause it.
+class PadPauseKey {
+public:
+    bool Pressed(GameState& g, JoystickDevice& pad);
+
+private:
+    bool released_ = false;
+};
 void PauseOnFocusLoss(GameState& g);

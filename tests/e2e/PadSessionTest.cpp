@@ -95,3 +95,30 @@ TEST(PadSession, WithoutTheVirtualPadPadActionsAreSaidAndTheGameGoesOn) {
     EXPECT_NE(r.Err.find("script line 1: there is no virtual pad"), std::string::npos) << r.Err;
     EXPECT_EQ(s.State("title.json")["where"], "title");
 }
+
+TEST(PadSession, StartPausesPlayAndStartAgainResumesIt) {
+    Session s;
+    s.Env = {"QUILMARE_VIRTUAL_PAD=1", "XDG_CONFIG_HOME=" + s.Dir.string()};
+    SessionResult r = s.Run(
+        "4 pad Start down   # starts the game; still held as it begins\n"
+        "12 pad Start up\n"
+        "14 state before.json\n"
+        "20 pad Start down\n"
+        "21 state paused1.json\n"
+        "24 pad Start up\n"
+        "26 state paused2.json\n"
+        "28 pad Start down\n"
+        "29 pad Start up\n"
+        "40 state after.json\n"
+        "41 quit\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    nlohmann::json before = s.State("before.json"), paused1 = s.State("paused1.json"),
+                   paused2 = s.State("paused2.json"), after = s.State("after.json");
+    EXPECT_EQ(before["where"], "game");
+    EXPECT_EQ(before["Paused"], false);
+    EXPECT_EQ(paused1["Paused"], true);
+    EXPECT_EQ(paused2["Paused"], true);
+    EXPECT_EQ(paused2["BgScrollY"], paused1["BgScrollY"]);  // nothing moves while paused
+    EXPECT_EQ(after["Paused"], false);
+    EXPECT_NE(after["BgScrollY"], paused2["BgScrollY"]);
+}

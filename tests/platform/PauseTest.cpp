@@ -91,6 +91,52 @@ TEST(Pause, MenuCommandsDuringThePauseKeepTheirMeaning) {
     }
 }
 
+// The pad's Start, looked at once a servicing: a press after a release counts once, however long
+// it is held; the Start still held from the title does not count.
+TEST(PadPauseKeyTest, APressAfterAReleaseCountsOnceWhileTheShipFlies) {
+    TestGame t;
+    t.Joy.NumDevs = 16;
+    t.Joy.Present[0] = true;
+    ASSERT_TRUE(JoyCheck(t.g()));
+    t->Where = Scene::Game;
+    PadPauseKey key;
+    const bool held[] = {true, true, false, true, true, true, false, true, false};
+    const bool counted[] = {false, false, false, true, false, false, false, true, false};
+    for (std::size_t i = 0; i < std::size(held); ++i) {
+        t.Joy.State.dwButtons = held[i] ? JOY_PAD_START : 0x3;  // the game's buttons are not Start
+        EXPECT_EQ(key.Pressed(t.g(), t.Joy), counted[i]) << i;
+    }
+}
+
+TEST(PadPauseKeyTest, WhereStartIsSpaceOrThePadIsOffItNeverCounts) {
+    struct Case {
+        Scene where;
+        bool dead, joystickOn;
+    } cases[] = {{Scene::Title, false, true},
+                 {Scene::Credits, false, true},
+                 {Scene::Ending, false, true},
+                 {Scene::Game, true, true},
+                 {Scene::Game, false, false}};
+    for (const Case& c : cases) {
+        TestGame t;
+        t.Joy.NumDevs = 16;
+        t.Joy.Present[0] = true;
+        ASSERT_TRUE(JoyCheck(t.g()));
+        t->JoyEnabled = c.joystickOn;
+        t->Where = c.where;
+        t->MyDead = c.dead;
+        PadPauseKey key;
+        const int detection = t.Joy.Queries;
+        for (int n = 0; n < 6; ++n) {
+            t.Joy.State.dwButtons = n % 2 ? JOY_PAD_START : 0;
+            EXPECT_FALSE(key.Pressed(t.g(), t.Joy));
+        }
+        if (!c.joystickOn) {
+            EXPECT_EQ(t.Joy.Queries, detection);  // the pad is not even asked
+        }
+    }
+}
+
 TEST(Pause, OnlyPlayPausesAndFocusLossNeverResumes) {
     for (Scene where : {Scene::Title, Scene::Credits}) {
         TestGame t;

@@ -246,6 +246,7 @@ int RunProgram(int argc, char** argv) {
     QtEventPump events(form, *g, keys, std::move(script), servicings);
     AudioOut audio({UserPadMappings(), VirtualPadAsked()});
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
+    events.SetPad(audio.Sdl.Joystick.get());
     if (trace) {
         audio.TracedMusic = std::make_unique<TracingMusic>(*audio.Sdl.Sound.Music, *trace);
         audio.TracedEffects = std::make_unique<TracingEffects>(*audio.Sdl.Sound.Effects, *trace, *g);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 #include <cstdio>
 #include <iostream>
 
@@ -94,6 +95,7 @@ void QtEventPump::DoEvents() {
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     for (int n = form_.TakePauseKeys(); n > 0; --n) TogglePause(g_);
+    if (pad_ && padPause_.Pressed(g_, *pad_)) TogglePause(g_);
     if (form_.TakeFocusLoss()) PauseOnFocusLoss(g_);
     for (MenuItem item : form_.TakeClicks()) MenuClick(g_, item);
     if (form_.CloseRequested()) Form_Unload(g_);
@@ -101,5 +103,9 @@ void QtEventPump::DoEvents() {
 
 void QtEventPump::WaitForEvents() {
     if (script_ && !script_->Done()) return;
+    // A pad tells the window nothing: while one is in use, the wait gives way often enough for its
+    // Start to end a pause.
+    constexpr int kPadLookMs = 20;
+    if (pad_ && g_.JoyEnabled) QTimer::singleShot(kPadLookMs, &form_, [] {});
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

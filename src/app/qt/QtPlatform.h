@@ -9,6 +9,7 @@
 #include "app/Script.h"
 #include "app/qt/MainForm.h"
 #include "core/State.h"
+#include "platform/Services.h"
 
 class QSettings;
 
@@ -81,6 +82,8 @@ public:
     // Blocks until the window has an event; a script with actions still to come never waits.
     void WaitForEvents() override;
     uint64_t Servicings() const { return servicings_; }
+    // The pad whose Start pauses as P does: the device itself, beneath any recording.
+    void SetPad(JoystickDevice* pad) { pad_ = pad; }
 
 private:
     MainForm& form_;
@@ -88,4 +91,6 @@ private:
     KeyStateTable& keys_;
     std::unique_ptr<ScriptRunner> script_;
     uint64_t& servicings_;
+    JoystickDevice* pad_ = nullptr;
+    PadPauseKey padPause_;
 };
