@@ -167,8 +167,16 @@ std::string WindowedProgram::WaitForWindow(const std::string& title, int timeout
     for (int waited = 0; waited < timeoutMs; waited += 50) {
         std::vector<std::string> found = Windows(title);
         if (!found.empty()) {
-            Settle(300);  // mapped is not yet drawn and ready for input
-            return found.back();
+            // Mapped is not yet in place: the window is centred once shown, and a click computed
+            // from where it stood before would land beside it. Wait until it stays put.
+            std::string id = found.back(), last;
+            for (int still = 0; still < 3 && waited < timeoutMs; waited += 100) {
+                std::string now = Capture({"xdotool", "getwindowgeometry", id});
+                still = now == last ? still + 1 : 0;
+                last = now;
+                Settle(100);
+            }
+            return id;
         }
         Settle(50);
     }
