@@ -34,13 +34,14 @@ std::vector<std::string> ChildEnvironment() {
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
         if (v.starts_with("DISPLAY=") || v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("SDL_AUDIODRIVER=") ||
-            v.starts_with("XAUTHORITY="))
+            v.starts_with("XAUTHORITY=") || v.starts_with("LC_ALL="))
             continue;
         env.emplace_back(v);
     }
     env.push_back("DISPLAY=" + XServer::Instance().Display());
     env.emplace_back("QT_QPA_PLATFORM=xcb");
     env.emplace_back("SDL_AUDIODRIVER=dummy");
+    env.emplace_back("LC_ALL=C.UTF-8");  // window titles as UTF-8
     return env;
 }
 
@@ -156,10 +157,16 @@ WindowedProgram::~WindowedProgram() {
 }
 
 std::vector<std::string> WindowedProgram::Windows(const std::string& title) {
+    // Every visible window of the program, each name compared whole: xdotool's own name search is
+    // a pattern over bytes that may convert a title on the way.
     std::istringstream ids(
-        Capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name", "^" + title + "$"}));
+        Capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name", ""}));
     std::vector<std::string> found;
-    for (std::string id; ids >> id;) found.push_back(id);
+    for (std::string id; ids >> id;) {
+        std::string name = Capture({"xdotool", "getwindowname", id});
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        if (name == title) found.push_back(id);
+    }
     return found;
 }
 
