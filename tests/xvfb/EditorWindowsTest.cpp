@@ -84,7 +84,7 @@ TEST_F(EditorWindowTest, StageEditorSavesItsModesFileUnchangedThenWithTheApplied
         args.insert(args.end(), c.Args.begin(), c.Args.end());
         WindowedProgram program(session.Dir, args);
         std::string w = program.WaitForWindow("敵出現テーブルエディタ");
-        ASSERT_FALSE(w.empty());
+        ASSERT_FALSE(w.empty()) << program.Log();
 
         ino_t before = Inode(File(c.File));
         ClickAt(w, kStageSave);
@@ -112,7 +112,7 @@ TEST_F(EditorWindowTest, EnemyEditorSavesUnchangedThenWithTheAppliedScore) {
     Write(File("EnemyData.DAT"), bytes);
     WindowedProgram program(session.Dir, {"--edit", "enemy"});
     std::string w = program.WaitForWindow("敵データ編集");
-    ASSERT_FALSE(w.empty());
+    ASSERT_FALSE(w.empty()) << program.Log();
 
     ino_t before = Inode(File("EnemyData.DAT"));
     ClickAt(w, kTypeSave);
@@ -131,7 +131,7 @@ TEST_F(EditorWindowTest, MoveEditorPastesAStepBitForBit) {
     Write(File("EneMove.DAT"), bytes);
     WindowedProgram program(session.Dir, {"--edit", "move"});
     std::string w = program.WaitForWindow("EnemyMoveEditor");
-    ASSERT_FALSE(w.empty());
+    ASSERT_FALSE(w.empty()) << program.Log();
 
     // Walked over without typing, saved: every step as it was.
     for (int i = 0; i < 3; ++i) ClickAt(w, kMoveRight);
@@ -155,7 +155,7 @@ TEST_F(EditorWindowTest, AMessageBoxWhileAnArrowIsHeldStopsTheScrollBar) {
     Write(File("EneMove.DAT"), std::vector<uint8_t>(128000, 0));
     WindowedProgram program(session.Dir, {"--edit", "move"});
     std::string w = program.WaitForWindow("EnemyMoveEditor");
-    ASSERT_FALSE(w.empty());
+    ASSERT_FALSE(w.empty()) << program.Log();
 
     // Something that is not a number: the first step of the scroll refuses it with a message.
     TypeInto(w, kMoveXInc.X, kMoveXInc.Y, "abc");

@@ -29,7 +29,7 @@ bool OnPath(const std::string& name) {
 }
 
 // The environment of a child on the test display.
-std::vector<std::string> ChildEnvironment() {
+std::vector<std::string> ChildEnvironment(const std::string& display) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
@@ -38,7 +38,7 @@ std::vector<std::string> ChildEnvironment() {
             continue;
         env.emplace_back(v);
     }
-    env.push_back("DISPLAY=" + XServer::Instance().Display());
+    env.push_back("DISPLAY=" + display);
     env.emplace_back("QT_QPA_PLATFORM=xcb");
     env.emplace_back("SDL_AUDIODRIVER=dummy");
     env.emplace_back("LC_ALL=C.UTF-8");  // window titles as UTF-8
@@ -53,20 +53,23 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // Starts `args` with stdout into `outFd` (-1: /dev/null), in `dir` when given.
-pid_t Spawn(std::vector<std::string> args, std::vector<std::string> env, int outFd, const std::string& dir = {}) {
+pid_t Spawn(std::vector<std::string> args, std::vector<std::string> env, int outFd, const std::string& dir = {},
+            int errFd = -1) {
     std::vector<char*> argv = Pointers(args), envp = Pointers(env);
     pid_t pid = ::fork();
     if (pid == 0) {
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(outFd >= 0 ? outFd : null, 1);
-        ::dup2(null, 2);
+        ::dup2(errFd >= 0 ? errFd : null, 2);
         if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(127);
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     return pid;
 }
+
+std::string CaptureOn(const std::string& display, const std::vector<std::string>& args, int* status);
 
 void Stop(pid_t pid) {
     if (pid <= 0) return;
@@ -91,11 +94,26 @@ XServer::XServer() {
         why_ = "Xvfb and xdotool are needed (apt-get install xvfb xdotool)";
         return;
     }
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        why_ = "no pipe";
-        return;
+    // Other test programs start servers of their own at the same moment; a server that cannot
+    // be reached once started is given up and another one started.
+    for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
+        Start();
+        int status = -1;
+        if (!display_.empty()) CaptureOn(display_, {"xdotool", "getmouselocation"}, &status);
+        if (status == 0) {
+            ready_ = true;
+        } else {
+            Stop(pid_);
+            pid_ = -1;
+            why_ = "Xvfb did not start, or could not be reached on " + display_;
+            display_.clear();
+        }
     }
+}
+
+void XServer::Start() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
     // -displayfd: the server takes the first free display number and writes it to the pipe.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
@@ -104,15 +122,9 @@ XServer::XServer() {
     ::close(fds[1]);
     std::string number;
     char c;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
-    if (number.empty()) {
-        why_ = "Xvfb did not start";
-        return;
-    }
-    display_ = ":" + number;
-    ready_ = true;
+    if (!number.empty()) display_ = ":" + number;
 }
 
 XServer::~XServer() {
@@ -120,9 +132,14 @@ XServer::~XServer() {
 }
 
 std::string Capture(const std::vector<std::string>& args, int* status) {
+    return CaptureOn(XServer::Instance().Display(), args, status);
+}
+
+namespace {
+std::string CaptureOn(const std::string& display, const std::vector<std::string>& args, int* status) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
-    pid_t pid = Spawn(args, ChildEnvironment(), fds[1]);
+    pid_t pid = Spawn(args, ChildEnvironment(display), fds[1]);
     ::close(fds[1]);
     std::string out;
     char buffer[512];
@@ -133,6 +150,7 @@ std::string Capture(const std::vector<std::string>& args, int* status) {
     if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return out;
 }
+}  // namespace
 
 bool Xdo(const std::vector<std::string>& args) {
     std::vector<std::string> full{"xdotool"};
@@ -149,7 +167,20 @@ void Settle(int ms) {
 WindowedProgram::WindowedProgram(const std::filesystem::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> full{ProgramPath().string(), "--data-dir", dir.string()};
     full.insert(full.end(), args.begin(), args.end());
-    pid_ = Spawn(full, ChildEnvironment(), -1, dir.string());
+    log_ = dir / "program.err";
+    int err = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_ = Spawn(full, ChildEnvironment(XServer::Instance().Display()), -1, dir.string(), err);
+    if (err >= 0) ::close(err);
+}
+
+std::string WindowedProgram::Log() const {
+    std::ifstream in(log_);
+    std::stringstream s;
+    s << in.rdbuf();
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_)
+        s << "[the program has ended: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status)) << "]";
+    return s.str();
 }
 
 WindowedProgram::~WindowedProgram() {

@@ -24,6 +24,7 @@ public:
 
 private:
     XServer();
+    void Start();
     bool ready_ = false;
     std::string why_;
     std::string display_;
@@ -45,9 +46,12 @@ public:
     std::string WaitForWindow(const std::string& title, int timeoutMs = 15000);
     // The ids of every window of the program with this title, newest last.
     std::vector<std::string> Windows(const std::string& title);
+    // What the program wrote on stderr so far, and how it ended if it has.
+    std::string Log() const;
 
 private:
     pid_t pid_ = -1;
+    std::filesystem::path log_;
 };
 
 // Sleeps a little, so the program has handled what was sent.
