@@ -115,10 +115,13 @@ void XServer::Start() {
     int fds[2];
     if (::pipe(fds) != 0) return;
     // -displayfd: the server takes the first free display number and writes it to the pipe.
+    // -noreset: a server resets when its last client goes, and while it does it turns the next
+    // program away; one test program runs several programs in turn.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x1100x24", "-nolisten", "tcp"},
-                 env, -1);
+    pid_ = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x1100x24", "-nolisten", "tcp", "-noreset"},
+        env, -1);
     ::close(fds[1]);
     std::string number;
     char c;

@@ -1,12 +1,11 @@
-#!/ usr / bin / env python3
-""
-    "Keys are read at the moment the game asks, on a real X server with real key events.
+#!/usr/bin/env python3
+"""Keys are read at the moment the game asks, on a real X server with real key events.
 
-    Starts its own Xvfb on a free display,
-    runs the real program on it with the real clock(Wait on),
-    sends key events with xdotool and reads the game through the script's state snapshots, one at every servicing of the event queue(so one a frame in play)
-        .Checks : -Escape and Z pressed during the 500 ms pause that starts a game are forgotten;
-- a key pressed during a frame moves the ship on the next frame;
+Starts its own Xvfb on a free display, runs the real program on it with the real clock (Wait on),
+sends key events with xdotool and reads the game through the script's state snapshots, one at every
+servicing of the event queue (so one a frame in play). Checks:
+  - Escape and Z pressed during the 500 ms pause that starts a game are forgotten;
+  - a key pressed during a frame moves the ship on the next frame;
   - a tap shorter than a frame still moves the ship, once.
 Usage: keys_at_query_time.py PROGRAM   (the program's own folder holds its data files)
 """
@@ -131,7 +130,7 @@ def main():
         game.wait_until(lambda s: s["where"] == "title", 20)
         time.sleep(1.0)  # the title has slid in; the start key is looked at every pass
 
-#Space starts a game; a Z pressed during its 500 ms pause is forgotten.
+        # Space starts a game; a Z pressed during its 500 ms pause is forgotten.
         game.xdotool("key", "space")
         time.sleep(0.2)
         game.xdotool("key", "z")
@@ -140,7 +139,7 @@ def main():
         if game.state(game.latest())["ShotMode"] != 0:
             failures.append("a Z pressed during the start pause switched the shot mode")
 
-#A key pressed during a frame moves the ship on the next frame(held for a few frames).
+        # A key pressed during a frame moves the ship on the next frame (held for a few frames).
         for _ in range(3):
             first, changes = frames_to_move(game, ["keydown", "Right", "sleep", "0.15", "keyup", "Right"],
                                             lambda d: d > 0)
@@ -149,7 +148,7 @@ def main():
                 failures.append(f"a held key moved the ship {first} frames after the press, not 1: {changes}")
             time.sleep(0.2)
 
-#A tap shorter than a frame moves the ship once, on the next frame.
+        # A tap shorter than a frame moves the ship once, on the next frame.
         for _ in range(3):
             first, changes = frames_to_move(game, ["keydown", "Left", "keyup", "Left"], lambda d: d < 0)
             print(f"tapped Left: first move {first} frame(s) after the tap; MyX changes {changes}")
@@ -157,7 +156,7 @@ def main():
                 failures.append(f"a short tap did not move the ship exactly once on the next frame: {changes}")
             time.sleep(0.2)
 
-#Escape ends the game; in the pause of the next game's start, it is forgotten.
+        # Escape ends the game; in the pause of the next game's start, it is forgotten.
         game.xdotool("key", "Escape")
         game.wait_until(lambda s: s["where"] == "title", 5)
         time.sleep(1.0)
