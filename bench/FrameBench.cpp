@@ -1,51 +1,124 @@
-// One frame of play at its busiest: every enemy slot alive, every bullet slot flying, every shot
-// slot rising, over the scrolling background. The frame budget is 38 ms.
+// Frames of play at their busiest, update and draw, from a state the game itself reached: stage 3
+// played from its boss entrance with an invincible ship firing the fan shot, kept at the frame
+// with the most enemies and bullets on the canvas. The frame budget is 38 ms; a frame of play
+// makes no allocation (allocs_per_frame must be 0, and the benchmark fails when it is not).
 #include <benchmark/benchmark.h>
 
+#include "Allocations.h"
+#include "app/QuietDevices.h"
+#include "core/Vocabulary.h"
 #include "game/Game.h"
+#include "platform/Services.h"
+#include "render/Render.h"
 #include "support/Fakes.h"
 
 namespace {
 
-void FillTheCanvas(GameState& g) {
-    for (int i = 0; i <= g.EnemyMax; ++i) {
-        auto& e = g.Enemy[static_cast<std::size_t>(i)];
-        e = {};
-        e.Mode = 1;
-        e.Kind = static_cast<uint8_t>(i % 37);
-        e.X = static_cast<float>((i * 37) % 288);
-        e.Y = static_cast<float>((i * 53) % 400);
-        e.Hp = 1e9f;  // nothing dies, so the frame stays this busy
-    }
-    for (int i = 0; i <= g.EneShotMax; ++i) {
-        auto& s = g.EneShot[static_cast<std::size_t>(i)];
-        s = {};
-        s.Flag = 1;
-        s.Kind = static_cast<uint8_t>(1 + i % 11);
-        s.X = static_cast<float>((i * 29) % 300);
-        s.Y = static_cast<float>((i * 31) % 460);
-        s.DX = 0;
-        s.DY = 0;
-    }
-    for (int i = 0; i < 36; ++i) {
-        auto& s = g.MyShot[static_cast<std::size_t>(i)];
-        s = {static_cast<float>(i * 8), 300.0f, 0.0f, 0.0f, 1};
-    }
+int Busyness(const GameState& g) {
+    int n = 0;
+    for (int i = 0; i <= g.EnemyMax; ++i) n += g.Enemy[static_cast<std::size_t>(i)].Mode != 0;
+    for (int i = 0; i <= g.EneShotMax; ++i) n += g.EneShot[static_cast<std::size_t>(i)].Flag != 0;
+    return n;
 }
 
-void BM_BusiestFrame(benchmark::State& state) {
-    TestGame t(QUILMARE_PROGRAM_DIR);
-    GameState& g = t.g();
-    t.Menu.SetChecked(MenuItem::Menu003, true);  // invincible: no hit pauses inside the frame
-    StageInit(g);
+// One pass of the frame loop without its wait: the stage script, every per-frame routine and the
+// servicing of events.
+void Frame(GameState& g) {
+    StageScript(g);
+    UpdateAndDraw(g);
+    DoEvents(g);
+}
+
+// A game of stage 3 on quiet devices, invincible, fire held.
+struct FinalFight {
+    TestGame T{QUILMARE_PROGRAM_DIR};
+    QuietDevices Quiet;
+    std::unique_ptr<GameState> Busiest = std::make_unique<GameState>();
+    int BusiestCount = -1;
+
+    FinalFight() {
+        GameState& g = T.g();
+        g.P.music = &Quiet.Music;
+        g.P.effects = &Quiet.Sound;
+        T.Menu.SetChecked(MenuItem::Menu003, true);  // invincible: no hit pauses inside a frame
+        T.Menu.SetChecked(MenuItem::Menu401, false);
+        T.Menu.SetChecked(MenuItem::Menu403, true);  // stage 3
+        g.StartMode = 3;
+        g.Rng.seed(21);
+        StageInit(g);
+        int16_t boss = 0;
+        while (boss + 1 < kStageRecords &&
+               g.StageData[static_cast<std::size_t>(boss)].No != static_cast<int16_t>(StageCommand::BossEntrance))
+            ++boss;
+        StartAtRecord(g, boss);
+        ScrollBackground(g);
+        T.Keys.KeyDown(VK_X);
+        for (int frame = 0; frame < 1500 && !g.ReturnToTitle && !g.EndingRequest; ++frame) {
+            Frame(g);
+            if (const int n = Busyness(g); n > BusiestCount) {
+                BusiestCount = n;
+                *Busiest = g;
+            }
+        }
+    }
+};
+
+void BM_FinalFightFrame(benchmark::State& state) {
+    FinalFight fight;
+    GameState& g = fight.T.g();
+    uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FillTheCanvas(g);
+        g = *fight.Busiest;
+        const uint64_t before = AllocationsSoFar();
         state.ResumeTiming();
-        UpdateAndDraw(g);
+        Frame(g);
+        allocations += AllocationsSoFar() - before;
         benchmark::DoNotOptimize(g.Crt.Pixels().data());
     }
+    state.counters["on_canvas"] = fight.BusiestCount;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (allocations) state.SkipWithError("a frame of play allocated");
 }
-BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FinalFightFrame)->Unit(benchmark::kMicrosecond);
+
+// A stretch of 300 frames going on from the busiest one: what the fight costs frame after frame,
+// and that none of them allocates.
+void BM_FinalFightStretch(benchmark::State& state) {
+    FinalFight fight;
+    GameState& g = fight.T.g();
+    constexpr int kFrames = 300;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g = *fight.Busiest;
+        const uint64_t before = AllocationsSoFar();
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) Frame(g);
+        allocations += AllocationsSoFar() - before;
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / kFrames, benchmark::Counter::kAvgIterations);
+    if (allocations) state.SkipWithError("a frame of play allocated");
+}
+BENCHMARK(BM_FinalFightStretch)->Unit(benchmark::kMillisecond);
+
+// Stage setup as a game start makes it, pictures already loaded once: stage 1 and stage 3.
+void BM_StageLoad(benchmark::State& state) {
+    TestGame t(QUILMARE_PROGRAM_DIR);
+    QuietDevices quiet;
+    GameState& g = t.g();
+    g.P.music = &quiet.Music;
+    g.P.effects = &quiet.Sound;
+    g.StartMode = static_cast<uint8_t>(state.range(0));
+    StageInit(g);
+    for (auto _ : state) {
+        StageInit(g);
+        benchmark::DoNotOptimize(g.StageData.data());
+    }
+}
+BENCHMARK(BM_StageLoad)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

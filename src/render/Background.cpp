@@ -1,13 +1,31 @@
 // The two layers under and over the sprites: the scrolling background and the star field.
+#include <algorithm>
+
 #include "core/Numeric.h"
 #include "render/Render.h"
+
+namespace {
+// The background and the canvas are the same size, so each half of the picture is one run of
+// whole rows: one copy each, not one a row. Any other shape goes through the block transfer.
+bool CopyWholeRows(Surface& dst, const Surface& src, int w, int h, int y) {
+    if (dst.InnerWidth() != w || src.InnerWidth() != w || dst.InnerHeight() != h || src.InnerHeight() != h)
+        return false;
+    if (y < 0 || y > h || w <= 0) return false;
+    const std::size_t row = static_cast<std::size_t>(w);
+    std::copy_n(src.Row(0), row * static_cast<std::size_t>(h - y), dst.Row(0) + row * static_cast<std::size_t>(y));
+    std::copy_n(src.Row(0) + row * static_cast<std::size_t>(h - y), row * static_cast<std::size_t>(y), dst.Row(0));
+    return true;
+}
+}  // namespace
 
 void ScrollBackground(GameState& g) {
     const int w = g.CanvasWidth;
     const int h = g.CanvasHeight;
     const int y = g.BgScrollY;
-    BitBlt(g.Crt, 0, y, w, h - y, g.B_Crt, 0, 0, Rop::Copy);
-    BitBlt(g.Crt, 0, 0, w, y, g.B_Crt, 0, h - y, Rop::Copy);
+    if (!CopyWholeRows(g.Crt, g.B_Crt, w, h, y)) {
+        BitBlt(g.Crt, 0, y, w, h - y, g.B_Crt, 0, 0, Rop::Copy);
+        BitBlt(g.Crt, 0, 0, w, y, g.B_Crt, 0, h - y, Rop::Copy);
+    }
     AdvanceBackground(g);
 }
 
