@@ -60,6 +60,8 @@ struct FinalFight {
                 *Busiest = g;
             }
         }
+        // Pictures are loaded once a run: the fight goes on with every one the stage used so far.
+        Busiest->Resources = g.Resources;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "app/GamePaths.h"
 #include "app/Replay.h"
 
 namespace {
@@ -23,7 +24,7 @@ void BM_VerifyReplay(benchmark::State& state) {
     for (const ReplayGame& game : replay->Games) frames += game.Frames();
     for (auto _ : state) {
         std::ostringstream out, err;
-        if (VerifyReplay(file, QUILMARE_PROGRAM_DIR, out, err) != 0) {
+        if (VerifyReplay(file, OneFolder(QUILMARE_PROGRAM_DIR), out, err) != 0) {
             state.SkipWithError((out.str() + err.str()).c_str());
             return;
         }
