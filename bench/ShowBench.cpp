@@ -16,8 +16,10 @@ QApplication& App() {
     static char name[] = "quilmare_bench";
     static char* argv[] = {name, nullptr};
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at the program's exit Qt's own statics may already be gone, and a
+    // QApplication torn down after them crashes the run that has just passed.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void BM_ShowOneFrame(benchmark::State& state) {
