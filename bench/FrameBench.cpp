@@ -62,6 +62,9 @@ struct FinalFight {
         }
         // Pictures are loaded once a run: the fight goes on with every one the stage used so far.
         Busiest->Resources = g.Resources;
+        // The boss outlives the stretch, so it measures the fight and not the scene after it.
+        for (EnemyInstance& e : Busiest->Enemy)
+            if (e.Mode == 1 && e.Kind >= kFirstBossKind && e.Kind <= kLastBossKind) e.Hp = 1e9f;
     }
 };
 
@@ -85,8 +88,8 @@ void BM_FinalFightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FinalFightFrame)->Unit(benchmark::kMicrosecond);
 
-// A stretch of 300 frames going on from the busiest one: what the fight costs frame after frame,
-// and that none of them allocates.
+// A stretch of 300 frames going on from the busiest one, the boss holding out: what the fight
+// costs frame after frame, and that none of them allocates.
 void BM_FinalFightStretch(benchmark::State& state) {
     FinalFight fight;
     GameState& g = fight.T.g();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "core/Font.h"
 
@@ -11,35 +10,17 @@ Surface::Surface(int outerWidth, int outerHeight, int border, bool autoSize) : b
 }
 
 void Surface::SetSize(int outerWidth, int outerHeight) {
-    const std::size_t w = static_cast<std::size_t>(std::max(0, outerWidth - 2 * border_));
-    const std::size_t h = static_cast<std::size_t>(std::max(0, outerHeight - 2 * border_));
-    const std::size_t oldW = static_cast<std::size_t>(innerWidth_);
-    const std::size_t oldH = static_cast<std::size_t>(innerHeight_);
-    if (w == oldW && h == oldH) return;
-    // The rows are moved within the one buffer, which keeps its capacity: a sheet shrunk when its
-    // boss dies and filled again at the next stage allocates nothing during play.
-    const Pixel back = ToPixel(backColor_);
-    const std::size_t cw = std::min(w, oldW);
-    const std::size_t ch = std::min(h, oldH);
-    pixels_.resize(std::max(w * h, oldW * oldH), back);
-    Pixel* p = pixels_.data();
-    if (w <= oldW) {
-        // Each row moves towards the front, over rows already moved.
-        for (std::size_t y = 0; y < ch; ++y) {
-            std::memmove(p + y * w, p + y * oldW, cw * sizeof(Pixel));
-            std::fill(p + y * w + cw, p + (y + 1) * w, back);
-        }
-    } else {
-        // Each row moves towards the back, over rows already moved: the last row first.
-        for (std::size_t y = ch; y-- > 0;) {
-            std::memmove(p + y * w, p + y * oldW, cw * sizeof(Pixel));
-            std::fill(p + y * w + cw, p + (y + 1) * w, back);
-        }
-    }
-    std::fill(p + ch * w, p + w * h, back);
-    pixels_.resize(w * h);
-    innerWidth_ = static_cast<int>(w);
-    innerHeight_ = static_cast<int>(h);
+    int w = std::max(0, outerWidth - 2 * border_);
+    int h = std::max(0, outerHeight - 2 * border_);
+    if (w == innerWidth_ && h == innerHeight_) return;
+    std::vector<Pixel> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), ToPixel(backColor_));
+    int cw = std::min(w, innerWidth_);
+    int ch = std::min(h, innerHeight_);
+    for (int y = 0; y < ch; ++y)
+        std::copy_n(&pixels_[static_cast<std::size_t>(y) * innerWidth_], cw, &next[static_cast<std::size_t>(y) * w]);
+    pixels_ = std::move(next);
+    innerWidth_ = w;
+    innerHeight_ = h;
 }
 
 void Surface::SetBackColor(Color c) {

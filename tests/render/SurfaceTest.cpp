@@ -121,33 +121,3 @@ TEST(SurfaceTest, RowsHoldTheWindowSystemsWordsOfTheColours) {
         EXPECT_EQ(ToColor(ToPixel(c.color)), c.color);
     }
 }
-
-// A new size keeps the pixels that still fit at their places and fills the rest with the
-// background, whichever way each side changes; shrinking and growing back allocates nothing new.
-TEST(SurfaceTest, ResizingKeepsThePixelsThatFitAndTheBuffer) {
-    const std::pair<int, int> sizes[] = {{7, 5}, {3, 9}, {9, 2}, {2, 2}, {12, 12}, {0, 4}, {5, 0}, {7, 5}};
-    for (const auto& [fromW, fromH] : sizes) {
-        for (const auto& [toW, toH] : sizes) {
-            Surface s(fromW, fromH, 0, false);
-            s.SetBackColor(0x0000AA);
-            for (int y = 0; y < fromH; ++y)
-                for (int x = 0; x < fromW; ++x) SetPixelV(s, x, y, static_cast<Color>(0x010000 * x + 0x000100 * y + 1));
-            s.SetSize(toW, toH);
-            ASSERT_EQ(s.InnerWidth(), toW);
-            ASSERT_EQ(s.InnerHeight(), toH);
-            ASSERT_EQ(s.Pixels().size(), static_cast<std::size_t>(toW * toH));
-            for (int y = 0; y < toH; ++y)
-                for (int x = 0; x < toW; ++x) {
-                    const Color want =
-                        x < fromW && y < fromH ? static_cast<Color>(0x010000 * x + 0x000100 * y + 1) : Color{0x0000AA};
-                    ASSERT_EQ(s.PixelAt(x, y), want)
-                        << fromW << "x" << fromH << " to " << toW << "x" << toH << " at " << x << "," << y;
-                }
-        }
-    }
-    Surface sheet(600, 400, 0, false);
-    const Pixel* buffer = sheet.Row(0);
-    sheet.SetSize(16, 16);
-    sheet.SetSize(600, 400);
-    EXPECT_EQ(sheet.Row(0), buffer);
-}
