@@ -1,8 +1,10 @@
 // The click handlers of the menu bar. The check marks are the settings: these handlers only move
 // marks and the few values mirrored beside them (Difficulty, StartMode, JoyEnabled).
 #include <initializer_list>
+#include <sstream>
 
 #include "app/App.h"
+#include "app/Replay.h"
 #include "platform/Services.h"
 
 namespace {
@@ -47,6 +49,26 @@ void JoystickClick(GameState& g) {
 void DifficultyClick(GameState& g, MenuItem item, int16_t difficulty) {
     CheckOnly(*g.P.menu, item, {M::MENU101, M::MENU102, M::MENU103});
     g.Difficulty = difficulty;
+}
+
+// "リプレイ": the last game saved, a replay watched from the title, a replay verified where it
+// stands (headless, beside the window's own game, writing nothing).
+void ReplayClick(GameState& g, MenuItem item) {
+    if (!g.P.replays) return;
+    const auto file = g.P.shell->AskFile(item == M::Menu601 ? FileQuestion::SaveReplay : FileQuestion::OpenReplay);
+    if (!file) return;
+    std::string why;
+    if (item == M::Menu601) {
+        if (!g.P.replays->SaveLastGame(*file, why)) g.P.shell->ShowMessage(why);
+    } else if (item == M::Menu602) {
+        if (!g.P.replays->WatchFile(*file, why)) g.P.shell->ShowMessage(why);
+    } else {
+        std::ostringstream out, err;
+        VerifyReplay(*file, GamePaths{g.P.ProgramDir, g.P.UserDir, g.P.ConfigDir}, out, err);
+        std::string said = out.str() + err.str();
+        if (!said.empty() && said.back() == '\n') said.pop_back();
+        g.P.shell->ShowMessage(said);
+    }
 }
 
 void StartModeClick(GameState& g, MenuItem item, uint8_t mode) {
@@ -130,6 +152,11 @@ void MenuClick(GameState& g, MenuItem item) {
             break;
         case M::Menu506:
             FullScreenClick(g);
+            break;
+        case M::Menu601:
+        case M::Menu602:
+        case M::Menu603:
+            ReplayClick(g, item);
             break;
         default:  // top-level menus and separators have no command
             break;

@@ -1,6 +1,7 @@
 #include "app/Replay.h"
 
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -48,6 +49,61 @@ public:
     requires std::is_class_v<R>
     void Add(const R& record) {
         VisitRecord(record, [&](const char*, const auto& member) { Add(member); });
+    }
+};
+
+// The play state as bytes, value by value in the order the state lists them, and back.
+class StateBytes {
+public:
+    std::vector<uint8_t> Bytes;
+    std::size_t At = 0;
+    bool Good = true;
+
+    template <typename T>
+    requires std::is_arithmetic_v<T>
+    void Put(const T& v) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&v);
+        Bytes.insert(Bytes.end(), p, p + sizeof v);
+    }
+    template <typename T>
+    requires std::is_arithmetic_v<T>
+    void Get(T& v) {
+        if (!Good || Bytes.size() - At < sizeof v) {
+            Good = false;
+            return;
+        }
+        std::memcpy(&v, Bytes.data() + At, sizeof v);
+        At += sizeof v;
+    }
+    void Put(const ReplayMode&) {}
+    void Get(ReplayMode&) {}
+    template <typename T, std::size_t N>
+    void Put(const std::array<T, N>& values) {
+        for (const T& v : values) Put(v);
+    }
+    template <typename T, std::size_t N>
+    void Get(std::array<T, N>& values) {
+        for (T& v : values) Get(v);
+    }
+    template <typename T, std::size_t N, std::size_t M>
+    void Put(const T (&rows)[N][M]) {
+        for (const auto& row : rows)
+            for (const T& v : row) Put(v);
+    }
+    template <typename T, std::size_t N, std::size_t M>
+    void Get(T (&rows)[N][M]) {
+        for (auto& row : rows)
+            for (T& v : row) Get(v);
+    }
+    template <typename R>
+    requires std::is_class_v<R>
+    void Put(const R& record) {
+        VisitRecord(record, [&](const char*, const auto& member) { Put(member); });
+    }
+    template <typename R>
+    requires std::is_class_v<R>
+    void Get(R& record) {
+        VisitRecord(record, [&](const char*, auto& member) { Get(member); });
     }
 };
 
@@ -291,6 +347,7 @@ void PlayRecordedGame(GameState& g, const ReplayGame& game, void (*run)(GameStat
     g.JoyCenterX = game.Start.JoyCenterX;
     g.JoyCenterY = game.Start.JoyCenterY;
     g.ShotKeyReleased = game.Start.ShotKeyReleased;
+    if (!SetStartState(g, game.StartState)) throw ReplayDesync{0, "the replay's start state is not of this game"};
     g.Replay = ReplayMode::Playing;
     run(g);
     feed.Finish(g);
@@ -339,6 +396,31 @@ uint64_t PlayStateHash(const GameState& g) {
         if (!skip.contains(name)) h.Add(member);
     });
     return h.Hash;
+}
+
+std::vector<uint8_t> StartState(const GameState& g) {
+    StateBytes out;
+    const auto& skip = UnplayedFields();
+    VisitState(g, [&](const char* name, const auto& member) {
+        if (!skip.contains(name)) out.Put(member);
+    });
+    return std::move(out.Bytes);
+}
+
+bool SetStartState(GameState& g, const std::vector<uint8_t>& bytes) {
+    // Read into a copy first, so that a state that does not fit leaves the game as it was.
+    auto copy = std::make_unique<PlayState>(static_cast<const PlayState&>(g));
+    auto devices = std::make_unique<DeviceState>(static_cast<const DeviceState&>(g));
+    StateBytes in;
+    in.Bytes = bytes;
+    const auto& skip = UnplayedFields();
+    VisitState(g, [&](const char* name, auto& member) {
+        if (!skip.contains(name)) in.Get(member);
+    });
+    if (in.Good && in.At == bytes.size()) return true;
+    static_cast<PlayState&>(g) = *copy;
+    static_cast<DeviceState&>(g) = *devices;
+    return false;
 }
 
 ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame) {
@@ -458,8 +540,8 @@ struct ReplayDesk::Devices {
     explicit Devices(GameState& g) : KeysIn(g.P.keys, Rec), JoystickIn(g.P.joystick, Rec), Events(g.P.events, g, Rec) {}
 };
 
-ReplayDesk::ReplayDesk(std::filesystem::path recordFile, std::filesystem::path lastFile)
-    : recordFile_(std::move(recordFile)), lastFile_(std::move(lastFile)) {
+ReplayDesk::ReplayDesk(std::filesystem::path recordFile, std::filesystem::path lastFile, GamePaths paths)
+    : recordFile_(std::move(recordFile)), lastFile_(std::move(lastFile)), paths_(std::move(paths)) {
     session_.GameVersion = GameVersion();
 }
 
@@ -488,6 +570,22 @@ bool ReplayDesk::RunGame(GameState& g, void (*game)(GameState&)) {
     return true;
 }
 
+bool ReplayDesk::SaveLastGame(const std::filesystem::path& file, std::string& why) {
+    if (!last_) {
+        why = "保存するゲームがありません";  // no game has been played yet
+        return false;
+    }
+    if (WriteFileAtomic(file, EncodeReplay(*last_), &why)) return true;
+    why = "cannot write the replay " + file.string() + ": " + why;
+    return false;
+}
+
+bool ReplayDesk::WatchFile(const std::filesystem::path& file, std::string& why) {
+    auto replay = LoadPlayableReplay(file, paths_, why);
+    if (replay) Watch(std::move(*replay));
+    return replay.has_value();
+}
+
 void ReplayDesk::Record(GameState& g, void (*game)(GameState&)) {
     if (!devices_) {
         game(g);
@@ -498,6 +596,7 @@ void ReplayDesk::Record(GameState& g, void (*game)(GameState&)) {
     ReplayGame recorded;
     recorded.Tables = PlayedTables({g.P.ProgramDir, g.P.UserDir, g.P.ConfigDir}, g.StartMode);
     recorded.Start = CaptureStart(g, seed);
+    recorded.StartState = StartState(g);
 
     struct Restore {
         GameState& g;
@@ -543,15 +642,33 @@ void ReplayDesk::Play(GameState& g, void (*game)(GameState&), const Replay& repl
     }
 }
 
+std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why) {
+    std::optional<Replay> replay = ReadReplay(file, why);
+    if (replay) {
+        const std::size_t stateSize = StartState(*std::make_unique<GameState>()).size();
+        for (const ReplayGame& game : replay->Games) {
+            if (game.StartState.size() != stateSize) {
+                why = "the replay was made by a game that keeps its play state otherwise";
+                replay.reset();
+                break;
+            }
+        }
+    }
+    if (replay) {
+        if (auto changed = TablesChanged(*replay, paths)) {
+            why = *changed;
+            replay.reset();
+        }
+    }
+    if (!replay) why = "quilmare: " + file.string() + ": " + why;
+    return replay;
+}
+
 int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std::ostream& out, std::ostream& err) {
     std::string why;
-    std::optional<Replay> replay = ReadReplay(file, why);
+    std::optional<Replay> replay = LoadPlayableReplay(file, paths, why);
     if (!replay) {
-        err << "quilmare: " << file.string() << ": " << why << "\n";
-        return 2;
-    }
-    if (auto changed = TablesChanged(*replay, paths)) {
-        err << "quilmare: " << file.string() << ": " << *changed << "\n";
+        err << why << "\n";
         return 2;
     }
     for (const ReplayGame& recorded : replay->Games) {

@@ -17,11 +17,19 @@
 
 inline constexpr uint32_t kCheckpointFrames = 60;
 
+// The replay in `file` when it can be played against the tables of `paths`; otherwise nothing,
+// and why (file name and reason, one line) in `why`.
+std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why);
+
 // The hash of everything that decides how play goes on: the play state and the devices' state,
 // without the clock readings, the frame rate, the high scores (which come from Scores.DAT, not
 // from play) or the music's bookkeeping.
 uint64_t PlayStateHash(const GameState& g);
 ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame);
+// The play state a game begins from, as bytes, and back; false (and g as it was) when the bytes
+// are not a play state of this game's layout.
+std::vector<uint8_t> StartState(const GameState& g);
+bool SetStartState(GameState& g, const std::vector<uint8_t>& bytes);
 
 // The table files a game in `startMode` reads, with their digests as they are now: the player's
 // saved copy where there is one, else the game's own (a missing file has the digest of no bytes).
@@ -41,7 +49,8 @@ struct ReplayDesync {
 // be watched, which then plays in the window instead of the player.
 class ReplayDesk : public ReplayDeck {
 public:
-    ReplayDesk(std::filesystem::path recordFile, std::filesystem::path lastFile);
+    // `paths` hold the tables a replay to watch must have been recorded with.
+    ReplayDesk(std::filesystem::path recordFile, std::filesystem::path lastFile, GamePaths paths);
     ~ReplayDesk() override;
     // Puts the recording devices in front of the keyboard, joystick and event queue of g.P, and
     // itself around every game.
@@ -52,6 +61,8 @@ public:
 
     bool WatchWaiting() override { return watch_.has_value(); }
     bool RunGame(GameState& g, void (*game)(GameState&)) override;
+    bool SaveLastGame(const std::filesystem::path& file, std::string& why) override;
+    bool WatchFile(const std::filesystem::path& file, std::string& why) override;
 
     // The virtual key that speeds a watched replay up while it is held.
     static constexpr int kFastKey = 'F';
@@ -61,6 +72,7 @@ private:
     void Record(GameState& g, void (*game)(GameState&));
     void Play(GameState& g, void (*game)(GameState&), const Replay& replay);
     std::filesystem::path recordFile_, lastFile_;
+    GamePaths paths_;
     std::unique_ptr<Devices> devices_;
     Replay session_;
     std::optional<Replay> last_;

@@ -209,6 +209,8 @@ void EncodeGame(Writer& w, const ReplayGame& game) {
     // The runs, packed: a pattern of a few frames that comes back (a shot every third frame, say)
     // is a run of its own each time, and deflate folds those together.
     Writer runs;
+    runs.U32(static_cast<uint32_t>(game.StartState.size()));
+    runs.Raw(game.StartState);
     runs.U32(static_cast<uint32_t>(game.Runs.size()));
     for (const ReplayRun& run : game.Runs) {
         Writer events;
@@ -279,6 +281,9 @@ bool DecodeGame(Reader& r, ReplayGame& game, std::string& why) {
     if (uncompress(unpacked.data(), &size, packed.data(), packed.size()) != Z_OK || size != unpackedSize)
         return Fail(why, "the inputs do not unpack");
     Reader in(unpacked);
+    std::span<const uint8_t> state = in.Take(in.U32());
+    if (!in.Good()) return Fail(why, "the start state is longer than the inputs");
+    game.StartState.assign(state.begin(), state.end());
     const uint32_t runs = in.U32();
     // Every run takes at least three bytes, so a count beyond that is a lie about the inputs.
     if (!in.Good() || runs > in.Left() / 3) return Fail(why, "more runs of input than the inputs hold");

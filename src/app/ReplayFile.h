@@ -7,7 +7,8 @@
 //   game: u8 number of tables, each u8 length + file name and the SHA-256 of its bytes; u32 seed;
 //   i16 difficulty, u8 start mode, u8 first stage, u8 invincible, i16 first appearance record (-1: the stage's start),
 //   u8 ShotKeyReleased, u8 JoyEnabled, i32 JoyId, JoyCenterX, JoyCenterY; the inputs as u32 unpacked size, u32 packed
-//   size and that many bytes of deflate, which unpack to a u32 number of runs, each run a varint repeat count, a varint
+//   size and that many bytes of deflate, which unpack to the u32 size and bytes of the play state the game
+//   began from, then a u32 number of runs, each run a varint repeat count, a varint
 //   byte length and that many bytes of events (a run of identical frames is kept once); u32 number of checkpoints, each
 //   a varint frame, i32 score, u32 power (float bits), u64 state hash. Last, the SHA-256 of everything before it.
 #pragma once
@@ -84,6 +85,10 @@ struct ReplayStart {
 struct ReplayGame {
     std::vector<ReplayTable> Tables;
     ReplayStart Start;
+    // The play state the game began from: a game sets most of it afresh, but not all (an
+    // explosion's pace, the background's scroll, what earlier games left in free slots), and what
+    // it keeps from the game before decides how it goes.
+    std::vector<uint8_t> StartState;
     std::vector<ReplayRun> Runs;
     std::vector<ReplayCheckpoint> Checkpoints;
     uint64_t Frames() const;  // the servicings the inputs hold

@@ -15,13 +15,14 @@ namespace {
 constexpr int kPauseKey = 'P';
 
 constexpr std::pair<std::string_view, int> kKeys[] = {
-    {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"X", VK_X},       {"Z", VK_Z},      {"Left", VK_LEFT},
-    {"Up", VK_UP},       {"Right", VK_RIGHT},   {"Down", VK_DOWN}, {"P", kPauseKey},
+    {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"X", VK_X},      {"Z", VK_Z}, {"Left", VK_LEFT}, {"Up", VK_UP},
+    {"Right", VK_RIGHT}, {"Down", VK_DOWN},     {"P", kPauseKey}, {"F", 'F'},  // speeds a watched replay up while held
 };
 
 constexpr std::pair<std::string_view, ScriptVerb> kVerbs[] = {
-    {"down", ScriptVerb::Down}, {"up", ScriptVerb::Up},       {"tap", ScriptVerb::Tap},   {"menu", ScriptVerb::Menu},
-    {"shot", ScriptVerb::Shot}, {"state", ScriptVerb::State}, {"quit", ScriptVerb::Quit}, {"pad", ScriptVerb::Pad},
+    {"down", ScriptVerb::Down}, {"up", ScriptVerb::Up},     {"tap", ScriptVerb::Tap},
+    {"menu", ScriptVerb::Menu}, {"shot", ScriptVerb::Shot}, {"state", ScriptVerb::State},
+    {"quit", ScriptVerb::Quit}, {"pad", ScriptVerb::Pad},   {"file", ScriptVerb::File},
 };
 
 constexpr std::pair<std::string_view, PadButton> kPadButtons[] = {
@@ -126,6 +127,7 @@ std::string ParseLine(std::string_view rest, ScriptAction& action) {
         }
         case ScriptVerb::Shot:
         case ScriptVerb::State:
+        case ScriptVerb::File:
             // The file name is the rest of the line, so it may hold blanks.
             if (rest.empty()) return std::string(verb) + " needs a file name";
             action.File = std::string(rest);
@@ -204,8 +206,15 @@ void ScriptRunner::Run(GameState& g, KeyStateTable& keys, uint64_t servicing) {
             case ScriptVerb::Pad:
                 RunPad(a);
                 break;
+            case ScriptVerb::File:
+                fileAnswer_ = a.File;
+                break;
         }
     }
+}
+
+std::optional<std::string> ScriptRunner::TakeFileAnswer() {
+    return std::exchange(fileAnswer_, std::nullopt);
 }
 
 void ScriptRunner::RunPad(const ScriptAction& a) {

@@ -2,12 +2,13 @@
 // one action a line, "AT ACTION [ARG]" with "#" comments. AT counts the servicings of the window's
 // event queue since start (the first is 1); the actions due at a servicing run, in file order,
 // before that servicing's pending events.
-//   down KEY / up KEY / tap KEY   KEY: Space Escape X Z Left Up Right Down, or P, the pause key
+//   down KEY / up KEY / tap KEY   KEY: Space Escape X Z Left Up Right Down F, or P, the pause key
 //                                 (down or tap pauses play and resumes it, like the key itself)
 //   menu NAME                     a click on that item, only if it and its menu are enabled
 //   shot FILE                     the canvas drawing area (320 x 480) as PNG
 //   state FILE                    the game state as JSON
 //   quit                          the main window's close box
+//   file FILE                     the answer to the next file dialog (none waiting: it is cancelled)
 //   pad plug / pad unplug         the virtual pad (QUILMARE_VIRTUAL_PAD=1) plugged in or pulled out
 //   pad BUTTON down|up            BUTTON: South East West North Start DpadUp DpadDown DpadLeft DpadRight
 //   pad stick X Y                 the left stick at X, Y percent of its travel (-100..100, down positive)
@@ -26,7 +27,7 @@
 #include "platform/KeyState.h"
 #include "platform/Menu.h"
 
-enum class ScriptVerb { Down, Up, Tap, Menu, Shot, State, Quit, Pad };
+enum class ScriptVerb { Down, Up, Tap, Menu, Shot, State, Quit, Pad, File };
 enum class PadVerb { Plug, Unplug, Button, Stick };
 
 struct ScriptAction {
@@ -54,12 +55,15 @@ public:
     // Runs every action due at servicing number `servicing`.
     void Run(GameState& g, KeyStateTable& keys, uint64_t servicing);
     bool Done() const { return next_ >= actions_.size(); }
+    // The file a `file` action gave for the next file dialog, taken once; nothing if none waits.
+    std::optional<std::string> TakeFileAnswer();
 
 private:
     void RunPad(const ScriptAction& a);
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
     VirtualPad* pad_ = nullptr;
+    std::optional<std::string> fileAnswer_;
 };
 
 // The drawing area of the canvas as a PNG; false (said on stderr) when it cannot be written.

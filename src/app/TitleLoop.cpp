@@ -19,6 +19,7 @@ void PlayOneGame(GameState& g) {
     MenuMarks& marks = *g.P.menu;
     marks.SetEnabled(MenuItem::MENU100, false);
     marks.SetEnabled(MenuItem::Menu400, false);
+    marks.SetEnabled(MenuItem::Menu600, false);
     g.Crt.SetPicture(EmptyImage());
     g.Crt.Dirty = true;  // like a clear: shown at the next servicing of events
     WaitMs(g, 500);
@@ -38,6 +39,7 @@ void PlayOneGame(GameState& g) {
     LoadTitlePicture(g);
     marks.SetEnabled(MenuItem::MENU100, true);
     marks.SetEnabled(MenuItem::Menu400, true);
+    marks.SetEnabled(MenuItem::Menu600, true);
     WaitMs(g, 500);
 }
 }  // namespace

@@ -116,6 +116,9 @@ struct MenuMarks;
 
 enum class EditorKind { Stage, Enemy, Move };
 
+// The file dialogs the menu asks: where to save a replay, and which replay to open.
+enum class FileQuestion { SaveReplay, OpenReplay };
+
 // The window shell: message box, modal editors, program end, showing the canvas.
 struct Shell {
     virtual ~Shell() = default;
@@ -129,6 +132,8 @@ struct Shell {
     virtual void ShowScale(int /*factor*/) {}
     virtual void ShowFullScreen(bool /*on*/) {}
     virtual void ShowPaused(bool /*paused*/) {}
+    // The file the user chose; nothing when the dialog was cancelled (or there is none to ask).
+    virtual std::optional<std::filesystem::path> AskFile(FileQuestion) { return std::nullopt; }
 };
 
 struct GameState;
@@ -142,6 +147,10 @@ struct ReplayDeck {
     // Runs `game` (the frame loop) once with the replay's devices in place; false when the game
     // was a watched replay, whose high score is not kept.
     virtual bool RunGame(GameState& g, void (*game)(GameState&)) = 0;
+    // Writes the last game's replay to `file`; false and why when there is none or it fails.
+    virtual bool SaveLastGame(const std::filesystem::path& file, std::string& why) = 0;
+    // Queues the replay in `file` to be watched; false and why when it cannot be played here.
+    virtual bool WatchFile(const std::filesystem::path& file, std::string& why) = 0;
 };
 
 // Everything the core reaches outside through, plus where the program's files are and where the

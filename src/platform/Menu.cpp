@@ -40,6 +40,10 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     {M::Menu504, "Menu504", "4×", false, true, false, true},
     {M::Menu505, "Menu505", "-", false, false, false, true},
     {M::Menu506, "Menu506", "フルスクリーン", false, true, false, true},
+    {M::Menu600, "Menu600", "リプレイ", true, false, false, true},
+    {M::Menu601, "Menu601", "直前のゲームを保存...", false, false, false, true},
+    {M::Menu602, "Menu602", "リプレイを見る...", false, false, false, true},
+    {M::Menu603, "Menu603", "リプレイを検証...", false, false, false, true},
 }};
 }  // namespace
 

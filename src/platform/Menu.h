@@ -42,6 +42,10 @@ enum class MenuItem : int {
     Menu504,
     Menu505,
     Menu506,
+    Menu600,
+    Menu601,
+    Menu602,
+    Menu603,
     Count
 };
 

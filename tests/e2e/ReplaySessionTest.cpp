@@ -61,6 +61,35 @@ TEST(ReplaySessionE2E, AScriptedGameRecordedVerifiesWithItsOwnScoreAndNoDisplay)
     EXPECT_EQ(s.ReadFile("last.qrp"), s.ReadFile("game.qrp"));
 }
 
+TEST(ReplaySessionE2E, EveryGameOfARunIsKeptAndASecondGameVerifiesThoughTheFirstLeftItsMark) {
+    // The second game begins where the first left off (explosions under way, bullets' slots as
+    // they were left): its replay must begin there too.
+    Session s;
+    std::multimap<int, std::string> actions{{5, "tap Space"},   {7, "down X"},       {250, "tap Escape"},
+                                            {300, "tap Space"}, {650, "tap Escape"}, {660, "state after.json"},
+                                            {670, "quit"}};
+    for (int at = 8, right = 1; at < 640; at += 23, right = !right) {
+        actions.emplace(at, right ? "up Left" : "up Right");
+        actions.emplace(at, right ? "down Right" : "down Left");
+    }
+    std::string script;
+    for (const auto& [at, action] : actions) script += std::to_string(at) + " " + action + "\n";
+    SessionResult r = s.Run(script, {"--record", "run.qrp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    std::string why;
+    auto run = ReadReplay(s.File("run.qrp"), why);
+    ASSERT_TRUE(run) << why;
+    ASSERT_EQ(run->Games.size(), 2u);
+    const int score = s.State("after.json")["Score"];
+    SessionResult v = Verify(s, "run.qrp");
+    EXPECT_EQ(v.ExitCode, 0) << v.Out << v.Err;
+    EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(run->Games[0].Checkpoints.back().Score) +
+                         "\nreplay: ok, score " + std::to_string(score) + "\n");
+    // last.qrp holds the second game alone, and verifies alone.
+    SessionResult last = Verify(s, "last.qrp");
+    EXPECT_EQ(last.Out, "replay: ok, score " + std::to_string(score) + "\n") << last.Err;
+}
+
 TEST(ReplaySessionE2E, VerifyingTwiceChangesNothingOnDisk) {
     Session s;
     fs::copy_file(kReplays / "stage3.qrp", s.File("stage3.qrp"));
@@ -148,6 +177,37 @@ TEST(ReplaySessionE2E, AWatchedReplayPlaysItsGameStopsOnEscapeAndKeepsNoHighScor
     EXPECT_EQ(st["where"], "title");
     EXPECT_EQ(st["Replay"], "none");
     EXPECT_LT(st["Score"].get<int>(), end.Score);
+}
+
+TEST(ReplaySessionE2E, TheReplayMenuSavesWatchesAndVerifiesAndRestsDuringAGame) {
+    Session s;
+    SessionResult r = s.Run(
+        "3 file early.qrp\n3 menu Menu601\n"  // nothing played yet: nothing to save
+        "5 tap Space\n7 down X\n100 state during.json\n300 tap Escape\n"
+        "400 file saved.qrp\n400 menu Menu601\n"
+        "410 file saved.qrp\n410 menu Menu603\n"
+        "420 menu Menu603\n"  // a cancelled dialog does nothing
+        "430 file saved.qrp\n430 menu Menu602\n"
+        "500 state watching.json\n501 quit\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_FALSE(fs::exists(s.File("early.qrp")));
+    EXPECT_NE(r.Out.find("message: 保存するゲームがありません"), std::string::npos) << r.Out;
+
+    const nlohmann::json during = s.State("during.json");
+    EXPECT_EQ(during["Menu"]["Menu600"]["Enabled"], false) << "no replay business in the middle of a game";
+    ASSERT_TRUE(fs::exists(s.File("saved.qrp")));
+    EXPECT_EQ(s.ReadFile("saved.qrp"), s.ReadFile("last.qrp"));
+
+    std::string why;
+    auto saved = ReadReplay(s.File("saved.qrp"), why);
+    ASSERT_TRUE(saved) << why;
+    const std::string ok = "message: replay: ok, score " + std::to_string(saved->Games.at(0).Checkpoints.back().Score);
+    EXPECT_NE(r.Out.find(ok + "\n"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find(ok, r.Out.find(ok) + 1), std::string::npos) << "verified once, not at the cancel";
+
+    const nlohmann::json watching = s.State("watching.json");
+    EXPECT_EQ(watching["where"], "game");
+    EXPECT_EQ(watching["Replay"], "playing");
 }
 
 }  // namespace

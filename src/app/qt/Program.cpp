@@ -71,21 +71,6 @@ std::unique_ptr<ScriptRunner> LoadScript(const std::string& file) {
     return std::make_unique<ScriptRunner>(std::move(*actions));
 }
 
-// A replay to watch, read and checked against the tables before anything is shown; nothing and a
-// line on stderr if it cannot be played.
-std::optional<Replay> LoadReplay(const std::string& file, const GamePaths& paths) {
-    std::string why;
-    std::optional<Replay> replay = ReadReplay(file, why);
-    if (replay) {
-        if (auto changed = TablesChanged(*replay, paths)) {
-            why = *changed;
-            replay.reset();
-        }
-    }
-    if (!replay) std::cerr << "quilmare: " << file << ": " << why << "\n";
-    return replay;
-}
-
 std::optional<EditorKind> EditorOption(const std::string& name) {
     static const std::map<std::string, EditorKind> kinds{
         {"stage", EditorKind::Stage}, {"enemy", EditorKind::Enemy}, {"move", EditorKind::Move}};
@@ -192,8 +177,12 @@ int RunProgram(int argc, char** argv) {
     if (opt.Verify) return VerifyReplay(opt.Replay, paths, std::cout, std::cerr);
     std::optional<Replay> watch;
     if (!opt.Replay.empty()) {
-        watch = LoadReplay(opt.Replay, paths);
-        if (!watch) return 2;
+        std::string why;
+        watch = LoadPlayableReplay(opt.Replay, paths, why);
+        if (!watch) {
+            std::cerr << why << "\n";
+            return 2;
+        }
     }
 
     // Everything that can refuse the session does so before the window opens.
@@ -247,6 +236,7 @@ int RunProgram(int argc, char** argv) {
     AudioOut audio({UserPadMappings(), VirtualPadAsked()});
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
     events.SetPad(audio.Sdl.Joystick.get());
+    shell.SetScript(scriptRunner);
     if (trace) {
         audio.TracedMusic = std::make_unique<TracingMusic>(*audio.Sdl.Sound.Music, *trace);
         audio.TracedEffects = std::make_unique<TracingEffects>(*audio.Sdl.Sound.Effects, *trace, *g);
@@ -263,7 +253,7 @@ int RunProgram(int argc, char** argv) {
     p.menu = &menu;
     p.settings = &settings;
     p.shell = &shell;
-    ReplayDesk replays(opt.Record, LastReplayFile(*g));
+    ReplayDesk replays(opt.Record, LastReplayFile(*g), paths);
     replays.Attach(*g);
     if (watch) replays.Watch(std::move(*watch));
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
@@ -40,6 +41,23 @@ void QtShell::ShowMessage(const std::string& text) {
                     &form_);
     box.exec();
     keys_.ReleaseAll();
+}
+
+std::optional<std::filesystem::path> QtShell::AskFile(FileQuestion question) {
+    if (scripted_) {
+        auto answer = script_ ? script_->TakeFileAnswer() : std::nullopt;
+        if (!answer) return std::nullopt;
+        return std::filesystem::path(*answer);
+    }
+    const QString filter = QStringLiteral("Quilmare replay (*.qrp);;All files (*)");
+    const QString file =
+        question == FileQuestion::SaveReplay
+            ? QFileDialog::getSaveFileName(&form_, QStringLiteral("リプレイを保存"), QStringLiteral("replay.qrp"),
+                                           filter)
+            : QFileDialog::getOpenFileName(&form_, QStringLiteral("リプレイを開く"), QString(), filter);
+    keys_.ReleaseAll();  // key releases went to the dialog
+    if (file.isEmpty()) return std::nullopt;
+    return std::filesystem::path(file.toStdString());
 }
 
 void QtShell::OpenEditor(EditorKind kind) {

@@ -63,6 +63,9 @@ public:
     void ShowScale(int factor) override;
     void ShowFullScreen(bool on) override;
     void ShowPaused(bool paused) override;
+    std::optional<std::filesystem::path> AskFile(FileQuestion question) override;
+    // A scripted session answers the file dialogs from its `file` actions.
+    void SetScript(ScriptRunner* script) { script_ = script; }
 
 private:
     MainForm& form_;
@@ -70,6 +73,7 @@ private:
     KeyStateTable& keys_;
     bool scripted_;
     QSettings* prefs_;
+    ScriptRunner* script_ = nullptr;
 };
 
 class QtEventPump : public EventPump {

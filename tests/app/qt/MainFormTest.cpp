@@ -88,7 +88,11 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   "3×",
                                   "4×",
                                   "-",
-                                  "フルスクリーン"};
+                                  "フルスクリーン",
+                                  "[リプレイ]",
+                                  "直前のゲームを保存...",
+                                  "リプレイを見る...",
+                                  "リプレイを検証..."};
     EXPECT_EQ(shown, want);
 
     for (const MenuItemInfo& info : MenuItems()) {
