@@ -21,37 +21,6 @@
 
 namespace {
 
-// FNV-1a over the bytes of every value, in the order the state lists them.
-class StateHasher {
-public:
-    uint64_t Hash = 1469598103934665603ull;
-
-    template <typename T>
-    requires std::is_arithmetic_v<T>
-    void Add(const T& v) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t i = 0; i < sizeof v; ++i) {
-            Hash ^= p[i];
-            Hash *= 1099511628211ull;
-        }
-    }
-    void Add(ReplayMode) {}
-    template <typename T, std::size_t N>
-    void Add(const std::array<T, N>& values) {
-        for (const T& v : values) Add(v);
-    }
-    template <typename T, std::size_t N, std::size_t M>
-    void Add(const T (&rows)[N][M]) {
-        for (const auto& row : rows)
-            for (const T& v : row) Add(v);
-    }
-    template <typename R>
-    requires std::is_class_v<R>
-    void Add(const R& record) {
-        VisitRecord(record, [&](const char*, const auto& member) { Add(member); });
-    }
-};
-
 // The play state as bytes, value by value in the order the state lists them, and back.
 class StateBytes {
 public:
@@ -390,12 +359,13 @@ bool Save(const std::filesystem::path& file, const Replay& replay) {
 }  // namespace
 
 uint64_t PlayStateHash(const GameState& g) {
-    StateHasher h;
-    const auto& skip = UnplayedFields();
-    VisitState(g, [&](const char* name, const auto& member) {
-        if (!skip.contains(name)) h.Add(member);
-    });
-    return h.Hash;
+    // FNV-1a over the state's bytes, value by value as the state lists them.
+    uint64_t hash = 1469598103934665603ull;
+    for (uint8_t b : StartState(g)) {
+        hash ^= b;
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 std::vector<uint8_t> StartState(const GameState& g) {
