@@ -23,6 +23,18 @@ SessionResult Verify(Session& s, const std::string& file) {
     return r;
 }
 
+// The actions, with a player who holds fire and turns from edge to edge every `turn` servicings
+// until `until`, as a script in servicing order.
+std::string SweepingScript(std::multimap<int, std::string> actions, int turn, int until) {
+    for (int at = 8, right = 1; at < until; at += turn, right = !right) {
+        actions.emplace(at, right ? "up Left" : "up Right");
+        actions.emplace(at, right ? "down Right" : "down Left");
+    }
+    std::string script;
+    for (const auto& [at, action] : actions) script += std::to_string(at) + " " + action + "\n";
+    return script;
+}
+
 // Every file of the folder with its bytes and time of change, but for the session's own output.
 std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const Session& s) {
     std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
@@ -36,15 +48,13 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const
 
 TEST(ReplaySessionE2E, AScriptedGameRecordedVerifiesWithItsOwnScoreAndNoDisplay) {
     Session s;
-    std::multimap<int, std::string> actions{{5, "tap Space"},           {7, "down X"},
-                                            {400, "state during.json"}, {800, "tap Escape"},
-                                            {820, "state after.json"},  {830, "quit"}};
-    for (int at = 8, right = 1; at < 780; at += 31, right = !right) {
-        actions.emplace(at, right ? "up Left" : "up Right");
-        actions.emplace(at, right ? "down Right" : "down Left");
-    }
-    std::string script;
-    for (const auto& [at, action] : actions) script += std::to_string(at) + " " + action + "\n";
+    const std::string script = SweepingScript({{5, "tap Space"},
+                                               {7, "down X"},
+                                               {400, "state during.json"},
+                                               {800, "tap Escape"},
+                                               {820, "state after.json"},
+                                               {830, "quit"}},
+                                              31, 780);
     SessionResult r = s.Run(script, {"--record", "game.qrp"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(s.State("during.json")["Replay"], "recording");
@@ -65,15 +75,14 @@ TEST(ReplaySessionE2E, EveryGameOfARunIsKeptAndASecondGameVerifiesThoughTheFirst
     // The second game begins where the first left off (explosions under way, bullets' slots as
     // they were left): its replay must begin there too.
     Session s;
-    std::multimap<int, std::string> actions{{5, "tap Space"},   {7, "down X"},       {250, "tap Escape"},
-                                            {300, "tap Space"}, {650, "tap Escape"}, {660, "state after.json"},
-                                            {670, "quit"}};
-    for (int at = 8, right = 1; at < 640; at += 23, right = !right) {
-        actions.emplace(at, right ? "up Left" : "up Right");
-        actions.emplace(at, right ? "down Right" : "down Left");
-    }
-    std::string script;
-    for (const auto& [at, action] : actions) script += std::to_string(at) + " " + action + "\n";
+    const std::string script = SweepingScript({{5, "tap Space"},
+                                               {7, "down X"},
+                                               {250, "tap Escape"},
+                                               {300, "tap Space"},
+                                               {650, "tap Escape"},
+                                               {660, "state after.json"},
+                                               {670, "quit"}},
+                                              23, 640);
     SessionResult r = s.Run(script, {"--record", "run.qrp"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     std::string why;
