@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <random>
 
 #include "platform/MciCommand.h"
@@ -29,6 +30,18 @@ void RecordingMusic::SeekToStart() {
 MusicMode RecordingMusic::Mode() {
     Commands.emplace_back(MciText::StatusMode);
     return Reply;
+}
+
+std::vector<uint8_t> NoiseBytes(std::size_t count, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+    return bytes;
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::filesystem::path MakeTempDir(const std::string& tag) {

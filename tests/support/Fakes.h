@@ -99,3 +99,9 @@ private:
 
 // A fresh empty temporary folder, removed by the caller.
 std::filesystem::path MakeTempDir(const std::string& tag);
+
+// Bytes no editor would make up, the same for the same seed: every bit pattern, NaN payloads and
+// negative zeros among them.
+std::vector<uint8_t> NoiseBytes(std::size_t count, uint32_t seed);
+// Writes exactly these bytes as the whole file.
+void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "e2e/Session.h"
+#include "support/Fakes.h"
 #include "xvfb/XSession.h"
 
 namespace {
@@ -20,18 +21,6 @@ struct EditorWindowTest : ::testing::Test {
     Session session;  // a copy of the program's folder
     fs::path File(const char* name) { return session.File(name); }
 };
-
-std::vector<uint8_t> Noise(std::size_t count, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> bytes(count);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
-
-void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<uint8_t> Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -75,10 +64,11 @@ TEST_F(EditorWindowTest, StageEditorSavesItsModesFileUnchangedThenWithTheApplied
     for (const Case& c :
          {Case{{}, "STAGE1.DAT"}, Case{{"--mode", "2"}, "STAGE2.DAT"}, Case{{"--mode", "attack"}, "Attack.DAT"}}) {
         SCOPED_TRACE(c.File);
-        std::vector<uint8_t> others = Noise(6669, 1);
-        for (const char* name : {"STAGE1.DAT", "STAGE2.DAT", "STAGE3.DAT", "Attack.DAT"}) Write(File(name), others);
-        std::vector<uint8_t> bytes = Noise(6669 + 5, 99);  // with bytes beyond the table, which stay
-        Write(File(c.File), bytes);
+        std::vector<uint8_t> others = NoiseBytes(6669, 1);
+        for (const char* name : {"STAGE1.DAT", "STAGE2.DAT", "STAGE3.DAT", "Attack.DAT"})
+            WriteBytes(File(name), others);
+        std::vector<uint8_t> bytes = NoiseBytes(6669 + 5, 99);  // with bytes beyond the table, which stay
+        WriteBytes(File(c.File), bytes);
 
         std::vector<std::string> args{"--edit", "stage"};
         args.insert(args.end(), c.Args.begin(), c.Args.end());
@@ -108,8 +98,8 @@ TEST_F(EditorWindowTest, StageEditorSavesItsModesFileUnchangedThenWithTheApplied
 }
 
 TEST_F(EditorWindowTest, EnemyEditorSavesUnchangedThenWithTheAppliedScore) {
-    std::vector<uint8_t> bytes = Noise(550, 5);
-    Write(File("EnemyData.DAT"), bytes);
+    std::vector<uint8_t> bytes = NoiseBytes(550, 5);
+    WriteBytes(File("EnemyData.DAT"), bytes);
     WindowedProgram program(session.Dir, {"--edit", "enemy"});
     std::string w = program.WaitForWindow("敵データ編集");
     ASSERT_FALSE(w.empty()) << program.Log();
@@ -127,8 +117,8 @@ TEST_F(EditorWindowTest, EnemyEditorSavesUnchangedThenWithTheAppliedScore) {
 }
 
 TEST_F(EditorWindowTest, MoveEditorPastesAStepBitForBit) {
-    std::vector<uint8_t> bytes = Noise(128000, 11);
-    Write(File("EneMove.DAT"), bytes);
+    std::vector<uint8_t> bytes = NoiseBytes(128000, 11);
+    WriteBytes(File("EneMove.DAT"), bytes);
     WindowedProgram program(session.Dir, {"--edit", "move"});
     std::string w = program.WaitForWindow("EnemyMoveEditor");
     ASSERT_FALSE(w.empty()) << program.Log();
@@ -152,7 +142,7 @@ TEST_F(EditorWindowTest, MoveEditorPastesAStepBitForBit) {
 }
 
 TEST_F(EditorWindowTest, AMessageBoxWhileAnArrowIsHeldStopsTheScrollBar) {
-    Write(File("EneMove.DAT"), std::vector<uint8_t>(128000, 0));
+    WriteBytes(File("EneMove.DAT"), std::vector<uint8_t>(128000, 0));
     WindowedProgram program(session.Dir, {"--edit", "move"});
     std::string w = program.WaitForWindow("EnemyMoveEditor");
     ASSERT_FALSE(w.empty()) << program.Log();

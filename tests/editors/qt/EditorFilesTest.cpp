@@ -286,19 +286,6 @@ TEST_F(EditorFileTest, MoveEditorSavesOnlyWhatAMoveStored) {
 
 namespace {
 
-// Bytes no editor would make up: every bit pattern, NaN payloads and negative zeros among them.
-std::vector<uint8_t> NoiseBytes(std::size_t count, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> bytes(count);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
-
-void WriteAll(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 struct EditorCase {
     const char* File;
     std::size_t Size;
@@ -340,7 +327,7 @@ TEST_F(EditorFileTest, EveryEditorOpenedAndSavedUnchangedKeepsEveryByte) {
         SCOPED_TRACE(c.File);
         for (std::size_t extra : {std::size_t{0}, std::size_t{37}}) {  // a longer file keeps its tail
             std::vector<uint8_t> bytes = NoiseBytes(c.Size + extra, static_cast<uint32_t>(c.Size + extra));
-            WriteAll(File(c.File), bytes);
+            ::WriteBytes(File(c.File), bytes);
             g().StageData = {};  // the opening reads the file, whatever the table in memory holds
             messages.Lines.clear();
             c.OpenWalkAndSave(g(), messages);
@@ -355,7 +342,7 @@ TEST_F(EditorFileTest, NoEditorSavesOverAFileItCouldNotRead) {
         SCOPED_TRACE(c.File);
         for (std::size_t size : {std::size_t{0}, c.Size / 2, c.Size - 1}) {
             std::vector<uint8_t> bytes = NoiseBytes(size, 7);
-            WriteAll(File(c.File), bytes);
+            ::WriteBytes(File(c.File), bytes);
             messages.Lines.clear();
             c.OpenWalkAndSave(g(), messages);
             // One line for the opening's read, one for the refused save.
