@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,9 @@ pid_t Spawn(std::vector<std::string> args, std::vector<std::string> env, int out
     std::vector<char*> argv = Pointers(args), envp = Pointers(env);
     pid_t pid = ::fork();
     if (pid == 0) {
+        // A test program that dies without its destructors (an abort, a kill) takes its server
+        // and its programs with it, rather than leaving them to run on.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(outFd >= 0 ? outFd : null, 1);
