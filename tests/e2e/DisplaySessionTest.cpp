@@ -15,7 +15,7 @@ const char* const kMoving[] = {"BgScrollY", "AppearPos", "AppearWait", "Enemy", 
                                "MyShot",    "Star",      "MyX",        "FrameStartTime", "MessageTime"};
 
 std::string Config(const Session& s) {
-    return s.ReadFile("config/quilmare/quilmare.conf");
+    return s.ReadFile("quilmare.conf");  // --data-dir: the one folder holds the settings too
 }
 }  // namespace
 
@@ -92,12 +92,13 @@ TEST(DisplaySession, TheChosenFactorAndFullscreenAreKeptForTheNextRun) {
     const std::string conf = Config(s);
     EXPECT_NE(conf.find("scale=3"), std::string::npos) << conf;
     EXPECT_NE(conf.find("fullscreen=false"), std::string::npos) << conf;
+    // With --data-dir the session keeps to its folder: nothing goes to the XDG settings folder.
+    EXPECT_FALSE(std::filesystem::exists(s.File("config/quilmare")));
 }
 
 TEST(DisplaySession, AKeptChoiceThatMakesNoSenseMeansOneTimes) {
     Session s;
-    std::filesystem::create_directories(s.File("config/quilmare"));
-    std::ofstream(s.File("config/quilmare/quilmare.conf")) << "[display]\nscale=9\nfullscreen=maybe\n";
+    std::ofstream(s.File("quilmare.conf")) << "[display]\nscale=9\nfullscreen=maybe\n";
     SessionResult r = s.Run("2 state start.json\n3 quit\n");
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     json start = s.State("start.json");

@@ -147,6 +147,14 @@ std::filesystem::path UserPadMappings() {
     return config.empty() ? config : config / "quilmare" / "gamecontrollerdb.txt";
 }
 
+// The settings file, quilmare.conf in the player's settings folder; none when there is no such
+// folder (no home), and then the choices last for the run.
+std::unique_ptr<QSettings> OpenSettings(const std::filesystem::path& configDir) {
+    if (configDir.empty()) return nullptr;
+    const std::string file = (configDir / "quilmare.conf").string();
+    return std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat);
+}
+
 // A pad in software for scripted sessions to play with, plugged in before the game looks for one.
 bool VirtualPadAsked() {
     const char* v = std::getenv("QUILMARE_VIRTUAL_PAD");
@@ -227,11 +235,13 @@ int RunProgram(int argc, char** argv) {
     QtMenuMarks menu(form);
     MenuSettings settings(menu);
     // The display as it was left last time, unless the command line says otherwise for this run.
-    QSettings prefs(QStringLiteral("quilmare"), QStringLiteral("quilmare"));
-    DisplayChoice display = LoadDisplayChoice(prefs);
+    // They live in the player's settings folder: the XDG one when installed, the one folder that holds
+    // everything when run from the build folder or with --data-dir, so a session there stays inside it.
+    std::unique_ptr<QSettings> prefs = OpenSettings(g->P.ConfigDir);
+    DisplayChoice display = prefs ? LoadDisplayChoice(*prefs) : DisplayChoice{};
     if (opt.Scale) display.Scale = *ScaleOption(*opt.Scale);
     if (opt.FullScreen) display.FullScreen = true;
-    QtShell shell(form, *g, keys, scripted, &prefs);
+    QtShell shell(form, *g, keys, scripted, prefs.get());
     QtEventPump events(form, *g, keys, std::move(script), servicings);
     AudioOut audio({UserPadMappings(), VirtualPadAsked()});
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
