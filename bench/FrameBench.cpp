@@ -68,7 +68,9 @@ struct FinalFight {
     }
 };
 
-void BM_FinalFightFrame(benchmark::State& state) {
+// Each iteration plays `frames` frames from the busiest state, timed, and counts what they
+// allocated; a frame that allocates fails the benchmark.
+void FromTheBusiest(benchmark::State& state, int frames) {
     FinalFight fight;
     GameState& g = fight.T.g();
     uint64_t allocations = 0;
@@ -77,36 +79,26 @@ void BM_FinalFightFrame(benchmark::State& state) {
         g = *fight.Busiest;
         const uint64_t before = AllocationsSoFar();
         state.ResumeTiming();
-        Frame(g);
+        for (int i = 0; i < frames; ++i) Frame(g);
         allocations += AllocationsSoFar() - before;
         benchmark::DoNotOptimize(g.Crt.Pixels().data());
     }
     state.counters["on_canvas"] = fight.BusiestCount;
+    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(allocations) / frames, benchmark::Counter::kAvgIterations);
     if (allocations) state.SkipWithError("a frame of play allocated");
+}
+
+void BM_FinalFightFrame(benchmark::State& state) {
+    FromTheBusiest(state, 1);
 }
 BENCHMARK(BM_FinalFightFrame)->Unit(benchmark::kMicrosecond);
 
 // A stretch of 300 frames going on from the busiest one, the boss holding out: what the fight
 // costs frame after frame, and that none of them allocates.
 void BM_FinalFightStretch(benchmark::State& state) {
-    FinalFight fight;
-    GameState& g = fight.T.g();
-    constexpr int kFrames = 300;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        g = *fight.Busiest;
-        const uint64_t before = AllocationsSoFar();
-        state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) Frame(g);
-        allocations += AllocationsSoFar() - before;
-    }
-    state.counters["frames_per_s"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / kFrames, benchmark::Counter::kAvgIterations);
-    if (allocations) state.SkipWithError("a frame of play allocated");
+    FromTheBusiest(state, 300);
 }
 BENCHMARK(BM_FinalFightStretch)->Unit(benchmark::kMillisecond);
 
