@@ -444,7 +444,8 @@ std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& 
 }
 
 std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& why) {
-    auto bytes = ReadWholeFile(file, kReplayFileLimit, &why);
+    // A replay may come from a pipe, as a script may (`--replay <(unpack game.qrp.gz)`).
+    auto bytes = ReadWholeFile(file, kReplayFileLimit, &why, PipeRead::Allowed);
     if (!bytes) {
         if (why.empty()) why = "cannot be read";
         return std::nullopt;

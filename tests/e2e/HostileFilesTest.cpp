@@ -155,6 +155,14 @@ TEST(HostileScripts, APipeRunsAndWhatIsNoScriptIsRefused) {
                                        .c_str());
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s.State("piped.json")["where"], "title");
+
+    // A replay may come from a pipe too.
+    const std::string replay = std::string(QUILMARE_SOURCE_DIR) + "/tests/replays/stage1.qrp";
+    const std::string verify =
+        "exec '" + program + "' --data-dir '" + s.Dir.string() + "' --replay <(cat '" + replay + "') --verify";
+    const std::string said = (s.Dir / "verified.txt").string();
+    EXPECT_EQ(std::system(("timeout 60 bash -c \"" + verify + "\" >'" + said + "' 2>&1").c_str()), 0);
+    EXPECT_EQ(s.ReadFile("verified.txt").rfind("replay: ok, score ", 0), 0u) << s.ReadFile("verified.txt");
 }
 
 }  // namespace
