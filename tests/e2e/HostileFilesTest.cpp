@@ -125,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(EveryFileTheGameReads, HostileFiles,
                              return n;
                          });
 
+// The player's own configuration files: the display choices Qt keeps and the pad mappings. Neither may hang the start
+// or take the memory; each refusal is said in a line.
+TEST(HostileFiles, ThePlayersConfigurationFilesNeverHangTheStart) {
+    for (const char* name : {"quilmare.conf", "gamecontrollerdb.txt"}) {
+        for (Form form : {Form::Folder, Form::Fifo, Form::DevZero, Form::Huge}) {
+            SCOPED_TRACE(std::string(name) + " as " + FormName(form));
+            Session s;
+            s.TimeoutSeconds = 60;
+            // The display choices sit in the folder of --data-dir; the pad mappings in the XDG one.
+            fs::create_directories(s.File("config/quilmare"));
+            const std::string file =
+                std::string(name) == "quilmare.conf" ? std::string(name) : std::string("config/quilmare/") + name;
+            { std::ofstream(s.File(file)) << "[General]\n"; }
+            Make(s, file, form);
+            const SessionResult r = s.Run("2 state title.json\n3 quit\n");
+            ASSERT_EQ(r.ExitCode, 0) << r.Err;
+            EXPECT_EQ(s.State("title.json")["where"], "title");
+            EXPECT_NE(r.Err.find(name), std::string::npos) << r.Err;
+            EXPECT_LT(r.PeakKilobytes, 1024 * 1024) << "kB";
+        }
+    }
+}
+
 // A script given as a pipe (process substitution) runs; a script that is a folder, a device or
 // larger than 64 MB is refused before any window opens (status 2), in one line.
 TEST(HostileScripts, APipeRunsAndWhatIsNoScriptIsRefused) {

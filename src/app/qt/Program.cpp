@@ -148,11 +148,22 @@ std::filesystem::path UserPadMappings() {
 }
 
 // The settings file, quilmare.conf in the player's settings folder; none when there is no such
-// folder (no home), and then the choices last for the run.
+// folder (no home), and then the choices last for the run. Qt reads it itself as the settings are
+// made, so it is looked at through the file module first: a FIFO, a device or a huge file under its
+// name leaves the choices unkept for the run (said in one line) instead of hanging the start.
 std::unique_ptr<QSettings> OpenSettings(const std::filesystem::path& configDir) {
     if (configDir.empty()) return nullptr;
-    const std::string file = (configDir / "quilmare.conf").string();
-    return std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat);
+    const std::filesystem::path file = configDir / "quilmare.conf";
+    constexpr std::size_t kLargestSettings = 64u << 10;
+    std::error_code ec;
+    std::string why;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)) &&
+        !ReadWholeFile(file, kLargestSettings, &why)) {
+        std::cerr << "quilmare: " << file.string() << " cannot be read (" << why
+                  << "); the display choices are not kept this time\n";
+        return nullptr;
+    }
+    return std::make_unique<QSettings>(QString::fromStdString(file.string()), QSettings::IniFormat);
 }
 
 // A pad in software for scripted sessions to play with, plugged in before the game looks for one.

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 
+#include "core/Files.h"
 #include "core/VirtualPad.h"
 #include "platform/JoyMapping.h"
 
@@ -68,16 +69,21 @@ PadReading ReadPad(SDL_GameController* c) {
 
 // The player's own pad mappings, beside the library's database and SDL_GAMECONTROLLERCONFIG
 // (which wins where both name the same pad). No file is the usual case and says nothing.
+// The file is read through the file module and handed to the library from memory, so a FIFO or a
+// device under its name is refused rather than waited on.
 void AddUserMappings(const std::filesystem::path& file) {
-    constexpr std::uintmax_t kMaxMappingFile = 4u << 20;  // the library's own database is ~1 MB
+    constexpr std::size_t kMaxMappingFile = 4u << 20;  // the library's own database is ~1 MB
     std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec)) return;
-    const auto size = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
-    if (ec || size == 0 || size > kMaxMappingFile) {
-        std::cerr << "quilmare: " << file.string() << " is not a pad mapping file; it is ignored\n";
+    if (file.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, kMaxMappingFile, &why);
+    if (!bytes || bytes->empty()) {
+        std::cerr << "quilmare: " << file.string() << " is not a pad mapping file ("
+                  << (bytes ? std::string("it is empty") : why) << "); it is ignored\n";
         return;
     }
-    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0)
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0)
         std::cerr << "quilmare: cannot read " << file.string() << ": " << SDL_GetError() << "\n";
 }
 
