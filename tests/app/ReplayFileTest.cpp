@@ -2,6 +2,8 @@
 // file that is not a whole, undamaged replay is refused with its reason, never read past its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/ReplayFile.h"
 #include "core/Devices.h"
 
@@ -50,7 +52,7 @@ Replay Sample() {
 
 // The bytes with their checksum made right again, so that what lies under it is what is judged.
 std::vector<uint8_t> Resealed(std::vector<uint8_t> bytes) {
-    bytes.resize(bytes.size() - 32);
+    bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 32)), bytes.end());
     const Sha256Digest sum = Sha256(bytes);
     bytes.insert(bytes.end(), sum.begin(), sum.end());
     return bytes;
