@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "data/Tables.h"
+#include "editors/preview/EnemyPreview.h"
+#include "enemies/Enemies.h"
+#include "player/Player.h"
+#include "support/Fakes.h"
+
+namespace {
+
+constexpr int kFrames = 400;
+
+// The game's own tables, as play reads them.
+TableState GameTables() {
+    TableState t;
+    const std::filesystem::path dir = QUILMARE_PROGRAM_DIR;
+    EXPECT_GT(ReadEnemyTypeTable(dir / kEnemyDataFile, t.EnemyType), 0);
+    EXPECT_GT(ReadEneMoveTable(dir / kEneMoveFile, t.EneMove), 0);
+    return t;
+}
+
+// A game in play with one enemy of `kind` at the preview's start point, in a slot other than the
+// preview's, with its pictures loaded the way a stage loads them.
+struct PlayedEnemy {
+    TestGame t{QUILMARE_PROGRAM_DIR};
+    GameState& g = t.g();
+    static constexpr int kSlot = 7;
+
+    PlayedEnemy(const TableState& tables, int kind) {
+        static_cast<TableState&>(g) = tables;
+        t.Menu.SetChecked(MenuItem::Menu003, true);  // the preview's ship is never hit either
+        g.Resources.SetDirectory(QUILMARE_PROGRAM_DIR);
+        g.EneShotPic.SetPicture(g.Resources.Load("EneShotPic"));
+        g.EnemyPic.SetPicture(g.Resources.Load("250"));
+        g.Crt.SetBackColor(kBlack);
+        g.Rng.seed(1);
+        for (auto& e : g.Enemy) e = {};
+        for (auto& b : g.EneShot) b = {};
+        EnemyInstance& e = g.Enemy[kSlot];
+        e.Kind = static_cast<uint8_t>(kind);
+        e.Mode = 1;
+        e.Hp = 1;
+        e.X = kPreviewStartX;
+        e.Y = kPreviewStartY;
+    }
+    void Frame() {
+        g.Crt.Cls();
+        MoveEnemy(g);
+        MoveEnemyShots(g);
+    }
+    const EnemyInstance& Enemy() const { return g.Enemy[kSlot]; }
+};
+
+// Every type of the game's tables: the preview and the traced path go where play goes, frame by
+// frame, through the patterns' jumps, repeats and volleys, and end when play ends.
+TEST(EnemyPreviewTest, EveryTypeMovesAsInPlay) {
+    const TableState tables = GameTables();
+    EnemyPreview preview(QUILMARE_PROGRAM_DIR);
+    for (int kind = 0; kind < kEnemyTypes; ++kind) {
+        SCOPED_TRACE(kind);
+        PlayedEnemy play(tables, kind);
+        preview.Restart(tables, kind);
+        const std::vector<PreviewPoint> path = TracePath(tables, kind, -1, kFrames);
+        int frame = 0;
+        for (; frame < kFrames && play.Enemy().Mode == 1; ++frame) {
+            play.Frame();
+            preview.Step();
+            ASSERT_EQ(preview.Position().X, play.Enemy().X) << "frame " << frame;
+            ASSERT_EQ(preview.Position().Y, play.Enemy().Y) << "frame " << frame;
+            ASSERT_EQ(preview.Alive(), play.Enemy().Mode == 1) << "frame " << frame;
+            ASSERT_LT(static_cast<std::size_t>(frame), path.size());
+            ASSERT_EQ(path[static_cast<std::size_t>(frame)].X, play.Enemy().X) << "frame " << frame;
+            ASSERT_EQ(path[static_cast<std::size_t>(frame)].Y, play.Enemy().Y) << "frame " << frame;
+        }
+        EXPECT_EQ(path.size(), static_cast<std::size_t>(frame));
+    }
+}
+
+// The preview's picture is play's picture: the enemy's sprite from the sheet and its bullets.
+TEST(EnemyPreviewTest, PictureIsPlaysPicture) {
+    const TableState tables = GameTables();
+    EnemyPreview preview(QUILMARE_PROGRAM_DIR);
+    for (int kind : {0, 5, 20}) {
+        SCOPED_TRACE(kind);
+        PlayedEnemy play(tables, kind);
+        preview.Restart(tables, kind);
+        bool drewSomething = false;
+        for (int frame = 0; frame < 120 && play.Enemy().Mode == 1; ++frame) {
+            play.Frame();
+            preview.Step();
+            ASSERT_EQ(preview.Picture().Pixels(), play.g.Crt.Pixels()) << "frame " << frame;
+            for (Pixel p : play.g.Crt.Pixels()) drewSomething |= p != ToPixel(kBlack);
+        }
+        EXPECT_TRUE(drewSomething);
+    }
+}
+
+// The movement editor's preview plays the chosen pattern in place of the type's own.
+TEST(EnemyPreviewTest, ChosenPatternTakesThePlaceOfTheTypes) {
+    TableState tables;
+    tables.EnemyType[3].MoveNo = 0;
+    tables.EneMove(9, 0) = EneMoveRec{2.5f, -1.0f};
+    tables.EneMove(9, 0).Flag = 0;
+    const std::vector<PreviewPoint> path = TracePath(tables, 3, 9, 1);
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_EQ(path[0].X, kPreviewStartX + 2.5f);
+    EXPECT_EQ(path[0].Y, kPreviewStartY - 1.0f);
+}
+
+}  // namespace
