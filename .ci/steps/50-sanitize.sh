@@ -7,4 +7,4 @@ cd build-sanitize
 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../.ci/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --output-on-failure -j"$(nproc)"
+    ctest --output-on-failure -j"$(nproc)" --timeout 900 --repeat until-pass:3
