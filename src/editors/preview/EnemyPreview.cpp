@@ -94,3 +94,6 @@ bool EnemyPreview::Alive() const {
 PreviewPoint EnemyPreview::Position() const {
     return {s_->g.Enemy[0].X, s_->g.Enemy[0].Y};
 }
+const Surface& EnemyPreview::Sheet() const {
+    return s_->g.EnemyPic;
+}

@@ -33,6 +33,7 @@ public:
     void Step();
 
     const Surface& Picture() const;
+    const Surface& Sheet() const;  // the enemies' sprite sheet
     bool Alive() const;
     PreviewPoint Position() const;
     int Frame() const { return frame_; }

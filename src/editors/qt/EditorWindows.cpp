@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "data/Tables.h"
+#include "editors/qt/PreviewPane.h"
 
 namespace {
 
@@ -108,6 +109,21 @@ QLineEdit* FindBox(QWidget* root, const std::string& name, int index) {
 template <typename Handler>
 void OnClick(QPushButton* button, Handler handler) {
     QObject::connect(button, &QPushButton::clicked, button, [handler] { handler(); });
+}
+
+// The pane sits right of the editor's own controls; whatever the editor's buttons and bars do to
+// the tables or the choice, the pane plays it again from the start afterwards.
+PreviewPane* AddPreview(QDialog* window, EditorScope g, int left, std::function<PreviewChoice()> choose, bool showCell,
+                        bool showPath) {
+    auto* pane = new PreviewPane(g.T, g.ProgramDir, std::move(choose), showCell, showPath, window);
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->parent() != pane) QObject::connect(b, &QPushButton::clicked, pane, &PreviewPane::Restart);
+    }
+    for (QScrollBar* bar : window->findChildren<QScrollBar*>())
+        QObject::connect(bar, &QScrollBar::valueChanged, pane, &PreviewPane::Restart);
+    pane->move(left, 8);
+    window->setFixedSize(left + pane->width() + 8, std::max(window->height(), 8 + pane->height() + 8));
+    return pane;
 }
 
 }  // namespace
@@ -296,8 +312,14 @@ EnemyDataEdit::EnemyDataEdit(EditorScope g, EditorReporter reporter, QWidget* pa
     OnClick(load, [this] { logic_.Command2_Click(); });
     OnClick(save, [this] { logic_.Command3_Click(); });
 
-    CentreIfNormal();
     logic_.Form_Load();
+    preview_ = AddPreview(
+        this, g, 320,
+        [this] {
+            return PreviewChoice{Value("HScroll1"), -1};
+        },
+        true, false);
+    CentreIfNormal();
 }
 
 EnemyMoveEdit::EnemyMoveEdit(EditorScope g, EditorReporter reporter, QWidget* parent)
@@ -354,8 +376,23 @@ EnemyMoveEdit::EnemyMoveEdit(EditorScope g, EditorReporter reporter, QWidget* pa
     OnClick(pasteInc, [this] { logic_.Command7_Click(); });
     OnClick(animate, [this] { logic_.Command9_Click(); });
 
-    CentreIfNormal();
     logic_.Form_Load();
+    preview_ = AddPreview(
+        this, g, 437,
+        [this, tables = &g.T] {
+            // The pattern moves the first type that plays it, so it is seen with that type's sprite.
+            int pattern = Value("VScroll1");
+            int kind = 0;
+            for (int k = 0; k < kEnemyTypes; ++k) {
+                if (tables->EnemyType[static_cast<std::size_t>(k)].MoveNo == pattern) {
+                    kind = k;
+                    break;
+                }
+            }
+            return PreviewChoice{kind, pattern};
+        },
+        false, true);
+    CentreIfNormal();
 }
 
 void ShowEditorModal(EditorKind kind, EditorScope g, QWidget* parent) {

@@ -11,6 +11,7 @@
 #include "editors/EditorLogic.h"
 
 class QWidget;
+class PreviewPane;
 
 // Creates the editor window of that kind and shows it modally; returns when it is closed.
 void ShowEditorModal(EditorKind kind, EditorScope g, QWidget* parent);
@@ -63,9 +64,11 @@ class EnemyDataEdit : public EditorWindow {
 public:
     explicit EnemyDataEdit(EditorScope g, EditorReporter reporter = {}, QWidget* parent = nullptr);
     EnemyDataEditLogic& Logic() { return logic_; }
+    PreviewPane& Preview() { return *preview_; }
 
 private:
     EnemyDataEditLogic logic_;
+    PreviewPane* preview_ = nullptr;
 };
 
 // "EnemyMoveEditor": the 50 movement patterns, step by step.
@@ -73,7 +76,9 @@ class EnemyMoveEdit : public EditorWindow {
 public:
     explicit EnemyMoveEdit(EditorScope g, EditorReporter reporter = {}, QWidget* parent = nullptr);
     EnemyMoveEditLogic& Logic() { return logic_; }
+    PreviewPane& Preview() { return *preview_; }
 
 private:
     EnemyMoveEditLogic logic_;
+    PreviewPane* preview_ = nullptr;
 };

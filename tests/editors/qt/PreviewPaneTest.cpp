@@ -1,0 +1,126 @@
+// The editors' preview pane, on pictures of it: what it shows is play's own picture of the enemy.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "EditorTestSupport.h"
+#include "editors/qt/EditorWindows.h"
+#include "editors/qt/PreviewPane.h"
+#include "enemies/Enemies.h"
+#include "player/Player.h"
+
+namespace {
+
+QImage View(const Surface& s) {
+    return QImage(reinterpret_cast<const uchar*>(s.Row(0)), s.InnerWidth(), s.InnerHeight(), s.InnerWidth() * 4,
+                  QImage::Format_RGB32);
+}
+
+// Play's own picture of one enemy of `kind` moved by `pattern` from the preview's start point,
+// after `frames` frames, at the pane's size.
+QImage PlayedPicture(const TableState& tables, int kind, int pattern, int frames) {
+    TestGame t{QUILMARE_PROGRAM_DIR};
+    GameState& g = t.g();
+    static_cast<TableState&>(g) = tables;
+    g.EnemyType[static_cast<std::size_t>(kind)].MoveNo = static_cast<uint8_t>(pattern);
+    t.Menu.SetChecked(MenuItem::Menu003, true);
+    g.Resources.SetDirectory(QUILMARE_PROGRAM_DIR);
+    g.EneShotPic.SetPicture(g.Resources.Load("EneShotPic"));
+    g.EnemyPic.SetPicture(g.Resources.Load("250"));
+    g.Crt.SetBackColor(kBlack);
+    g.Rng.seed(1);
+    for (auto& e : g.Enemy) e = {};
+    for (auto& b : g.EneShot) b = {};
+    EnemyInstance& e = g.Enemy[12];
+    e.Kind = static_cast<uint8_t>(kind);
+    e.Mode = 1;
+    e.Hp = 1;
+    e.X = kPreviewStartX;
+    e.Y = kPreviewStartY;
+    for (int f = 0; f < frames; ++f) {
+        g.Crt.Cls();
+        MoveEnemy(g);
+        MoveEnemyShots(g);
+    }
+    QImage shown(PreviewPane::kFieldWidth, PreviewPane::kFieldHeight, QImage::Format_RGB32);
+    QPainter p(&shown);
+    p.drawImage(QRect(0, 0, PreviewPane::kFieldWidth, PreviewPane::kFieldHeight), View(g.Crt));
+    return shown;
+}
+
+QImage Field(PreviewPane& pane) {
+    return pane.grab()
+        .toImage()
+        .copy(0, pane.FieldTop(), PreviewPane::kFieldWidth, PreviewPane::kFieldHeight)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool AnythingDrawn(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0) return true;
+    return false;
+}
+
+struct PreviewPaneTest : ::testing::Test {
+    void SetUp() override { EnsureQtApp(); }
+    TestGame game{QUILMARE_PROGRAM_DIR};
+    GameState& g() { return game.g(); }
+    CapturedMessages messages;
+};
+
+// The enemy-type editor plays the chosen type, step by step, exactly as play draws it, and shows
+// the type's cell from the sheet.
+TEST_F(PreviewPaneTest, TypeEditorShowsPlaysPictureFrameByFrame) {
+    EnemyDataEdit w(g(), messages.Reporter());
+    PreviewPane& pane = w.Preview();
+    EXPECT_TRUE(pane.Playing());
+    const int kind = 4;
+    ScrollTo(&w, "HScroll1", kind);
+    pane.Pause();
+    EXPECT_EQ(pane.Preview().Frame(), 0);
+    const int pattern = g().EnemyType[kind].MoveNo;
+    for (int frames : {1, 2, 25}) {
+        while (pane.Preview().Frame() < frames) Click(&pane, "PreviewStep");
+        QImage played = PlayedPicture(g(), kind, pattern, frames);
+        ASSERT_TRUE(AnythingDrawn(played));
+        EXPECT_EQ(Field(pane), played) << "frame " << frames;
+    }
+    EXPECT_FALSE(pane.Playing());
+
+    Click(&pane, "PreviewRestart");
+    EXPECT_EQ(pane.Preview().Frame(), 0);
+    EXPECT_EQ(pane.Preview().Position().X, kPreviewStartX);
+
+    const EnemyTypeRec& type = g().EnemyType[kind];
+    QImage cell = pane.grab().toImage().copy(0, 0, type.Width, type.Height).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(cell, View(pane.Preview().Sheet()).copy(type.X, type.Y, type.Width, type.Height));
+}
+
+// The movement editor plays the chosen pattern and draws its path through where the sprite's
+// middle goes.
+TEST_F(PreviewPaneTest, MoveEditorDrawsThePatternsPath) {
+    EnemyMoveEdit w(g(), messages.Reporter());
+    PreviewPane& pane = w.Preview();
+    int pattern = g().EnemyType[4].MoveNo;
+    ScrollTo(&w, "VScroll1", pattern);
+    pane.Pause();
+    int kind = 0;
+    while (g().EnemyType[static_cast<std::size_t>(kind)].MoveNo != pattern) ++kind;
+    const EnemyTypeRec& type = g().EnemyType[static_cast<std::size_t>(kind)];
+    std::vector<PreviewPoint> path = TracePath(g(), kind, pattern, 40);
+    ASSERT_EQ(path.size(), 40u);
+    QImage shot = pane.grab().toImage();
+    for (int f : {10, 39}) {
+        int x = static_cast<int>((path[static_cast<std::size_t>(f)].X + type.Width / 2.0) / PreviewPane::kScale);
+        int y = static_cast<int>((path[static_cast<std::size_t>(f)].Y + type.Height / 2.0) / PreviewPane::kScale);
+        bool yellow = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                yellow |= (shot.pixel(x + dx, pane.FieldTop() + y + dy) & 0xFFFFFF) == 0xFFFF00;
+        EXPECT_TRUE(yellow) << "frame " << f << " at " << x << "," << y;
+    }
+}
+
+}  // namespace
