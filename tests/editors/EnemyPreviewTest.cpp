@@ -2,9 +2,7 @@
 
 #include "data/Tables.h"
 #include "editors/preview/EnemyPreview.h"
-#include "enemies/Enemies.h"
-#include "player/Player.h"
-#include "support/Fakes.h"
+#include "support/PlayedEnemy.h"
 
 namespace {
 
@@ -18,38 +16,6 @@ TableState GameTables() {
     EXPECT_GT(ReadEneMoveTable(dir / kEneMoveFile, t.EneMove), 0);
     return t;
 }
-
-// A game in play with one enemy of `kind` at the preview's start point, in a slot other than the
-// preview's, with its pictures loaded the way a stage loads them.
-struct PlayedEnemy {
-    TestGame t{QUILMARE_PROGRAM_DIR};
-    GameState& g = t.g();
-    static constexpr int kSlot = 7;
-
-    PlayedEnemy(const TableState& tables, int kind) {
-        static_cast<TableState&>(g) = tables;
-        t.Menu.SetChecked(MenuItem::Menu003, true);  // the preview's ship is never hit either
-        g.Resources.SetDirectory(QUILMARE_PROGRAM_DIR);
-        g.EneShotPic.SetPicture(g.Resources.Load("EneShotPic"));
-        g.EnemyPic.SetPicture(g.Resources.Load("250"));
-        g.Crt.SetBackColor(kBlack);
-        g.Rng.seed(1);
-        for (auto& e : g.Enemy) e = {};
-        for (auto& b : g.EneShot) b = {};
-        EnemyInstance& e = g.Enemy[kSlot];
-        e.Kind = static_cast<uint8_t>(kind);
-        e.Mode = 1;
-        e.Hp = 1;
-        e.X = kPreviewStartX;
-        e.Y = kPreviewStartY;
-    }
-    void Frame() {
-        g.Crt.Cls();
-        MoveEnemy(g);
-        MoveEnemyShots(g);
-    }
-    const EnemyInstance& Enemy() const { return g.Enemy[kSlot]; }
-};
 
 // Every type of the game's tables: the preview and the traced path go where play goes, frame by
 // frame, through the patterns' jumps, repeats and volleys, and end when play ends.

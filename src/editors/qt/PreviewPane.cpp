@@ -14,13 +14,12 @@ constexpr int kIdleFrames = 50;
 constexpr int kButtonWidth = PreviewPane::kFieldWidth / 2 - 1;
 constexpr int kButtonHeight = 22;
 
-// A surface's drawing area as the window system's picture, over the surface's own pixels.
-QImage View(const Surface& s) {
+}  // namespace
+
+QImage SurfaceView(const Surface& s) {
     return QImage(reinterpret_cast<const uchar*>(s.Row(0)), s.InnerWidth(), s.InnerHeight(), s.InnerWidth() * 4,
                   QImage::Format_RGB32);
 }
-
-}  // namespace
 
 PreviewPane::PreviewPane(const TableState& tables, const std::filesystem::path& programDir,
                          std::function<PreviewChoice()> choose, bool showCell, bool showPath, QWidget* parent)
@@ -97,13 +96,13 @@ void PreviewPane::paintEvent(QPaintEvent*) {
     const EnemyTypeRec type = known ? tables_.EnemyType[static_cast<std::size_t>(choice_.Kind)] : EnemyTypeRec{};
     if (showCell_ && known && type.Width > 0 && type.Height > 0) {
         // On the black field play's mask and cell leave the cell itself.
-        QImage sheet = View(preview_.Sheet());
+        QImage sheet = SurfaceView(preview_.Sheet());
         QImage cell = sheet.copy(type.X, type.Y, type.Width, type.Height);
         p.drawImage(QRect(0, 0, std::min<int>(type.Width, kCellSide), std::min<int>(type.Height, kCellSide)), cell,
                     QRect(0, 0, std::min<int>(type.Width, kCellSide), std::min<int>(type.Height, kCellSide)));
     }
     const QRect field(0, FieldTop(), kFieldWidth, kFieldHeight);
-    p.drawImage(field, View(preview_.Picture()));
+    p.drawImage(field, SurfaceView(preview_.Picture()));
     if (!path_.empty()) {
         // The path of the sprite's middle.
         p.setClipRect(field);

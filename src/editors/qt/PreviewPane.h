@@ -10,7 +10,11 @@
 #include "core/State.h"
 #include "editors/preview/EnemyPreview.h"
 
+class QImage;
 class QTimer;
+
+// A surface's drawing area as the window system's picture, over the surface's own pixels.
+QImage SurfaceView(const Surface& s);
 
 // Which enemy the pane plays: a type and the pattern that moves it (-1: the type's own).
 struct PreviewChoice {

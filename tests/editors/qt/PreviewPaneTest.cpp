@@ -7,45 +7,18 @@
 #include "EditorTestSupport.h"
 #include "editors/qt/EditorWindows.h"
 #include "editors/qt/PreviewPane.h"
-#include "enemies/Enemies.h"
-#include "player/Player.h"
+#include "support/PlayedEnemy.h"
 
 namespace {
-
-QImage View(const Surface& s) {
-    return QImage(reinterpret_cast<const uchar*>(s.Row(0)), s.InnerWidth(), s.InnerHeight(), s.InnerWidth() * 4,
-                  QImage::Format_RGB32);
-}
 
 // Play's own picture of one enemy of `kind` moved by `pattern` from the preview's start point,
 // after `frames` frames, at the pane's size.
 QImage PlayedPicture(const TableState& tables, int kind, int pattern, int frames) {
-    TestGame t{QUILMARE_PROGRAM_DIR};
-    GameState& g = t.g();
-    static_cast<TableState&>(g) = tables;
-    g.EnemyType[static_cast<std::size_t>(kind)].MoveNo = static_cast<uint8_t>(pattern);
-    t.Menu.SetChecked(MenuItem::Menu003, true);
-    g.Resources.SetDirectory(QUILMARE_PROGRAM_DIR);
-    g.EneShotPic.SetPicture(g.Resources.Load("EneShotPic"));
-    g.EnemyPic.SetPicture(g.Resources.Load("250"));
-    g.Crt.SetBackColor(kBlack);
-    g.Rng.seed(1);
-    for (auto& e : g.Enemy) e = {};
-    for (auto& b : g.EneShot) b = {};
-    EnemyInstance& e = g.Enemy[12];
-    e.Kind = static_cast<uint8_t>(kind);
-    e.Mode = 1;
-    e.Hp = 1;
-    e.X = kPreviewStartX;
-    e.Y = kPreviewStartY;
-    for (int f = 0; f < frames; ++f) {
-        g.Crt.Cls();
-        MoveEnemy(g);
-        MoveEnemyShots(g);
-    }
+    PlayedEnemy play(tables, kind, pattern);
+    for (int f = 0; f < frames; ++f) play.Frame();
     QImage shown(PreviewPane::kFieldWidth, PreviewPane::kFieldHeight, QImage::Format_RGB32);
     QPainter p(&shown);
-    p.drawImage(QRect(0, 0, PreviewPane::kFieldWidth, PreviewPane::kFieldHeight), View(g.Crt));
+    p.drawImage(QRect(0, 0, PreviewPane::kFieldWidth, PreviewPane::kFieldHeight), SurfaceView(play.g.Crt));
     return shown;
 }
 
@@ -95,7 +68,7 @@ TEST_F(PreviewPaneTest, TypeEditorShowsPlaysPictureFrameByFrame) {
 
     const EnemyTypeRec& type = g().EnemyType[kind];
     QImage cell = pane.grab().toImage().copy(0, 0, type.Width, type.Height).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(cell, View(pane.Preview().Sheet()).copy(type.X, type.Y, type.Width, type.Height));
+    EXPECT_EQ(cell, SurfaceView(pane.Preview().Sheet()).copy(type.X, type.Y, type.Width, type.Height));
 }
 
 // The movement editor plays the chosen pattern and draws its path through where the sprite's
