@@ -110,13 +110,13 @@ std::optional<std::vector<float>> DecodeWave(const std::vector<uint8_t>& image) 
     if (!WaveImageProblem(image).empty() || image.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
     if (!rw) return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return std::nullopt;
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) return std::nullopt;
     std::optional<std::vector<float>> frames;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, SoundEngine::kRate) >= 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 2, SoundEngine::kRate) >= 0) {
         std::vector<uint8_t> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
         std::copy(data, data + length, buffer.begin());
         cvt.buf = buffer.data();
@@ -173,7 +173,7 @@ void SdlAudioOut::Callback(void* self, uint8_t* stream, int bytes) {
     auto& out = *static_cast<SdlAudioOut*>(self);
     const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
     const std::size_t samples = static_cast<std::size_t>(frames) * 2;
-    if (out.mix_.size() < samples) out.mix_.resize(samples);  // never, with the spec asked for
+    if (out.mix_.size() < samples) out.mix_.resize(samples);  // never: sized for the device's own buffer when it opened
     out.engine_->Mix(out.mix_.data(), frames);
     ToS16(out.mix_.data(), reinterpret_cast<int16_t*>(stream), samples);
 }
