@@ -104,8 +104,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUILMARE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the libraries do not name: the Japanese menu and editor font, and the General MIDI sound
-# font the music is played with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, timgm6mb-soundfont")
+# What the libraries do not name: the Japanese menu and editor font, the General MIDI sound font
+# the music is played with, and the synthesiser's library, which the program opens itself when the
+# sound starts rather than linking it (2.2 brought the preset pinning the engine relies on).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, timgm6mb-soundfont, libfluidsynth3 (>= 2.2.0)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

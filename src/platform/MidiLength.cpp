@@ -1,6 +1,8 @@
 #include "platform/MidiLength.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstddef>
 
 namespace {
@@ -59,8 +61,17 @@ struct TempoChange {
     uint32_t Tempo;
 };
 
-// Reads one track; gives its length in ticks and adds its tempo changes.
-bool ReadTrack(Reader r, uint64_t& endTick, std::vector<TempoChange>& tempos) {
+// What each channel selects, and whether it plays a note or selects a program at all, over all
+// the tracks.
+struct ChannelUse {
+    std::bitset<128> Banks;
+    std::bitset<128> Programs;
+    bool Used = false;
+};
+using Channels = std::array<ChannelUse, 16>;
+
+// Reads one track; gives its length in ticks and adds its tempo changes and its channels' use.
+bool ReadTrack(Reader r, uint64_t& endTick, std::vector<TempoChange>& tempos, Channels& channels) {
     uint64_t tick = 0;
     uint8_t running = 0;
     while (!r.AtEnd()) {
@@ -96,8 +107,17 @@ bool ReadTrack(Reader r, uint64_t& endTick, std::vector<TempoChange>& tempos) {
             return false;  // no other system message belongs in a file
         } else {
             running = status;
-            const int dataBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-            if (!r.Skip(static_cast<uint64_t>(dataBytes))) return false;
+            const int kind = status & 0xF0;
+            uint8_t data[2] = {0, 0};
+            if (!r.Byte(data[0])) return false;
+            if (kind != 0xC0 && kind != 0xD0 && !r.Byte(data[1])) return false;
+            ChannelUse& channel = channels[status & 0x0F];
+            if (kind == 0x90 && data[1] > 0) channel.Used = true;
+            if (kind == 0xC0) {
+                channel.Programs.set(data[0] & 0x7F);
+                channel.Used = true;
+            }
+            if (kind == 0xB0 && data[0] == 0) channel.Banks.set(data[1] & 0x7F);  // bank select, coarse
         }
     }
     endTick = tick;
@@ -105,7 +125,15 @@ bool ReadTrack(Reader r, uint64_t& endTick, std::vector<TempoChange>& tempos) {
 }
 }  // namespace
 
-std::optional<double> MidiLengthSeconds(const std::vector<uint8_t>& smf) {
+namespace {
+struct Piece {
+    uint64_t LastTick = 0;
+    std::vector<TempoChange> Tempos;
+    Channels Use;
+    uint32_t Division = 0;
+};
+
+std::optional<Piece> ReadPiece(const std::vector<uint8_t>& smf) {
     Reader file(smf, 0, smf.size());
     uint32_t magic, headerLength, format, tracks, division;
     if (!file.Big(4, magic) || magic != 0x4D546864 || !file.Big(4, headerLength) || headerLength < 6) return {};
@@ -113,8 +141,8 @@ std::optional<double> MidiLengthSeconds(const std::vector<uint8_t>& smf) {
         return {};
     if (format > 2 || tracks == 0 || division == 0) return {};
 
-    uint64_t lastTick = 0;
-    std::vector<TempoChange> tempos;
+    Piece piece;
+    piece.Division = division;
     uint32_t found = 0;
     while (found < tracks && !file.AtEnd()) {
         uint32_t id, length;
@@ -123,12 +151,21 @@ std::optional<double> MidiLengthSeconds(const std::vector<uint8_t>& smf) {
         if (!file.Skip(length)) return {};
         if (id != 0x4D54726B) continue;  // not a track: skipped, as players do
         uint64_t endTick = 0;
-        if (!ReadTrack(Reader(smf, begin, begin + length), endTick, tempos)) return {};
+        if (!ReadTrack(Reader(smf, begin, begin + length), endTick, piece.Tempos, piece.Use)) return {};
         ++found;
-        lastTick = std::max(lastTick, endTick);
+        piece.LastTick = std::max(piece.LastTick, endTick);
     }
     if (found == 0) return {};
+    return piece;
+}
+}  // namespace
 
+std::optional<double> MidiLengthSeconds(const std::vector<uint8_t>& smf) {
+    std::optional<Piece> piece = ReadPiece(smf);
+    if (!piece) return {};
+    const uint64_t lastTick = piece->LastTick;
+    const uint32_t division = piece->Division;
+    std::vector<TempoChange>& tempos = piece->Tempos;
     if (division & 0x8000) {  // SMPTE time: frames per second times ticks per frame
         const int fps = -static_cast<int8_t>(division >> 8);
         const int perFrame = static_cast<int>(division & 0xFF);
@@ -149,4 +186,29 @@ std::optional<double> MidiLengthSeconds(const std::vector<uint8_t>& smf) {
     }
     seconds += static_cast<double>(lastTick - tick) * tempo / (1e6 * division);
     return seconds;
+}
+
+std::optional<std::vector<MidiInstrument>> MidiInstruments(const std::vector<uint8_t>& smf) {
+    std::optional<Piece> piece = ReadPiece(smf);
+    if (!piece) return {};
+    std::vector<MidiInstrument> instruments;
+    constexpr int kDrumChannel = 9;
+    for (int c = 0; c < 16; ++c) {
+        ChannelUse use = piece->Use[static_cast<std::size_t>(c)];
+        if (!use.Used) continue;
+        use.Banks.set(0);
+        use.Programs.set(0);
+        for (int program = 0; program < 128; ++program) {
+            if (!use.Programs.test(static_cast<std::size_t>(program))) continue;
+            if (c == kDrumChannel) {  // the drum channel takes no bank select
+                instruments.push_back({kDrumBank, program});
+                continue;
+            }
+            for (int bank = 0; bank < 128; ++bank)
+                if (use.Banks.test(static_cast<std::size_t>(bank))) instruments.push_back({bank, program});
+        }
+    }
+    std::sort(instruments.begin(), instruments.end());
+    instruments.erase(std::unique(instruments.begin(), instruments.end()), instruments.end());
+    return instruments;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -125,5 +126,57 @@ TEST(MidiLengthTest, DamagedFilesNeverReadOutsideTheirBytes) {
         for (int d = 0; d < damage; ++d) f[rng() % f.size()] = static_cast<uint8_t>(rng());
         if (rng() % 3 == 0) f.resize(rng() % f.size());
         MidiLengthSeconds(f);
+        if (const auto instruments = MidiInstruments(f))
+            for (const MidiInstrument& i : *instruments) {
+                EXPECT_TRUE(i.Bank >= 0 && i.Bank <= kDrumBank);
+                EXPECT_TRUE(i.Program >= 0 && i.Program < 128);
+            }
     }
+}
+
+void PrintTo(const MidiInstrument& i, std::ostream* os) {
+    *os << "bank " << i.Bank << " program " << i.Program;
+}
+
+TEST(MidiInstrumentsTest, EveryInstrumentAChannelMaySelect) {
+    using I = MidiInstrument;
+    const Bytes note0 = {0, 0x90, 60, 100};  // a note on channel 1
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::vector<MidiInstrument> instruments;
+    } cases[] = {
+        {"a note and no program: the piano", Smf(0, 96, {Track(With(note0, kEndNow))}), {I{0, 0}}},
+        {"program changes on one channel, running status",
+         Smf(0, 96, {Track(With({0, 0xC0, 5, 0, 24, 0, 0x90, 60, 100}, kEndNow))}),
+         {I{0, 0}, I{0, 5}, I{0, 24}}},
+        {"the drum channel plays kits of its own bank",
+         Smf(0, 96, {Track(With({0, 0xC9, 16, 0, 0x99, 36, 100}, kEndNow))}),
+         {I{kDrumBank, 0}, I{kDrumBank, 16}}},
+        {"a bank select pairs with every program of its channel, across tracks",
+         Smf(1, 96,
+             {Track(With({0, 0xB2, 0, 8, 0, 0xB2, 32, 3}, kEndNow)),
+              Track(With({0, 0xC2, 81, 0, 0x92, 60, 100}, kEndNow))}),
+         {I{0, 0}, I{0, 81}, I{8, 0}, I{8, 81}}},
+        {"the drum channel takes no bank",
+         Smf(0, 96, {Track(With({0, 0xB9, 0, 8, 0, 0x99, 36, 1}, kEndNow))}),
+         {I{kDrumBank, 0}}},
+        {"a note-on of velocity 0 or a controller asks for nothing",
+         Smf(0, 96, {Track(With({0, 0x93, 60, 0, 0, 0xB3, 0, 8, 0, 0xB3, 7, 90}, With(note0, kEndNow)))}),
+         {I{0, 0}}},
+        {"a program chosen on a channel that never plays is still selected",
+         Smf(0, 96, {Track(With({0, 0xC3, 40}, With(note0, kEndNow)))}),
+         {I{0, 0}, I{0, 40}}},
+        {"program changes after the end of the track are not played",
+         Smf(0, 96, {Track(With(With(note0, kEndNow), {0, 0xC0, 9}))}),
+         {I{0, 0}}},
+        {"nothing plays", Smf(0, 96, {Track(kEndNow)}), {}},
+    };
+    for (const auto& c : cases) {
+        const auto instruments = MidiInstruments(c.file);
+        ASSERT_TRUE(instruments) << c.name;
+        EXPECT_EQ(*instruments, c.instruments) << c.name;
+    }
+    EXPECT_FALSE(MidiInstruments(Smf(0, 96, {Track({0, 0xC0})})));  // a program change cut short
+    EXPECT_FALSE(MidiInstruments({}));
 }

@@ -1,6 +1,8 @@
 #include "platform/sdl/FluidMusic.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +11,62 @@
 
 #include "platform/MidiLength.h"
 
+// The functions of the library the engine calls, found by name once it is open; each is declared
+// by the library's own header, so the calls are checked as if it were linked.
+// clang-format off
+#define QUILMARE_FLUID_FUNCTIONS(X)        \
+    X(fluid_set_log_function)              \
+    X(new_fluid_settings)                  \
+    X(delete_fluid_settings)               \
+    X(fluid_settings_setnum)               \
+    X(fluid_settings_setint)               \
+    X(fluid_settings_setstr)               \
+    X(new_fluid_synth)                     \
+    X(delete_fluid_synth)                  \
+    X(fluid_synth_set_interp_method)       \
+    X(fluid_synth_sfload)                  \
+    X(fluid_synth_pin_preset)              \
+    X(fluid_synth_all_sounds_off)          \
+    X(fluid_synth_get_active_voice_count)  \
+    X(fluid_synth_write_float)             \
+    X(new_fluid_player)                    \
+    X(delete_fluid_player)                 \
+    X(fluid_player_add_mem)                \
+    X(fluid_player_play)                   \
+    X(fluid_player_stop)                   \
+    X(fluid_player_get_status)
+// clang-format on
+
+struct FluidLibrary {
+#define QUILMARE_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
+    QUILMARE_FLUID_FUNCTIONS(QUILMARE_FLUID_MEMBER)
+#undef QUILMARE_FLUID_MEMBER
+};
+
 namespace {
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// The library stays loaded for the rest of the run once opened (it is never closed: its own
+// threads and handlers may outlive an engine). Nothing if it or one of its functions is missing,
+// with the reason in `why`.
+std::unique_ptr<const FluidLibrary> OpenFluidLibrary(const char* name, std::string& why) {
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* error = dlerror();
+        why = error ? error : name;
+        return nullptr;
+    }
+    auto f = std::make_unique<FluidLibrary>();
+#define QUILMARE_FLUID_FIND(fn)                                     \
+    f->fn = reinterpret_cast<decltype(f->fn)>(dlsym(library, #fn)); \
+    if (!f->fn) {                                                   \
+        why = std::string(name) + " has no " #fn;                   \
+        return nullptr;                                             \
+    }
+    QUILMARE_FLUID_FUNCTIONS(QUILMARE_FLUID_FIND)
+#undef QUILMARE_FLUID_FIND
+    return f;
+}
 
 // The synthesiser's warnings (a preset missing on some channel and the like) are not the player's
 // business; its errors are said once each on stderr.
@@ -20,52 +76,72 @@ void SayError(int, const char* message, void*) {
 void Quiet(int, const char*, void*) {}
 }  // namespace
 
-SoundEngine::SoundEngine(double gain) {
-    loader_ = std::thread([this, gain] { LoadSynth(gain); });
+SoundEngine::SoundEngine(double gain, const char* library) {
+    loader_ = std::thread([this, gain, library] { LoadSynth(gain, library); });
 }
 
 SoundEngine::~SoundEngine() {
     if (loader_.joinable()) loader_.join();
     DropPlayer();
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    if (synth_) fluid_->delete_fluid_synth(synth_);
+    if (settings_) fluid_->delete_fluid_settings(settings_);
 }
 
-void SoundEngine::LoadSynth(double gain) {
-    fluid_set_log_function(FLUID_PANIC, SayError, nullptr);
-    fluid_set_log_function(FLUID_ERR, SayError, nullptr);
-    fluid_set_log_function(FLUID_WARN, Quiet, nullptr);
-    fluid_set_log_function(FLUID_INFO, Quiet, nullptr);
-    fluid_set_log_function(FLUID_DBG, Quiet, nullptr);
-    fluid_settings_t* settings = new_fluid_settings();
+void SoundEngine::LoadSynth(double gain, const char* library) {
+    std::string why;
+    std::unique_ptr<const FluidLibrary> fluid = OpenFluidLibrary(library, why);
+    if (!fluid) {
+        std::cerr << "quilmare: cannot open the synthesiser (" << why << "); the music stays silent\n";
+        std::lock_guard<std::mutex> hold(lock_);
+        loading_ = false;
+        readyChanged_.notify_all();
+        return;
+    }
+    const FluidLibrary& fl = *fluid;
+    fl.fluid_set_log_function(FLUID_PANIC, SayError, nullptr);
+    fl.fluid_set_log_function(FLUID_ERR, SayError, nullptr);
+    fl.fluid_set_log_function(FLUID_WARN, Quiet, nullptr);
+    fl.fluid_set_log_function(FLUID_INFO, Quiet, nullptr);
+    fl.fluid_set_log_function(FLUID_DBG, Quiet, nullptr);
+    fluid_settings_t* settings = fl.new_fluid_settings();
     fluid_synth_t* synth = nullptr;
     if (settings) {
-        fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-        fluid_settings_setnum(settings, "synth.gain", gain);
+        fl.fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+        fl.fluid_settings_setnum(settings, "synth.gain", gain);
         // Every call into the synthesiser is made under this engine's own lock, from the audio
         // device's thread or the game's: the library need not lock again, and it renders on the
         // calling thread alone, with no workers of its own.
-        fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-        fluid_settings_setint(settings, "synth.cpu-cores", 1);
+        fl.fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+        fl.fluid_settings_setint(settings, "synth.cpu-cores", 1);
         // Voices beyond these are the oldest released notes, stolen first; the pieces rarely reach it.
-        fluid_settings_setint(settings, "synth.polyphony", 64);
-        fluid_settings_setint(settings, "synth.reverb.active", 0);
-        fluid_settings_setint(settings, "synth.chorus.active", 0);
+        fl.fluid_settings_setint(settings, "synth.polyphony", 64);
+        fl.fluid_settings_setint(settings, "synth.reverb.active", 0);
+        fl.fluid_settings_setint(settings, "synth.chorus.active", 0);
         // The player keeps time by the samples rendered, not by a timer thread of its own.
-        fluid_settings_setstr(settings, "player.timing-source", "sample");
-        synth = new_fluid_synth(settings);
+        fl.fluid_settings_setstr(settings, "player.timing-source", "sample");
+        // Only the samples of the instruments the game's pieces play are read into memory, each
+        // when a piece that needs it is loaded (see Load), a fraction of the whole soundfont.
+        fl.fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        synth = fl.new_fluid_synth(settings);
     }
     // Linear interpolation: the soundfont's small samples sound the same, at a fraction of the
     // cost of the default fourth-order one.
-    if (synth) fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
-    if (synth && fluid_synth_sfload(synth, kSoundFont, 1) == FLUID_FAILED) {
+    if (synth) fl.fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
+    int font = FLUID_FAILED;
+    if (synth) font = fl.fluid_synth_sfload(synth, kSoundFont, 1);
+    if (synth && font == FLUID_FAILED) {
         std::cerr << "quilmare: cannot load the soundfont " << kSoundFont << "; the music stays silent\n";
-        delete_fluid_synth(synth);
+        fl.delete_fluid_synth(synth);
         synth = nullptr;
     }
+    // What reading the soundfont allocated and let go stays in this thread's own malloc arena after
+    // the thread has ended, unless it is handed back to the system here.
+    malloc_trim(0);
     std::lock_guard<std::mutex> hold(lock_);
+    fluid_ = std::move(fluid);
     settings_ = settings;
     synth_ = synth;
+    font_ = font;
     loading_ = false;
     readyChanged_.notify_all();
 }
@@ -78,16 +154,37 @@ bool SoundEngine::WaitReady() {
 
 void SoundEngine::DropPlayer() {
     if (!player_) return;
-    fluid_player_stop(player_);
-    delete_fluid_player(player_);
+    fluid_->fluid_player_stop(player_);
+    fluid_->delete_fluid_player(player_);
     player_ = nullptr;
-    if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+    if (synth_) fluid_->fluid_synth_all_sounds_off(synth_, -1);
+}
+
+// An instrument stays in memory once pinned, so the synthesiser never reads the soundfont while it
+// renders: the player's program changes, made on the audio thread, find their samples loaded. What
+// the soundfont lacks is pinned as the synthesiser will stand in for it (the same program of bank
+// 0, then the piano; the standard drum kit).
+void SoundEngine::PinInstruments(const std::vector<MidiInstrument>& instruments) {
+    const auto pin = [this](int bank, int program) {
+        return fluid_->fluid_synth_pin_preset(synth_, font_, bank, program) == FLUID_OK;
+    };
+    for (const MidiInstrument& i : instruments) {
+        if (i.Bank == kDrumBank)
+            pin(kDrumBank, i.Program) || pin(kDrumBank, 0);
+        else
+            pin(i.Bank, i.Program) || pin(0, i.Program) || pin(0, 0);
+    }
 }
 
 void SoundEngine::Load(std::vector<uint8_t> smf) {
     const std::optional<double> seconds = MidiLengthSeconds(smf);
+    const std::optional<std::vector<MidiInstrument>> instruments = MidiInstruments(smf);
+    const bool ready = WaitReady();
     std::lock_guard<std::mutex> hold(lock_);
     DropPlayer();
+    // On the game's thread, while the piece is opened: the samples read here (only the first time
+    // a piece needs them) keep the audio thread waiting on the lock a millisecond or two.
+    if (ready && instruments) PinInstruments(*instruments);
     piece_ = std::move(smf);
     length_ = seconds ? static_cast<uint64_t>(std::llround(*seconds * kRate)) : 0;
     played_ = 0;
@@ -111,25 +208,25 @@ void SoundEngine::Start() {
     if (piece_.empty()) return;
     // Each start is a fresh player reading the piece from memory: it begins at tick 0 with the
     // channels reset, whatever the previous run left behind.
-    player_ = new_fluid_player(synth_);
+    player_ = fluid_->new_fluid_player(synth_);
     if (!player_) return;
-    if (fluid_player_add_mem(player_, piece_.data(), piece_.size()) != FLUID_OK ||
-        fluid_player_play(player_) != FLUID_OK)
+    if (fluid_->fluid_player_add_mem(player_, piece_.data(), piece_.size()) != FLUID_OK ||
+        fluid_->fluid_player_play(player_) != FLUID_OK)
         DropPlayer();
 }
 
 void SoundEngine::Pause() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!player_ || paused_) return;
-    fluid_player_stop(player_);  // keeps its place
-    fluid_synth_all_sounds_off(synth_, -1);
+    fluid_->fluid_player_stop(player_);  // keeps its place
+    fluid_->fluid_synth_all_sounds_off(synth_, -1);
     paused_ = true;
 }
 
 void SoundEngine::Resume() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!player_ || !paused_) return;
-    fluid_player_play(player_);
+    fluid_->fluid_player_play(player_);
     paused_ = false;
 }
 
@@ -144,7 +241,7 @@ bool SoundEngine::Finished() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!player_) return true;
     if (paused_) return false;
-    return fluid_player_get_status(player_) == FLUID_PLAYER_DONE || (length_ > 0 && played_ >= length_);
+    return fluid_->fluid_player_get_status(player_) == FLUID_PLAYER_DONE || (length_ > 0 && played_ >= length_);
 }
 
 uint64_t SoundEngine::PlayedFrames() {
@@ -177,8 +274,8 @@ void SoundEngine::Mix(float* out, int frames) {
     std::lock_guard<std::mutex> hold(lock_);
     // With no piece and no note still ringing there is nothing to render: the title screen costs
     // the audio thread next to nothing.
-    if (synth_ && (player_ || fluid_synth_get_active_voice_count(synth_) > 0))
-        fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
+    if (synth_ && (player_ || fluid_->fluid_synth_get_active_voice_count(synth_) > 0))
+        fluid_->fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
     if (player_ && !paused_) played_ += static_cast<uint64_t>(frames);
     if (!effect_) return;
     const std::vector<float>& effect = *effect_;

@@ -2,6 +2,10 @@
 // the one open piece, and the one sound effect, mixed into a single stereo stream. It owns no audio
 // device and no thread of its own after loading: whoever wants the sound (the SDL audio device, or
 // a tool rendering to a file) calls Mix, and the player's time runs on the samples mixed.
+//
+// The synthesiser's library is opened by the loader, not linked: it brings some thirty-five
+// libraries of its own (sound servers, sample file formats, a readline), which the dynamic linker
+// would otherwise load and relocate before the window could open. Without it the game is silent.
 #pragma once
 
 #include <condition_variable>
@@ -11,9 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/MidiLength.h"
+
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
+struct FluidLibrary;  // the library's functions the engine calls
 
 class SoundEngine {
 public:
@@ -27,9 +34,11 @@ public:
     // moment of any piece still leaves a decibel of headroom.
     static constexpr float kEffectGain = 0.5f;
 
-    // Starts creating the synthesiser and loading the soundfont on a worker thread; nothing waits
-    // for it until a piece is to sound.
-    explicit SoundEngine(double gain = kMusicGain);
+    static constexpr const char* kLibrary = "libfluidsynth.so.3";
+
+    // Starts opening the library, creating the synthesiser and loading the soundfont on a worker
+    // thread; nothing waits for it until a piece is to sound.
+    explicit SoundEngine(double gain = kMusicGain, const char* library = kLibrary);
     ~SoundEngine();
     SoundEngine(const SoundEngine&) = delete;
     SoundEngine& operator=(const SoundEngine&) = delete;
@@ -58,16 +67,19 @@ public:
     void Mix(float* out, int frames);
 
 private:
-    void LoadSynth(double gain);
-    void DropPlayer();  // with the lock held
+    void LoadSynth(double gain, const char* library);
+    void PinInstruments(const std::vector<MidiInstrument>& instruments);  // with the lock held
+    void DropPlayer();                                                    // with the lock held
 
     std::mutex lock_;
     std::condition_variable readyChanged_;
     bool loading_ = true;
     std::thread loader_;
+    std::unique_ptr<const FluidLibrary> fluid_;
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;
+    int font_ = -1;  // the soundfont's id in the synthesiser
 
     std::vector<uint8_t> piece_;
     uint64_t length_ = 0;

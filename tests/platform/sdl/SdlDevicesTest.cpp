@@ -1,10 +1,15 @@
 // The SDL devices on the machine's own audio and joystick support. Run with dummy audio, so they
 // pass with no sound card; what they check is that the real library does what the game's music
 // and effects rely on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -25,6 +30,31 @@ void WriteShortMidi(const std::filesystem::path& p) {
                              'k', 0,   0,   0,   12, 0x00, 0x90, 60, 100, 0x30, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
+
+// The read system calls this thread has made so far, as Linux counts them for it. Each call of
+// Count is one more read of its own, made after its figure was taken.
+class ThreadReads {
+public:
+    ThreadReads() : fd_(open("/proc/thread-self/io", O_RDONLY)) {}
+    ~ThreadReads() {
+        if (fd_ >= 0) close(fd_);
+    }
+    std::optional<uint64_t> Count() const {
+        char text[512];
+        const ssize_t n = pread(fd_, text, sizeof text - 1, 0);
+        if (n <= 0) return std::nullopt;
+        text[n] = '\0';
+        const char* at = std::strstr(text, "syscr: ");
+        if (!at) return std::nullopt;
+        return std::strtoull(at + 7, nullptr, 10);
+    }
+
+private:
+    int fd_;
+};
+
+const char* const kPieces[] = {"Stage1.mid", "Stage2.Mid",  "Stage3.Mid",   "Atacck.Mid", "boss.mid",
+                               "boss02.mid", "Cleared.Mid", "gameover.mid", "End.mid"};
 
 bool Within(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto start = std::chrono::steady_clock::now();
@@ -79,8 +109,7 @@ TEST(SdlMusicTest, TheGamesOwnPiecesOpenAndMissingOddOrHostileFilesDoNot) {
     SdlServices sdl = CreateSdlServices();
     MusicDevice& music = *sdl.Sound.Music;
     const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
-    for (const char* piece : {"Stage1.mid", "Stage2.Mid", "Stage3.Mid", "Atacck.Mid", "boss.mid", "boss02.mid",
-                              "Cleared.Mid", "gameover.mid", "End.mid"}) {
+    for (const char* piece : kPieces) {
         music.Close();
         EXPECT_TRUE(music.Open(bin, piece)) << piece;
         EXPECT_GT(music.LengthMs(), 5000u) << piece;
@@ -173,6 +202,60 @@ TEST(SoundEngineTest, RendersThePieceAndTheEffectIntoOneStream) {
     engine.PlayEffect(std::make_shared<const std::vector<float>>(*boom));
     engine.Mix(block.data(), 4410);
     EXPECT_GT(rms(), 0.01);
+}
+
+// The player selects its programs while it renders, on the audio thread. Each piece's instruments
+// are in memory before it starts, so rendering a whole piece never reads the soundfont (a file
+// read there can make the sound stutter), and every piece still sounds, all its instruments found.
+TEST(SoundEngineTest, RendersEachOfTheGamesPiecesWithoutReadingTheSoundfont) {
+    const ThreadReads reads;
+    if (!reads.Count()) GTEST_SKIP() << "this system does not count a thread's reads";
+    SoundEngine engine;
+    ASSERT_TRUE(engine.WaitReady());
+    const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
+    constexpr int kBlock = 4096;
+    std::vector<float> block(2 * kBlock);
+    for (const char* piece : kPieces) {
+        engine.Load(ReadFile(bin / piece));
+        engine.Start();
+        ASSERT_GT(engine.LengthFrames(), 0u) << piece;
+        uint64_t readsWhileMixing = 0;
+        float loudest = 0;
+        while (engine.PlayedFrames() < engine.LengthFrames()) {
+            const uint64_t before = *reads.Count();
+            engine.Mix(block.data(), kBlock);
+            readsWhileMixing += *reads.Count() - before - 1;
+            for (float v : block) loudest = std::max(loudest, std::fabs(v));
+        }
+        EXPECT_EQ(readsWhileMixing, 0u) << piece;
+        EXPECT_GT(loudest, 0.05f) << piece;
+    }
+}
+
+// A machine without the synthesiser's library: one line says so, the music is silent, the effects
+// still sound.
+TEST(SoundEngineTest, WithoutTheSynthesiserLibraryTheMusicIsSilentAndTheEffectsSound) {
+    testing::internal::CaptureStderr();
+    SoundEngine engine(SoundEngine::kMusicGain, "libquilmare-no-such-synthesiser.so.3");
+    EXPECT_FALSE(engine.WaitReady());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("cannot open the synthesiser"), std::string::npos) << said;
+
+    const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
+    engine.Load(ReadFile(bin / "Stage1.mid"));
+    engine.Start();
+    EXPECT_TRUE(engine.Finished());
+    std::vector<float> block(2 * 1024, 1.0f);
+    engine.Mix(block.data(), 1024);
+    EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](float v) { return v == 0.0f; }));
+    const std::optional<std::vector<float>> boom = DecodeWave(ReadFile(bin / "Wave1.wav"));
+    ASSERT_TRUE(boom);
+    engine.PlayEffect(std::make_shared<const std::vector<float>>(*boom));
+    engine.Mix(block.data(), 1024);
+    EXPECT_TRUE(std::any_of(block.begin(), block.end(), [](float v) { return v != 0.0f; }));
+    engine.Halt();
+    engine.Unload();
 }
 
 TEST(SdlJoystickTest, AnswersForIdsZeroAndOneOnly) {
