@@ -3,11 +3,14 @@
 // SDL and Qt implementations sit behind them, and tests use fakes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/Numeric.h"
 
 // Millisecond clock (timeGetTime). Idle(ms) lets up to ms milliseconds pass without burning the CPU
 // (a real clock sleeps, a virtual one advances); Idle(0) lets at least one clock tick pass.
@@ -15,6 +18,20 @@ struct Clock {
     virtual ~Clock() = default;
     virtual uint32_t Now() = 0;
     virtual void Idle(uint32_t ms) = 0;
+    // Lets the clock run on until it reads more than n milliseconds past `since` (n >= 0, and the
+    // clock not yet there). By itself it idles most of the way and watches the last ticks one by
+    // one, so the wait ends on the very tick that reading the clock alone would end it on; a clock
+    // that knows when its ticks fall may sleep once, to that tick.
+    virtual void IdlePast(uint32_t since, int32_t n) {
+        for (;;) {
+            const int64_t remaining = static_cast<int64_t>(n) - ClockDiff(Now(), since);
+            if (remaining > 2)
+                Idle(static_cast<uint32_t>(std::min<int64_t>(remaining - 2, n)));
+            else
+                Idle(0);
+            if (ClockDiff(Now(), since) > n) return;
+        }
+    }
 };
 
 // Virtual-key codes the game uses.

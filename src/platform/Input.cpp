@@ -1,7 +1,5 @@
 // Keyboard, joystick, the millisecond clock and the wait that paces every loop. Every reader polls
 // its device at the moment it is called; nothing is buffered.
-#include <algorithm>
-
 #include "core/Numeric.h"
 #include "platform/Services.h"
 
@@ -147,21 +145,13 @@ bool KeyPressed(GameState& g, int vk) {
 }
 
 // Waits until more than n milliseconds have passed since the call. The window gets no servicing
-// meanwhile. Most of a long wait is slept away; the last couple of milliseconds are watched tick by
-// tick, so the wait still ends on the very tick it would have ended on by reading the clock alone.
+// meanwhile.
 void WaitMs(GameState& g, int32_t n) {
     Clock& clock = *g.P.clock;
     const uint32_t t0 = clock.Now();
     const uint32_t t1 = clock.Now();
     if (ClockDiff(t1, t0) > n) return;
-    for (;;) {
-        const int64_t remaining = static_cast<int64_t>(n) - ClockDiff(clock.Now(), t0);
-        if (remaining > 2)
-            clock.Idle(static_cast<uint32_t>(std::min<int64_t>(remaining - 2, n)));
-        else
-            clock.Idle(0);
-        if (ClockDiff(clock.Now(), t0) > n) return;
-    }
+    clock.IdlePast(t0, n);
 }
 
 uint32_t ClockNow(GameState& g) {
