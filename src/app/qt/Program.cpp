@@ -253,7 +253,9 @@ int RunProgram(int argc, char** argv) {
     if (opt.Scale) display.Scale = *ScaleOption(*opt.Scale);
     if (opt.FullScreen) display.FullScreen = true;
     QtShell shell(form, *g, keys, scripted, prefs.get());
+    QtKeyboard keyboard(keys, *clock);
     QtEventPump events(form, *g, keys, std::move(script), servicings);
+    events.SetKeyboard(&keyboard);
     AudioOut audio({UserPadMappings(), VirtualPadAsked()});
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
     events.SetPad(audio.Sdl.Joystick.get());
@@ -265,7 +267,6 @@ int RunProgram(int argc, char** argv) {
 
     Platform& p = g->P;
     p.clock = clock.get();
-    QtKeyboard keyboard(keys);
     p.keys = &keyboard;
     p.joystick = audio.Sdl.Joystick.get();
     p.music = audio.Music();

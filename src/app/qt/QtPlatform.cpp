@@ -27,8 +27,16 @@ void QtMenuMarks::SetEnabled(MenuItem item, bool enabled) {
 }
 
 uint16_t QtKeyboard::GetAsyncKeyState(int vk) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!taken_ || clock_.Now() != takenAt_) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        EventsTaken();
+    }
     return table_.GetAsyncKeyState(vk);
+}
+
+void QtKeyboard::EventsTaken() {
+    taken_ = true;
+    takenAt_ = clock_.Now();
 }
 
 void QtShell::ShowMessage(const std::string& text) {
@@ -112,6 +120,7 @@ void QtEventPump::DoEvents() {
         g_.Crt.Dirty = false;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (keyboard_) keyboard_->EventsTaken();
     for (int n = form_.TakePauseKeys(); n > 0; --n) TogglePause(g_);
     if (pad_ && padPause_.Pressed(g_, *pad_)) TogglePause(g_);
     if (form_.TakeFocusLoss()) PauseOnFocusLoss(g_);
@@ -126,4 +135,5 @@ void QtEventPump::WaitForEvents() {
     constexpr int kPadLookMs = 20;
     if (pad_ && g_.JoyEnabled) QTimer::singleShot(kPadLookMs, &form_, [] {});
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (keyboard_) keyboard_->EventsTaken();
 }

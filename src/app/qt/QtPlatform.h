@@ -29,18 +29,26 @@ private:
     MainForm& form_;
 };
 
-// The keyboard as the game queries it. Before each answer every key press and release the window
-// system has delivered so far is taken into the table, so a query sees the keyboard as it is at
-// that moment: a key pressed during a frame's wait counts in the next frame, and a key pressed
-// during a pause is there for the read that follows the pause to forget. Taking the events runs no
-// game code: menu commands and the close box are only noted, and carried out at the next servicing.
+// The keyboard as the game queries it. A query sees every key press and release the window system
+// has delivered up to the current millisecond of the game's clock: the first query after the clock
+// has moved takes the delivered events into the table, and the queries that follow within the same
+// millisecond (a frame asks a dozen in a row, all within a few microseconds) answer from the table,
+// as do those straight after a servicing of the event queue, which has just taken them. So a key
+// pressed during a frame's wait counts in the next frame, and a key pressed during a pause is there
+// for the read that follows the pause to forget. Taking the events runs no game code: menu commands
+// and the close box are only noted, and carried out at the next servicing.
 class QtKeyboard : public Keyboard {
 public:
-    explicit QtKeyboard(KeyStateTable& table) : table_(table) {}
+    QtKeyboard(KeyStateTable& table, Clock& clock) : table_(table), clock_(clock) {}
     uint16_t GetAsyncKeyState(int vk) override;
+    // The window's events have just been taken (by a servicing of the event queue).
+    void EventsTaken();
 
 private:
     KeyStateTable& table_;
+    Clock& clock_;
+    bool taken_ = false;
+    uint32_t takenAt_ = 0;  // the clock's reading when they were last taken
 };
 
 // The window's display choices kept between runs: the factor and fullscreen, in the user's config
@@ -88,6 +96,8 @@ public:
     uint64_t Servicings() const { return servicings_; }
     // The pad whose Start pauses as P does: the device itself, beneath any recording.
     void SetPad(JoystickDevice* pad) { pad_ = pad; }
+    // The keyboard told whenever a servicing has taken the window's events.
+    void SetKeyboard(QtKeyboard* keyboard) { keyboard_ = keyboard; }
 
 private:
     MainForm& form_;
@@ -96,5 +106,6 @@ private:
     std::unique_ptr<ScriptRunner> script_;
     uint64_t& servicings_;
     JoystickDevice* pad_ = nullptr;
+    QtKeyboard* keyboard_ = nullptr;
     PadPauseKey padPause_;
 };

@@ -11,6 +11,7 @@
 
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
+#include "platform/VirtualClock.h"
 #include "support/Fakes.h"
 
 namespace {
@@ -188,29 +189,41 @@ TEST(MainForm, KeyEventsFeedTheKeyStateWordsWithoutAutoRepeat) {
     }
 }
 
-// Key events still waiting in the queue are taken before a query answers, and no menu command is
-// carried out by it: a click waits for the next servicing.
-TEST(MainForm, AQueryTakesTheKeyEventsDeliveredSoFar) {
+// Key events still waiting in the queue are taken before the first query of each millisecond
+// answers; the queries later in the same millisecond, and those straight after a servicing, answer
+// from the table. No menu command is carried out by a query: a click waits for the next servicing.
+TEST(MainForm, AQueryTakesTheKeyEventsDeliveredUpToItsMillisecond) {
     WindowGame w;
-    QtKeyboard keyboard(w.t.Keys);
+    VirtualClock clock(100);
+    QtKeyboard keyboard(w.t.Keys, clock);
+    w.events->SetKeyboard(&keyboard);
     auto post = [&](QEvent::Type type, int key) {
         QCoreApplication::postEvent(w.form.get(), new QKeyEvent(type, key, Qt::NoModifier));
     };
+    enum When { NextTick, SameTick, AfterServicing };
     struct Step {
+        When when;
         std::vector<std::pair<QEvent::Type, int>> delivered;
         uint16_t word;
     } steps[] = {
-        {{{QEvent::KeyPress, Qt::Key_Escape}}, 0x8001},                                   // pressed, held
-        {{}, 0x8000},                                                                     // still held
-        {{{QEvent::KeyRelease, Qt::Key_Escape}}, 0},                                      // let go
-        {{{QEvent::KeyPress, Qt::Key_Escape}, {QEvent::KeyRelease, Qt::Key_Escape}}, 1},  // a tap between
-        {{}, 0},                                                                          // counted once
+        {NextTick, {{QEvent::KeyPress, Qt::Key_Escape}}, 0x8001},                                   // pressed, held
+        {NextTick, {}, 0x8000},                                                                     // still held
+        {NextTick, {{QEvent::KeyRelease, Qt::Key_Escape}}, 0},                                      // let go
+        {NextTick, {{QEvent::KeyPress, Qt::Key_Escape}, {QEvent::KeyRelease, Qt::Key_Escape}}, 1},  // a tap between
+        {NextTick, {}, 0},                                                                          // counted once
+        {SameTick, {{QEvent::KeyPress, Qt::Key_Escape}}, 0},               // delivered within the millisecond just read
+        {NextTick, {}, 0x8001},                                            // seen at the next one
+        {AfterServicing, {{QEvent::KeyRelease, Qt::Key_Escape}}, 0x8000},  // this millisecond's are taken
+        {NextTick, {}, 0},
     };
     for (const Step& s : steps) {
+        if (s.when != SameTick) clock.Advance(1);
+        if (s.when == AfterServicing) w.events->DoEvents();
         for (auto [type, key] : s.delivered) post(type, key);
         EXPECT_EQ(keyboard.GetAsyncKeyState(VK_ESCAPE), s.word) << &s - steps;
     }
     w.form->Action(M::Menu004)->trigger();
+    clock.Advance(1);
     keyboard.GetAsyncKeyState(VK_SPACE);
     EXPECT_TRUE(w.form->Action(M::Menu004)->isChecked());  // the click is carried out at a servicing
     w.events->DoEvents();
