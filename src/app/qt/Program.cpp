@@ -17,6 +17,7 @@
 #include "app/Trace.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
+#include "app/qt/SessionBus.h"
 #include "core/Files.h"
 #include "platform/SystemClock.h"
 #include "platform/VirtualClock.h"
@@ -236,6 +237,11 @@ int RunProgram(int argc, char** argv) {
     else
         clock = std::make_unique<SystemClock>(opt.ClockStart);
 
+    AvoidSessionBusLaunch();
+    // The menu bar is the window's own, as the game lays the window out (its height is part of the
+    // window's size, and fullscreen hides it), never a desktop's global menu. So the toolkit need not
+    // ask the session bus whether there is one.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmare"));
     KeyStateTable keys;
