@@ -21,9 +21,9 @@ double ThreadCpuSeconds() {
 // stage and the boss piece, on the audio device SDL opens (set SDL_AUDIODRIVER to choose it).
 void BM_PieceChange(benchmark::State& state) {
     SdlServices sdl = CreateSdlServices();
-    sdl.Sound.Engine->WaitReady();  // the soundfont is loaded at start-up, long before a game begins
+    sdl.Sound->Opened().Engine->WaitReady();  // the soundfont is loaded at start-up, long before a game begins
     TestGame t(QUILMARE_PROGRAM_DIR);
-    t->P.music = sdl.Sound.Music.get();
+    t->P.music = sdl.Sound->Opened().Music.get();
     const char* pieces[] = {"Stage1.mid", "boss.mid"};
     int next = 0;
     for (auto _ : state) {
@@ -72,7 +72,7 @@ void BM_EffectPlay(benchmark::State& state) {
     SdlServices sdl = CreateSdlServices();
     std::ifstream in(std::filesystem::path(QUILMARE_PROGRAM_DIR) / "Wave1.wav", std::ios::binary);
     const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (auto _ : state) sdl.Sound.Effects->Play(image);
+    for (auto _ : state) sdl.Sound->Opened().Effects->Play(image);
 }
 BENCHMARK(BM_EffectPlay)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -181,10 +181,10 @@ struct AudioOut {
     std::unique_ptr<TracingMusic> TracedMusic;
     std::unique_ptr<TracingEffects> TracedEffects;
     MusicDevice* Music() const {
-        return TracedMusic ? static_cast<MusicDevice*>(TracedMusic.get()) : Sdl.Sound.Music.get();
+        return TracedMusic ? static_cast<MusicDevice*>(TracedMusic.get()) : &Sdl.Sound->Music();
     }
     EffectsDevice* Effects() const {
-        return TracedEffects ? static_cast<EffectsDevice*>(TracedEffects.get()) : Sdl.Sound.Effects.get();
+        return TracedEffects ? static_cast<EffectsDevice*>(TracedEffects.get()) : &Sdl.Sound->Effects();
     }
 };
 }  // namespace
@@ -265,10 +265,12 @@ int RunProgram(int argc, char** argv) {
     AudioOut audio({UserPadMappings(), VirtualPadAsked()});
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
     events.SetPad(audio.Sdl.Joystick.get());
+    // The title's first servicing comes once its picture has slid in.
+    events.AfterFirstServicing([&audio] { audio.Sdl.Sound->Open(); });
     shell.SetScript(scriptRunner);
     if (trace) {
-        audio.TracedMusic = std::make_unique<TracingMusic>(*audio.Sdl.Sound.Music, *trace);
-        audio.TracedEffects = std::make_unique<TracingEffects>(*audio.Sdl.Sound.Effects, *trace, *g);
+        audio.TracedMusic = std::make_unique<TracingMusic>(audio.Sdl.Sound->Music(), *trace);
+        audio.TracedEffects = std::make_unique<TracingEffects>(audio.Sdl.Sound->Effects(), *trace, *g);
     }
 
     Platform& p = g->P;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "app/App.h"
 #include "editors/qt/EditorWindows.h"
@@ -126,6 +127,7 @@ void QtEventPump::DoEvents() {
     if (form_.TakeFocusLoss()) PauseOnFocusLoss(g_);
     for (MenuItem item : form_.TakeClicks()) MenuClick(g_, item);
     if (form_.CloseRequested()) Form_Unload(g_);
+    if (afterFirst_) std::exchange(afterFirst_, nullptr)();
 }
 
 void QtEventPump::WaitForEvents() {

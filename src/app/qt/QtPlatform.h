@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/Script.h"
@@ -98,6 +99,8 @@ public:
     void SetPad(JoystickDevice* pad) { pad_ = pad; }
     // The keyboard told whenever a servicing has taken the window's events.
     void SetKeyboard(QtKeyboard* keyboard) { keyboard_ = keyboard; }
+    // Something to do once, at the end of the first servicing.
+    void AfterFirstServicing(std::function<void()> then) { afterFirst_ = std::move(then); }
 
 private:
     MainForm& form_;
@@ -107,5 +110,6 @@ private:
     uint64_t& servicings_;
     JoystickDevice* pad_ = nullptr;
     QtKeyboard* keyboard_ = nullptr;
+    std::function<void()> afterFirst_;
     PadPauseKey padPause_;
 };

@@ -216,10 +216,56 @@ private:
 
 }  // namespace
 
+class SoundOnDemand::LateMusic : public MusicDevice {
+public:
+    explicit LateMusic(SoundOnDemand& sound) : sound_(sound) {}
+    bool Open(const std::filesystem::path& dir, const std::string& name) override { return Device().Open(dir, name); }
+    void Close() override { Device().Close(); }
+    void Play() override { Device().Play(); }
+    void PlayFromStart() override { Device().PlayFromStart(); }
+    void Stop() override { Device().Stop(); }
+    void SeekToStart() override { Device().SeekToStart(); }
+    MusicMode Mode() override { return Device().Mode(); }
+    uint32_t LengthMs() override { return Device().LengthMs(); }
+    uint32_t PositionMs() override { return Device().PositionMs(); }
+
+private:
+    MusicDevice& Device() { return *sound_.Opened().Music; }
+    SoundOnDemand& sound_;
+};
+
+class SoundOnDemand::LateEffects : public EffectsDevice {
+public:
+    explicit LateEffects(SoundOnDemand& sound) : sound_(sound) {}
+    void Play(const std::vector<uint8_t>& image) override { sound_.Opened().Effects->Play(image); }
+
+private:
+    SoundOnDemand& sound_;
+};
+
+SoundOnDemand::SoundOnDemand()
+    : music_(std::make_unique<LateMusic>(*this)), effects_(std::make_unique<LateEffects>(*this)) {}
+SoundOnDemand::~SoundOnDemand() = default;
+
+SdlSound& SoundOnDemand::Opened() {
+    if (!open_) {
+        sound_ = CreateSdlSound();
+        open_ = true;
+    }
+    return sound_;
+}
+
+MusicDevice& SoundOnDemand::Music() {
+    return *music_;
+}
+EffectsDevice& SoundOnDemand::Effects() {
+    return *effects_;
+}
+
 SdlServices CreateSdlServices(const SdlOptions& options) {
     SdlServices sdl;
     sdl.Joystick = std::make_unique<SdlJoystick>(options.PadMappings);
     if (options.VirtualPad) sdl.Pad = std::make_unique<SdlVirtualPad>();
-    sdl.Sound = CreateSdlSound();
+    sdl.Sound = std::make_unique<SoundOnDemand>();
     return sdl;
 }

@@ -14,11 +14,37 @@ struct SdlOptions {
     bool VirtualPad = false;            // plug in a pad for a scripted session to play with
 };
 
+// The sound, opened when Open is called or when the game first uses a device, whichever comes first.
+// The title needs none of it, so opening the audio device and starting the synthesiser's loader
+// wait until the title's first picture is up instead of holding it back. With no audio device the
+// game runs silently (said once on stderr, at the opening).
+class SoundOnDemand {
+public:
+    SoundOnDemand();
+    ~SoundOnDemand();
+    SoundOnDemand(const SoundOnDemand&) = delete;
+    SoundOnDemand& operator=(const SoundOnDemand&) = delete;
+    void Open() { Opened(); }
+    // The sound itself, opened now if it is not yet.
+    SdlSound& Opened();
+    // Stand in for the sound's own devices, and open it at their first use.
+    MusicDevice& Music();
+    EffectsDevice& Effects();
+
+private:
+    class LateMusic;
+    class LateEffects;
+    bool open_ = false;
+    SdlSound sound_;
+    std::unique_ptr<LateMusic> music_;
+    std::unique_ptr<LateEffects> effects_;
+};
+
 struct SdlServices {
     std::unique_ptr<JoystickDevice> Joystick;
     std::unique_ptr<VirtualPad> Pad;  // only when asked for; pulled out before the joystick closes
-    SdlSound Sound;
+    std::unique_ptr<SoundOnDemand> Sound;
 };
 
-// Opens what the machine has; with no audio device the game runs silently (said once on stderr).
+// The joystick (with the session's pad plugged in) at once; the sound when it is first wanted.
 SdlServices CreateSdlServices(const SdlOptions& options = {});

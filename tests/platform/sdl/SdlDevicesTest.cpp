@@ -68,7 +68,7 @@ bool Within(const std::function<bool()>& done, std::chrono::milliseconds limit) 
 
 TEST(SdlMusicTest, PlaysPausesResumesAndNoticesThePieceEnding) {
     SdlServices sdl = CreateSdlServices();
-    MusicDevice& music = *sdl.Sound.Music;
+    MusicDevice& music = sdl.Sound->Music();
     const std::filesystem::path dir = MakeTempDir("sdl-music");
     WriteShortMidi(dir / "Short.mid");
 
@@ -107,7 +107,7 @@ TEST(SdlMusicTest, PlaysPausesResumesAndNoticesThePieceEnding) {
 
 TEST(SdlMusicTest, TheGamesOwnPiecesOpenAndMissingOddOrHostileFilesDoNot) {
     SdlServices sdl = CreateSdlServices();
-    MusicDevice& music = *sdl.Sound.Music;
+    MusicDevice& music = sdl.Sound->Music();
     const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
     for (const char* piece : kPieces) {
         music.Close();
@@ -139,8 +139,8 @@ TEST(SdlMusicTest, TheGamesOwnPiecesOpenAndMissingOddOrHostileFilesDoNot) {
 
 TEST(SdlWaveTest, PlaysTheGamesEffectsAndNothingForAnythingElse) {
     SdlServices sdl = CreateSdlServices();
-    SoundEngine& engine = *sdl.Sound.Engine;
-    EffectsDevice& effects = *sdl.Sound.Effects;
+    SoundEngine& engine = *sdl.Sound->Opened().Engine;
+    EffectsDevice& effects = sdl.Sound->Effects();
     const std::filesystem::path bin = QUILMARE_PROGRAM_DIR;
     const std::vector<uint8_t> wave1 = ReadFile(bin / "Wave1.wav");
     const std::vector<uint8_t> wave2 = ReadFile(bin / "Wave2.wav");
