@@ -1,6 +1,10 @@
-// Showing one frame in the window: the canvas painted into the window at 1x and at 4x (every game
-// pixel a 4 x 4 block), as a refresh does it. The surface's rows are drawn as they are, so the cost
-// is the painter's alone: at 1x a plain copy, at 4x the painter's own block scaling.
+// Showing one frame in the window: the canvas shown at 1x and at 4x (every game pixel a 4 x 4
+// block), as a refresh does it. On Qt's offscreen platform (the default here) the painter draws the
+// surface's rows as they are, so the cost is the painter's alone: at 1x a plain copy, at 4x its own
+// block scaling. Run under an X server (QT_QPA_PLATFORM=xcb, as bench/scale-cost.sh does) it times
+// the server's path instead: our side puts the 320 x 480 pixels on the server once and asks it to
+// enlarge them; the CPU time is ours, the wall time includes waiting for the server to finish the
+// frame before.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,7 +41,7 @@ void BM_ShowOneFrame(benchmark::State& state) {
         SetPixelV(t->Crt, 0, 0, static_cast<Color>(state.iterations()));  // a new picture each time
         shell.RefreshCanvas();
     }
-    state.SetLabel(std::to_string(factor) + "x");
+    state.SetLabel(std::to_string(factor) + "x, " + QGuiApplication::platformName().toStdString());
 }
 BENCHMARK(BM_ShowOneFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,7 +1,8 @@
 // The canvas in a real window on a private X server: enlarged pixel for pixel at 2x (against the
 // `shot` picture of the same frame), fullscreen at the largest whole factor centred on black, the
 // pause sign over the frozen picture with the program asleep, P to go on, and focus moved away
-// pausing play.
+// pausing play; the still title at 3x, 4x and on a screen of two device pixels a point, pixel for
+// pixel, after the window has been hidden and shown again and moved to bring each part on screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -92,6 +93,21 @@ long CpuMs(const std::string& pid, int ms) {
     return (ticks() - before) * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
+struct Place {
+    int X = 0, Y = 0;
+};
+
+// The window's top-left corner on the screen.
+Place WindowAt(const std::string& w) {
+    std::istringstream geometry(Capture({"xdotool", "getwindowgeometry", "--shell", w}));
+    Place at;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("X=", 0) == 0) at.X = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0) at.Y = std::stoi(line.substr(2));
+    }
+    return at;
+}
+
 std::string Trim(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
@@ -110,12 +126,7 @@ TEST_F(DisplayWindowTest, AtTwiceTheWindowShowsTheShotPixelForPixelAndThePauseSl
 
     // The window stands where it was put (no window manager); the canvas lies below the menu bar
     // inside its 2-pixel border.
-    std::istringstream geometry(Capture({"xdotool", "getwindowgeometry", "--shell", w}));
-    int wx = 0, wy = 0;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("X=", 0) == 0) wx = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0) wy = std::stoi(line.substr(2));
-    }
+    const auto [wx, wy] = WindowAt(w);
     int best = -1, bestWrong = 1 << 30;
     for (int menu = 0; menu < 80; ++menu) {
         const int wrong = Mismatches(screen, shot, wx + 2, wy + 2 + menu, 2, 0, 40);
@@ -187,14 +198,71 @@ TEST_F(DisplayWindowTest, FocusMovedToAnotherWindowPausesPlay) {
     const Image paused = Screen();
     Settle(700);
     EXPECT_EQ(Screen().Pixels, paused.Pixels) << "frozen";
-    std::istringstream geometry(Capture({"xdotool", "getwindowgeometry", "--shell", w}));
-    int wx = 0, wy = 0;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("X=", 0) == 0) wx = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0) wy = std::stoi(line.substr(2));
-    }
+    const auto [wx, wy] = WindowAt(w);
     int white = 0;
     for (int menu = 0; menu < 80; ++menu) white = std::max(white, WhiteIn(paused, wx + 2, wy + 2 + menu, 1));
     EXPECT_GT(white, 250) << "the pause sign";
+}
+
+// The title stands still for six seconds before the credits come, and nothing draws it again but
+// the window's own exposure: hidden and shown again, then moved so that the screen holds first the
+// top of the canvas and then its bottom, it is the shot enlarged, every game pixel a whole block
+// of device pixels.
+TEST_F(DisplayWindowTest, TheStillTitleEnlargedIsTheShotAfterTheWindowIsHiddenShownAndMoved) {
+    struct Case {
+        const char* Scale;          // --scale
+        const char* QtScaleFactor;  // device pixels a point
+        int Factor;                 // device pixels a game pixel
+    };
+    for (const Case& c : {Case{"3", "1", 3}, Case{"4", "1", 4}, Case{"1", "2", 2}}) {
+        SCOPED_TRACE(std::string("--scale ") + c.Scale + ", QT_SCALE_FACTOR=" + c.QtScaleFactor);
+        fs::remove(session.File("title.png"));
+        WriteScript("20 shot title.png\n");
+        ::setenv("QT_SCALE_FACTOR", c.QtScaleFactor, 1);
+        WindowedProgram program(session.Dir, {"--scale", c.Scale, "--script", "s.txt"});  // the real clock
+        ::unsetenv("QT_SCALE_FACTOR");
+        const std::string w = program.WaitForWindow(kTitle);
+        ASSERT_FALSE(w.empty()) << program.Log();
+        ASSERT_TRUE(WaitForFile("title.png"));
+        Settle(100);
+        const Image shot = session.Shot("title.png");
+        ASSERT_EQ(shot.Width, 320);
+
+        ASSERT_TRUE(Xdo({"windowunmap", "--sync", w}));
+        Settle(200);
+        ASSERT_TRUE(Xdo({"windowmap", "--sync", w}));
+
+        const int border = 2 * std::stoi(c.QtScaleFactor), f = c.Factor;
+        const int screenHeight = 1100, canvasHeight = 480 * f;
+        // The top of the window at the top of the screen: the menu bar's height found there.
+        ASSERT_TRUE(Xdo({"windowmove", "--sync", w, "0", "0"}));
+        Settle(300);
+        Image screen = Screen();
+        Place at = WindowAt(w);
+        int menu = -1, bestWrong = 1 << 30;
+        for (int m = 0; m < 160; ++m) {
+            const int wrong = Mismatches(screen, shot, at.X + border, at.Y + border + m, f, 0, 20);
+            if (wrong < bestWrong) menu = m, bestWrong = wrong;
+        }
+        int rowsSeen = 0;
+        // Then its bottom at the bottom of the screen.
+        const int bottomTop = std::min(0, screenHeight - (border + menu + canvasHeight + border));
+        for (int top : {0, bottomTop}) {
+            if (top != 0) {
+                ASSERT_TRUE(Xdo({"windowmove", "--sync", w, "0", std::to_string(top)}));
+                Settle(300);
+                screen = Screen();
+                at = WindowAt(w);
+            }
+            const int ox = at.X + border, oy = at.Y + border + menu;
+            // The canvas rows wholly on the screen.
+            const int y0 = std::max(0, (-oy + f - 1) / f), y1 = std::min(480, (screenHeight - oy) / f);
+            ASSERT_LT(y0, y1) << "window at " << at.X << ", " << at.Y;
+            EXPECT_EQ(Mismatches(screen, shot, ox, oy, f, y0, y1), 0)
+                << "rows " << y0 << " to " << y1 << ", menu bar " << menu << ", window at " << at.Y;
+            rowsSeen = std::max(rowsSeen, y1);
+        }
+        EXPECT_EQ(rowsSeen, 480) << "every row was on the screen once";
+    }
 }
 }  // namespace

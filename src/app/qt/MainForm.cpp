@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "app/qt/XcbCanvas.h"
+
 namespace {
 constexpr int kBorder = 2;
 constexpr int kCanvasWidth = 320;
@@ -31,10 +33,26 @@ CrtView::CrtView(QWidget* parent) : QWidget(parent) {
     setFixedSize(BorderedSize(1));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    server_ = XcbCanvas::Create(this, kCanvasWidth, kCanvasHeight);
+    PlaceServerView();
+}
+
+bool CrtView::ServerShows() const {
+    return server_ && server_->Working() && !paused_;
+}
+
+void CrtView::PlaceServerView() {
+    if (!server_) return;
+    server_->setGeometry(CanvasRect());
+    server_->setVisible(ServerShows());
 }
 
 void CrtView::Show(const Surface& crt, bool now) {
     crt_ = crt.InnerWidth() > 0 && crt.InnerHeight() > 0 ? &crt : nullptr;
+    // The server's view shows the picture at once, whether it was asked for now or for this
+    // servicing: nothing is drawn over it in between.
+    if (crt_ && ServerShows() && server_->Show(*crt_)) return;
+    PlaceServerView();  // a view that has just failed goes, and the painter takes over
     if (now)
         repaint();
     else
@@ -44,6 +62,7 @@ void CrtView::Show(const Surface& crt, bool now) {
 void CrtView::SetScale(int factor) {
     scale_ = factor;
     if (!fullScreen_) setFixedSize(BorderedSize(factor));
+    PlaceServerView();
     update();
 }
 
@@ -55,12 +74,22 @@ void CrtView::SetFullScreen(bool on) {
     } else {
         setFixedSize(BorderedSize(scale_));
     }
+    PlaceServerView();
     update();
 }
 
+// The pause sign is a still picture over the frozen one: the painter draws both.
 void CrtView::SetPaused(bool paused) {
     paused_ = paused;
+    PlaceServerView();
+    // Whatever was shown while the sign was up goes to the server too.
+    if (crt_ && ServerShows()) server_->Show(*crt_);
     update();
+}
+
+void CrtView::resizeEvent(QResizeEvent* event) {
+    PlaceServerView();
+    QWidget::resizeEvent(event);
 }
 
 QRect CrtView::CanvasRect() const {
@@ -80,7 +109,9 @@ void CrtView::paintEvent(QPaintEvent*) {
     }
     // Without smooth scaling the painter repeats each pixel into its block, and on a screen of
     // two device pixels a point it does the same: the picture is never blurred.
-    if (crt_)
+    if (ServerShows())
+        ;  // the server's view lies over the drawing area
+    else if (crt_)
         p.drawImage(canvas, CanvasImage(*crt_));
     else
         p.fillRect(canvas, Qt::black);

@@ -13,11 +13,14 @@
 #include "platform/Menu.h"
 
 class QAction;
+class XcbCanvas;
 
 // The visible canvas: the 320 x 480 drawing area enlarged by a whole factor, every game pixel an
 // exact N x N block, inside a 2-pixel sunken border; in fullscreen, the largest whole factor that
-// fits, centred on black, with no border. The pixels are the canvas surface's own rows, drawn as
-// they are kept: showing a picture converts nothing and copies nothing before the painter.
+// fits, centred on black, with no border. On an X server the server enlarges the picture (see
+// XcbCanvas), in a window of its own over the drawing area; elsewhere, and while the pause sign is
+// up, the painter draws the canvas surface's own rows as they are kept, converting nothing and
+// copying nothing first.
 class CrtView : public QWidget {
 public:
     explicit CrtView(QWidget* parent);
@@ -33,12 +36,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void PaintBorder(QPainter& p);
     void PaintPauseSign(QPainter& p, const QRect& canvas);
+    // Whether the server's view shows the picture now, and the view put over the drawing area
+    // (or hidden) to match.
+    bool ServerShows() const;
+    void PlaceServerView();
 
     const Surface* crt_ = nullptr;
+    XcbCanvas* server_ = nullptr;  // none where the painter alone shows the canvas
     int scale_ = 1;
     bool fullScreen_ = false;
     bool paused_ = false;

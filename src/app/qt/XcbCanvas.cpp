@@ -1,0 +1,295 @@
+#include "app/qt/XcbCanvas.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/render.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+// A checked request went through.
+bool Done(xcb_connection_t* c, xcb_void_cookie_t cookie) {
+    Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
+    return !error;
+}
+
+// 16.16 fixed point, as XRender's transforms take it.
+xcb_render_fixed_t Fixed(int num, int den) {
+    return static_cast<xcb_render_fixed_t>((static_cast<int64_t>(num) << 16) / den);
+}
+
+// The server can enlarge (RENDER 0.6 has transforms and filters), can read our memory (MIT-SHM),
+// and keeps a pixel of depth 24 as our rows do: 32 bits, blue in the lowest byte.
+bool ServerCanShow(xcb_connection_t* c) {
+    for (xcb_extension_t* ext : {&xcb_render_id, &xcb_shm_id}) {
+        const xcb_query_extension_reply_t* present = xcb_get_extension_data(c, ext);
+        if (!present || !present->present) return false;
+    }
+    Reply<xcb_render_query_version_reply_t> render(
+        xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr));
+    if (!render || (render->major_version == 0 && render->minor_version < 6)) return false;
+    Reply<xcb_shm_query_version_reply_t> shm(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+    if (!shm) return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == 24) return f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+    return false;
+}
+
+bool IsRgb24(const xcb_render_pictforminfo_t& f) {
+    const xcb_render_directformat_t& d = f.direct;
+    return f.type == XCB_RENDER_PICT_TYPE_DIRECT && f.depth == 24 && d.red_shift == 16 && d.red_mask == 0xff &&
+           d.green_shift == 8 && d.green_mask == 0xff && d.blue_shift == 0 && d.blue_mask == 0xff && d.alpha_mask == 0;
+}
+}  // namespace
+
+// What the view keeps on the server, made once its window exists.
+struct XcbCanvas::Server {
+    xcb_connection_t* c;
+    int width, height;
+
+    bool tried = false, broken = false;
+    xcb_window_t window = XCB_NONE;  // the window `target` draws on
+    uint8_t* memory = nullptr;       // the shared segment, width x height pixels
+    xcb_shm_seg_t segment = XCB_NONE;
+    xcb_pixmap_t pixmap = XCB_NONE;
+    xcb_gcontext_t gc = XCB_NONE;
+    xcb_render_picture_t source = XCB_NONE, target = XCB_NONE;
+    QSize enlargedTo;  // the device size the source's transform maps onto
+    // Asked after the last put: once it is answered the server has read the segment, and the
+    // next picture may be written there.
+    std::optional<xcb_get_input_focus_cookie_t> fence;
+
+    Server(xcb_connection_t* connection, int w, int h) : c(connection), width(w), height(h) {}
+    ~Server();
+    bool SetUp(xcb_window_t on);
+    bool SetUpTarget(xcb_window_t on);
+    bool AwaitFence();
+};
+
+bool XcbCanvas::Server::SetUp(xcb_window_t on) {
+    tried = true;
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, on), nullptr));
+    if (!geometry) return false;
+
+    // The shared segment: removed at once after the server has attached it, so it goes with the
+    // last of us to let it go, however the program ends.
+    const int id =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* at = shmat(id, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    memory = static_cast<uint8_t*>(at);
+    const xcb_shm_seg_t seg = xcb_generate_id(c);
+    const bool attached = Done(c, xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(id), 1));
+    shmctl(id, IPC_RMID, nullptr);
+    if (!attached) return false;  // a server on another machine
+    segment = seg;
+
+    Reply<xcb_render_query_pict_formats_reply_t> formats(
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
+    if (!formats) return false;
+    xcb_render_pictformat_t rgb24 = XCB_NONE;
+    for (auto f = xcb_render_query_pict_formats_formats_iterator(formats.get()); f.rem;
+         xcb_render_pictforminfo_next(&f))
+        if (IsRgb24(*f.data)) rgb24 = f.data->id;
+    if (rgb24 == XCB_NONE) return false;
+
+    const xcb_pixmap_t pm = xcb_generate_id(c);
+    if (!Done(c, xcb_create_pixmap_checked(c, 24, pm, geometry->root, static_cast<uint16_t>(width),
+                                           static_cast<uint16_t>(height))))
+        return false;
+    pixmap = pm;
+    gc = xcb_generate_id(c);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(c, gc, pixmap, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    source = xcb_generate_id(c);
+    xcb_render_create_picture(c, source, pixmap, rgb24, 0, nullptr);
+    // Each game pixel repeated into its block, never blended with its neighbours.
+    static constexpr char kNearest[] = "nearest";
+    xcb_render_set_picture_filter(c, source, sizeof kNearest - 1, kNearest, 0, nullptr);
+    // Black until the first picture comes.
+    const xcb_rectangle_t all{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
+    xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, source, xcb_render_color_t{0, 0, 0, 0xffff}, 1, &all);
+    return SetUpTarget(on);
+}
+
+// The window's own picture, in the format of the window's visual.
+bool XcbCanvas::Server::SetUpTarget(xcb_window_t on) {
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, on), nullptr));
+    Reply<xcb_render_query_pict_formats_reply_t> formats(
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
+    if (!attributes || !formats) return false;
+    xcb_render_pictformat_t format = XCB_NONE;
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem && format == XCB_NONE;
+         xcb_render_pictscreen_next(&s))
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem && format == XCB_NONE;
+             xcb_render_pictdepth_next(&d))
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v))
+                if (v.data->visual == attributes->visual) {
+                    format = v.data->format;
+                    break;
+                }
+    if (format == XCB_NONE) return false;
+    const xcb_render_picture_t picture = xcb_generate_id(c);
+    if (!Done(c, xcb_render_create_picture_checked(c, picture, on, format, 0, nullptr))) return false;
+    target = picture;
+    window = on;
+    return true;
+}
+
+bool XcbCanvas::Server::AwaitFence() {
+    if (fence) {
+        Reply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c, *fence, nullptr));
+        fence.reset();
+    }
+    return !xcb_connection_has_error(c);
+}
+
+XcbCanvas::Server::~Server() {
+    if (xcb_connection_has_error(c)) {
+        if (memory) shmdt(memory);
+        return;
+    }
+    AwaitFence();
+    // The window's picture goes with its window (which may be gone already); the rest is ours.
+    if (source != XCB_NONE) xcb_render_free_picture(c, source);
+    if (gc != XCB_NONE) xcb_free_gc(c, gc);
+    if (pixmap != XCB_NONE) xcb_free_pixmap(c, pixmap);
+    if (segment != XCB_NONE) xcb_shm_detach(c, segment);
+    // The server lets go of the segment before we do.
+    Reply<xcb_get_input_focus_reply_t> synced(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (memory) shmdt(memory);
+}
+
+XcbCanvas* XcbCanvas::Create(QWidget* parent, int width, int height) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || width <= 0 || height <= 0) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c) || !ServerCanShow(c)) return nullptr;
+    return new XcbCanvas(parent, std::make_unique<Server>(c, width, height));
+}
+
+XcbCanvas::XcbCanvas(QWidget* parent, std::unique_ptr<Server> server) : QWidget(parent), server_(std::move(server)) {
+    // A window of its own inside the game's window, drawn by the server alone; its parent stays
+    // a plain widget of the game's window.
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+XcbCanvas::~XcbCanvas() = default;
+
+bool XcbCanvas::Working() const {
+    return !server_->broken;
+}
+
+bool XcbCanvas::Ready() {
+    Server& s = *server_;
+    if (s.broken) return false;
+    const xcb_window_t window = static_cast<xcb_window_t>(internalWinId());
+    if (window == XCB_NONE) return false;
+    if (!s.tried) {
+        if (!s.SetUp(window)) Fail();
+    } else if (s.window != window) {
+        // A new native window: the old one took its picture with it.
+        s.target = XCB_NONE;
+        s.window = XCB_NONE;
+        if (!s.SetUpTarget(window)) Fail();
+    }
+    return !s.broken;
+}
+
+void XcbCanvas::Fail() {
+    server_->broken = true;
+    // Out of the handler that found it: the parent paints the canvas from now on.
+    QTimer::singleShot(0, this, [this] {
+        hide();
+        if (QWidget* parent = parentWidget()) parent->update();
+    });
+}
+
+void XcbCanvas::Enlarge() {
+    Server& s = *server_;
+    const qreal ratio = devicePixelRatioF();
+    const QSize device(qRound(width() * ratio), qRound(height() * ratio));
+    if (device.isEmpty()) return;
+    if (device != s.enlargedTo) {
+        // Where each pixel of the window samples the picture: its block's game pixel.
+        const xcb_render_transform_t scale{
+            Fixed(s.width, device.width()), 0, 0, 0, Fixed(s.height, device.height()), 0, 0, 0, Fixed(1, 1)};
+        xcb_render_set_picture_transform(s.c, s.source, scale);
+        s.enlargedTo = device;
+    }
+    xcb_render_composite(s.c, XCB_RENDER_PICT_OP_SRC, s.source, XCB_NONE, s.target, 0, 0, 0, 0, 0, 0,
+                         static_cast<uint16_t>(device.width()), static_cast<uint16_t>(device.height()));
+}
+
+bool XcbCanvas::Show(const Surface& crt) {
+    Server& s = *server_;
+    if (crt.InnerWidth() != s.width || crt.InnerHeight() != s.height) {
+        Fail();
+        return false;
+    }
+    crt_ = &crt;
+    pending_ = true;
+    if (!Ready()) return Working();  // no window yet: its first exposure shows the picture
+    Upload();
+    Enlarge();
+    xcb_flush(s.c);
+    return Working();
+}
+
+void XcbCanvas::Upload() {
+    Server& s = *server_;
+    pending_ = false;
+    if (!s.AwaitFence()) {
+        Fail();
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(s.width) * sizeof(Pixel);
+    std::memcpy(s.memory, crt_->Row(0), rowBytes * static_cast<std::size_t>(s.height));
+    xcb_shm_put_image(s.c, s.pixmap, s.gc, static_cast<uint16_t>(s.width), static_cast<uint16_t>(s.height), 0, 0,
+                      static_cast<uint16_t>(s.width), static_cast<uint16_t>(s.height), 0, 0, 24,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, s.segment, 0);
+    s.fence = xcb_get_input_focus(s.c);
+}
+
+void XcbCanvas::paintEvent(QPaintEvent*) {
+    if (!Ready()) return;
+    if (pending_) Upload();  // shown before the window was there
+    Enlarge();
+    xcb_flush(server_->c);
+}
+
+bool XcbCanvas::event(QEvent* event) {
+    // Qt names a native child window after the program, as it does the message boxes; this one
+    // takes the canvas's own name, so a look for the program's boxes by their title never finds it.
+    if (event->type() == QEvent::WinIdChange)
+        if (QWindow* window = windowHandle()) window->setTitle(QStringLiteral("Crt"));
+    return QWidget::event(event);
+}

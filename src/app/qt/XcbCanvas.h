@@ -1,0 +1,53 @@
+// The canvas shown by the X server itself, on the xcb platform: each frame's pixels go once into a
+// pixmap on the server through shared memory, and one XRender composite with a scaling transform
+// and the "nearest" filter enlarges them into a native child window. Our process does the same
+// work at every factor; the enlarging is the server's (on a desktop with glamor, the GPU's).
+// Where there is no X server with RENDER and MIT-SHM (the offscreen platform, Wayland), there is
+// no such view and the painter shows the canvas.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "core/Surface.h"
+
+class XcbCanvas : public QWidget {
+public:
+    // The view over `parent` for pictures of width x height, or nullptr where the X server cannot
+    // show them this way.
+    static XcbCanvas* Create(QWidget* parent, int width, int height);
+    ~XcbCanvas() override;
+
+    // Puts the surface's pixels on the server and shows them enlarged to the view's size (before
+    // the view's window exists, at its first exposure). False when they cannot be shown this way
+    // (a picture of another size, a failed set-up, a broken connection): the caller paints them
+    // itself from then on.
+    bool Show(const Surface& crt);
+
+    // False once the view has found it cannot show pictures (it hides itself then).
+    bool Working() const;
+
+    // Nothing of Qt's paints here: the server draws the window.
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    // An expose or a resize shows the last picture again, from the server's pixmap.
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct Server;
+    XcbCanvas(QWidget* parent, std::unique_ptr<Server> server);
+    // The server's side is set up for the view's window as it is now.
+    bool Ready();
+    void Fail();
+    // The last shown picture's pixels into the server's pixmap, once the server has read the
+    // ones before.
+    void Upload();
+    // The pixmap enlarged over the whole window.
+    void Enlarge();
+
+    std::unique_ptr<Server> server_;
+    const Surface* crt_ = nullptr;  // the picture last shown
+    bool pending_ = false;          // shown, and not yet put on the server
+};
