@@ -34,7 +34,15 @@
     X(fluid_player_add_mem)                \
     X(fluid_player_play)                   \
     X(fluid_player_stop)                   \
-    X(fluid_player_get_status)
+    X(fluid_player_get_status)             \
+    X(fluid_synth_get_voicelist)           \
+    X(fluid_voice_is_on)                   \
+    X(fluid_voice_is_sustained)            \
+    X(fluid_voice_is_sostenuto)            \
+    X(fluid_voice_get_id)                  \
+    X(fluid_voice_gen_get)                 \
+    X(fluid_voice_gen_set)                 \
+    X(fluid_voice_update_param)
 // clang-format on
 
 struct FluidLibrary {
@@ -113,8 +121,7 @@ void SoundEngine::LoadSynth(double gain, const char* library) {
         // calling thread alone, with no workers of its own.
         fl.fluid_settings_setint(settings, "synth.threadsafe-api", 0);
         fl.fluid_settings_setint(settings, "synth.cpu-cores", 1);
-        // Voices beyond these are the oldest released notes, stolen first; the pieces rarely reach it.
-        fl.fluid_settings_setint(settings, "synth.polyphony", 64);
+        fl.fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
         fl.fluid_settings_setint(settings, "synth.reverb.active", 0);
         fl.fluid_settings_setint(settings, "synth.chorus.active", 0);
         // The player keeps time by the samples rendered, not by a timer thread of its own.
@@ -174,6 +181,56 @@ void SoundEngine::PinInstruments(const std::vector<MidiInstrument>& instruments)
         else
             pin(i.Bank, i.Program) || pin(0, i.Program) || pin(0, 0);
     }
+}
+
+namespace {
+// The synthesiser's volume envelope falls by 96 dB over a note's release time, in equal decibels
+// per second, from wherever the note stood when it was released: 60 dB down is reached at 5/8 of
+// the release time at the latest, and from there it is only heard as the tail of a note that has
+// already died away. Most of the voices sounding at any moment are such tails, and each costs the
+// audio thread as much as a note being played.
+constexpr double kEnvelopeRangeDb = 96.0;
+constexpr double kTailCutDb = 60.0;
+constexpr int kSynthBlock = 64;  // the synthesiser renders in blocks of these frames
+
+// A release time as the synthesiser reads it (timecents, within its own limits), in frames.
+double ReleaseFrames(float timecents) {
+    return std::exp2(std::clamp(static_cast<double>(timecents), -7200.0, 8000.0) / 1200.0) * SoundEngine::kRate;
+}
+}  // namespace
+
+// A tail 60 dB down is faded out over the next block (its attenuation raised to the most), and a
+// mix later, silent, it is ended (its release made the shortest), which frees its voice. Ending it
+// without the fade would leave a step in the wave.
+void SoundEngine::CutReleaseTails() {
+    const FluidLibrary& fl = *fluid_;
+    std::array<fluid_voice_t*, kPolyphony + 1> voices{};
+    fl.fluid_synth_get_voicelist(synth_, voices.data(), kPolyphony, -1);
+    std::array<Tail, kPolyphony> tails{};
+    std::size_t count = 0;
+    for (fluid_voice_t* voice : voices) {
+        if (!voice || count == tails.size()) break;
+        if (fl.fluid_voice_is_on(voice) || fl.fluid_voice_is_sustained(voice) || fl.fluid_voice_is_sostenuto(voice))
+            continue;
+        const unsigned id = fl.fluid_voice_get_id(voice);
+        Tail tail{voice, id, rendered_, 0};
+        for (std::size_t i = 0; i < tailCount_; ++i)
+            if (tails_[i].Voice == voice && tails_[i].Id == id) tail = tails_[i];
+        if (tail.FadedAt == 0) {
+            const double release = ReleaseFrames(fl.fluid_voice_gen_get(voice, GEN_VOLENVRELEASE));
+            if (static_cast<double>(rendered_ - tail.ReleasedAt) >= release * kTailCutDb / kEnvelopeRangeDb) {
+                fl.fluid_voice_gen_set(voice, GEN_ATTENUATION, 1440.0f);
+                fl.fluid_voice_update_param(voice, GEN_ATTENUATION);
+                tail.FadedAt = rendered_;
+            }
+        } else if (rendered_ - tail.FadedAt >= 2 * kSynthBlock) {
+            fl.fluid_voice_gen_set(voice, GEN_VOLENVRELEASE, -12000.0f);
+            fl.fluid_voice_update_param(voice, GEN_VOLENVRELEASE);
+        }
+        tails[count++] = tail;
+    }
+    tails_ = tails;
+    tailCount_ = count;
 }
 
 void SoundEngine::Load(std::vector<uint8_t> smf) {
@@ -274,8 +331,11 @@ void SoundEngine::Mix(float* out, int frames) {
     std::lock_guard<std::mutex> hold(lock_);
     // With no piece and no note still ringing there is nothing to render: the title screen costs
     // the audio thread next to nothing.
-    if (synth_ && (player_ || fluid_->fluid_synth_get_active_voice_count(synth_) > 0))
+    if (synth_ && (player_ || fluid_->fluid_synth_get_active_voice_count(synth_) > 0)) {
         fluid_->fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
+        rendered_ += static_cast<uint64_t>(std::max(frames, 0));
+        CutReleaseTails();
+    }
     if (player_ && !paused_) played_ += static_cast<uint64_t>(frames);
     if (!effect_) return;
     const std::vector<float>& effect = *effect_;

@@ -8,6 +8,7 @@
 // would otherwise load and relocate before the window could open. Without it the game is silent.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
+struct _fluid_voice_t;
 struct FluidLibrary;  // the library's functions the engine calls
 
 class SoundEngine {
@@ -33,6 +35,8 @@ public:
     // The effects are written near full scale; mixed at half, the loudest of them over the loudest
     // moment of any piece still leaves a decibel of headroom.
     static constexpr float kEffectGain = 0.5f;
+    // Voices beyond these are the oldest released notes, stolen first; the pieces rarely reach it.
+    static constexpr int kPolyphony = 64;
 
     static constexpr const char* kLibrary = "libfluidsynth.so.3";
 
@@ -69,6 +73,7 @@ public:
 private:
     void LoadSynth(double gain, const char* library);
     void PinInstruments(const std::vector<MidiInstrument>& instruments);  // with the lock held
+    void CutReleaseTails();                                               // with the lock held
     void DropPlayer();                                                    // with the lock held
 
     std::mutex lock_;
@@ -88,4 +93,15 @@ private:
 
     Frames effect_;
     std::size_t effectAt_ = 0;
+
+    // The voices of released notes, each from the mix that first found it released until it ends.
+    struct Tail {
+        _fluid_voice_t* Voice = nullptr;
+        unsigned Id = 0;          // the note's, told apart from a later note on the same voice
+        uint64_t ReleasedAt = 0;  // frames rendered then
+        uint64_t FadedAt = 0;     // frames rendered when it was faded out; 0 while it still sounds
+    };
+    std::array<Tail, kPolyphony> tails_{};
+    std::size_t tailCount_ = 0;
+    uint64_t rendered_ = 0;  // frames the synthesiser has rendered
 };

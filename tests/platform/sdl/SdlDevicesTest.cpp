@@ -232,6 +232,47 @@ TEST(SoundEngineTest, RendersEachOfTheGamesPiecesWithoutReadingTheSoundfont) {
     }
 }
 
+// A released note of the synth strings (a four-second release) rings on until it has died away
+// 60 dB, at most five eighths of its release, and then ends in silence: faded, with no step in the
+// wave, and its voice freed so that what follows is rendered exactly silent.
+TEST(SoundEngineTest, AReleasedNoteEndsOnceItHasDiedAwayWithoutAStep) {
+    // Program 50, middle C for half a second, then six seconds of nothing (96 ticks a half second).
+    const std::vector<uint8_t> piece = {'M',  'T', 'h', 'd',  0,    0,  0, 6,    0,    0,    0,    1,   0,
+                                        96,   'M', 'T', 'r',  'k',  0,  0, 0,    16,   0,    0xC0, 50,  0,
+                                        0x90, 60,  100, 0x60, 0x80, 60, 0, 0x89, 0x00, 0xFF, 0x2F, 0x00};
+    SoundEngine engine;
+    ASSERT_TRUE(engine.WaitReady());
+    engine.Load(piece);
+    engine.Start();
+    std::vector<float> wave;
+    std::vector<float> block(2 * 1024);
+    while (engine.PlayedFrames() < engine.LengthFrames()) {
+        engine.Mix(block.data(), 1024);
+        wave.insert(wave.end(), block.begin(), block.end());
+    }
+    float peak = 0;
+    std::size_t last = 0;  // the last sample that sounds
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        peak = std::max(peak, std::fabs(wave[i]));
+        if (wave[i] != 0.0f) last = i;
+    }
+    ASSERT_GT(peak, 0.01f);
+    const double noteOff = 0.5, endsAt = static_cast<double>(last / 2) / SoundEngine::kRate;
+    EXPECT_GT(endsAt, noteOff + 1.0);
+    EXPECT_LT(endsAt, noteOff + 4.0 * 5 / 8 + 0.2);
+    // Over its last fifth of a second it is more than 50 dB down, and over its last two
+    // milliseconds faded to nothing: it ends without a step.
+    const auto loudestBefore = [&](double seconds) {
+        const auto frames = static_cast<std::size_t>(seconds * SoundEngine::kRate);
+        float loudest = 0;
+        for (std::size_t i = last - std::min(last, 2 * frames); i <= last; ++i)
+            loudest = std::max(loudest, std::fabs(wave[i]));
+        return loudest / peak;
+    };
+    EXPECT_LT(loudestBefore(0.2), 0.00316f);
+    EXPECT_LT(loudestBefore(0.002), 1e-5f);
+}
+
 // A machine without the synthesiser's library: one line says so, the music is silent, the effects
 // still sound.
 TEST(SoundEngineTest, WithoutTheSynthesiserLibraryTheMusicIsSilentAndTheEffectsSound) {
