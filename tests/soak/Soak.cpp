@@ -7,6 +7,7 @@
 //
 // Prints one line of figures; exits 1 when the memory grew. Under AddressSanitizer (whose own
 // allocator keeps freed memory for a while) the figures are printed and not judged.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long long frames = std::atoll(argv[2]);
+    // The program's malloc, as its main sets it (src/app/qt/main.cpp): what is judged is what the
+    // game keeps, under the allocator the player runs.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     using namespace playbot;
     constexpr Start kStarts[] = {Start::Normal, Start::ScoreAttack, Start::Stage2, Start::Stage3};
     constexpr int16_t kDifficulties[] = {2, 1, 5};
