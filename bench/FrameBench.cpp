@@ -60,7 +60,7 @@ struct FinalFight {
                 *Busiest = g;
             }
         }
-        // Pictures are loaded once a run: the fight goes on with every one the stage used so far.
+        // The fight goes on with the pictures of the program's folder.
         Busiest->Resources = g.Resources;
         // The boss outlives the stretch, so it measures the fight and not the scene after it.
         for (EnemyInstance& e : Busiest->Enemy)

@@ -1,5 +1,6 @@
 #include "core/Resources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 
@@ -10,6 +11,51 @@ const Image& EmptyImage() {
     static const Image empty;
     return empty;
 }
+
+namespace {
+uint32_t Le(std::span<const uint8_t> bytes, std::size_t at, int size) {
+    uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = v << 8 | bytes[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+// An uncompressed 8-bit BMP with a Windows header, read the way the general decoder reads it: the
+// palette fills the room between the header and the pixels, a row is padded to four bytes, rows
+// run bottom to top (a negative height has been refused with the header), and bytes missing at
+// the end read as 0. An index past the palette is black. False when the picture is of another kind.
+bool DecodeIndexed(std::span<const uint8_t> bytes, int w, int h, Image& out) {
+    constexpr std::size_t kFileHeader = 14;
+    if (bytes.size() < kFileHeader + 40) return false;
+    const uint32_t offset = Le(bytes, 10, 4);
+    const uint32_t header = Le(bytes, 14, 4);
+    if (header != 40 && header != 56 && header != 108 && header != 124) return false;
+    if (Le(bytes, 28, 2) != 8 || Le(bytes, 30, 4) != 0) return false;  // bits a pixel, compression
+    if (offset > INT32_MAX || offset < kFileHeader + header) return false;
+    const std::size_t paletteSize = (offset - kFileHeader - header) / 4;
+    if (paletteSize == 0 || paletteSize > 256) return false;
+
+    out.Width = w;
+    out.Height = h;
+    out.Pixels.clear();
+    out.Palette.fill(kBlack);
+    auto byte = [&](std::size_t at) -> Color { return at < bytes.size() ? bytes[at] : 0; };
+    for (std::size_t i = 0; i < paletteSize; ++i) {
+        const std::size_t at = kFileHeader + header + 4 * i;  // blue, green, red, unused
+        out.Palette[i] = byte(at + 2) | byte(at + 1) << 8 | byte(at) << 16;
+    }
+    const std::size_t width = static_cast<std::size_t>(w);
+    const std::size_t stride = (width + 3) / 4 * 4;
+    out.Indices.assign(width * static_cast<std::size_t>(h), 0);
+    for (int row = 0; row < h; ++row) {
+        const std::size_t from = offset + stride * static_cast<std::size_t>(row);
+        if (from >= bytes.size()) break;
+        const std::size_t n = std::min(width, bytes.size() - from);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), n,
+                    out.Indices.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(h - 1 - row)));
+    }
+    return true;
+}
+}  // namespace
 
 bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string* why) {
     // The size is taken from the header before a pixel is decoded, so a header that claims a huge
@@ -26,6 +72,7 @@ bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string* why) {
                    std::to_string(kLargestPictureSide) + " x " + std::to_string(kLargestPictureSide);
         return false;
     }
+    if (DecodeIndexed(bytes, w, h, out)) return true;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 3);
     if (!data) {
         if (why) *why = std::string("it cannot be decoded (") + stbi_failure_reason() + ")";
@@ -33,6 +80,7 @@ bool DecodeBmp(std::span<const uint8_t> bytes, Image& out, std::string* why) {
     }
     out.Width = w;
     out.Height = h;
+    out.Indices.clear();
     out.Pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (std::size_t i = 0; i < out.Pixels.size(); ++i) {
         const unsigned char* p = data + 3 * i;
@@ -47,14 +95,15 @@ bool DecodeBmp(const std::filesystem::path& file, Image& out, std::string* why) 
     return bytes && DecodeBmp(*bytes, out, why);
 }
 
-const Image& ResourceStore::Load(std::string_view name) {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+Image ResourceStore::Load(std::string_view name) {
     Image image;
     auto file = dir_ / "res" / (std::string(name) + ".bmp");
     std::string why;
     if (!DecodeBmp(file, image, &why)) {
-        std::cerr << "quilmare: image " << file.string() << " cannot be used (" << why << "); drawing nothing for it\n";
-        image = Image{};
+        if (refused_.emplace(name).second)
+            std::cerr << "quilmare: image " << file.string() << " cannot be used (" << why
+                      << "); drawing nothing for it\n";
+        return Image{};
     }
-    return cache_.emplace(std::string(name), std::move(image)).first->second;
+    return image;
 }

@@ -93,8 +93,11 @@ struct SurfaceState {
     ResourceStore Resources;  // bitmap resources of the program's directory
     Surface Crt{324, 484, 2, false};
     Surface B_Crt{324, 484, 2, false};
-    Surface Chr, LogoPic, EndingPic, BossPic, MyPowerPic, EneShotPic, BomPic, BomPic64, BomPic128, EnemyPic, MyShotPic,
-        MessagePic;
+    // The boss, the ship, the shots and the bullets are drawn from the most, every frame: they keep
+    // pixels. The other sheets keep their pictures' indices, a quarter of the memory.
+    Surface Chr, EndingPic, BossPic, MyPowerPic, EneShotPic, MyShotPic;
+    Surface EnemyPic{PictureStorage::Indices}, BomPic{PictureStorage::Indices}, BomPic64{PictureStorage::Indices},
+        BomPic128{PictureStorage::Indices}, MessagePic{PictureStorage::Indices}, LogoPic{PictureStorage::Indices};
 };
 
 // The outside world and what the game keeps about its devices: the music watchdog and the joystick.

@@ -5,7 +5,8 @@
 
 #include "core/Font.h"
 
-Surface::Surface(int outerWidth, int outerHeight, int border, bool autoSize) : border_(border), autoSize_(autoSize) {
+Surface::Surface(int outerWidth, int outerHeight, int border, bool autoSize, PictureStorage keep)
+    : border_(border), autoSize_(autoSize), keep_(keep) {
     SetSize(outerWidth, outerHeight);
 }
 
@@ -16,11 +17,30 @@ void Surface::SetSize(int outerWidth, int outerHeight) {
     std::vector<Pixel> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), ToPixel(backColor_));
     int cw = std::min(w, innerWidth_);
     int ch = std::min(h, innerHeight_);
-    for (int y = 0; y < ch; ++y)
-        std::copy_n(&pixels_[static_cast<std::size_t>(y) * innerWidth_], cw, &next[static_cast<std::size_t>(y) * w]);
+    for (int y = 0; y < ch; ++y) {
+        Pixel* to = &next[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        if (Indexed())
+            std::transform(IndexRow(y), IndexRow(y) + cw, to, [this](uint8_t i) { return palette_[i]; });
+        else
+            std::copy_n(pixels_.data() + Offset(y), cw, to);
+    }
     pixels_ = std::move(next);
+    std::vector<uint8_t>().swap(indices_);
     innerWidth_ = w;
     innerHeight_ = h;
+}
+
+void Surface::ToPixels() const {
+    if (!Indexed()) return;
+    std::vector<Pixel> next(indices_.size());
+    std::transform(indices_.begin(), indices_.end(), next.begin(), [this](uint8_t i) { return palette_[i]; });
+    pixels_ = std::move(next);
+    std::vector<uint8_t>().swap(indices_);
+}
+
+void Surface::Fill(Color c) {
+    std::vector<uint8_t>().swap(indices_);
+    pixels_.assign(static_cast<std::size_t>(innerWidth_) * static_cast<std::size_t>(innerHeight_), ToPixel(c));
 }
 
 void Surface::SetBackColor(Color c) {
@@ -29,33 +49,110 @@ void Surface::SetBackColor(Color c) {
 }
 
 void Surface::Cls() {
-    std::fill(pixels_.begin(), pixels_.end(), ToPixel(backColor_));
+    Fill(backColor_);
     CurrentX = 0;
     CurrentY = 0;
     Dirty = true;
 }
 
 void Surface::SetPicture(const Image& image) {
+    if (KeepsAsIndices(image)) {
+        Image copy;
+        copy.Width = image.Width;
+        copy.Height = image.Height;
+        copy.Indices = image.Indices;
+        copy.Palette = image.Palette;
+        Take(std::move(copy));
+        return;
+    }
     if (image.Empty()) {
         hasPicture_ = false;
-        std::fill(pixels_.begin(), pixels_.end(), ToPixel(backColor_));
+        Fill(backColor_);
         return;
     }
     if (autoSize_) SetSize(image.Width + 2 * border_, image.Height + 2 * border_);
-    std::fill(pixels_.begin(), pixels_.end(), ToPixel(backColor_));
-    int cw = std::min(image.Width, innerWidth_);
-    int ch = std::min(image.Height, innerHeight_);
+    Fill(backColor_);
+    const int cw = std::min(image.Width, innerWidth_);
+    const int ch = std::min(image.Height, innerHeight_);
+    std::array<Pixel, 256> palette{};
+    std::transform(image.Palette.begin(), image.Palette.end(), palette.begin(), ToPixel);
     for (int y = 0; y < ch; ++y) {
-        const Color* from = &image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width)];
-        std::transform(from, from + cw, Row(y), ToPixel);
+        Pixel* to = pixels_.data() + Offset(y);
+        const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width);
+        for (std::size_t x = 0; x < static_cast<std::size_t>(cw); ++x) {
+            const std::size_t i = from + x;
+            if (!image.Indexed())
+                to[x] = i < image.Pixels.size() ? ToPixel(image.Pixels[i]) : ToPixel(backColor_);
+            else
+                to[x] = palette[i < image.Indices.size() ? image.Indices[i] : 0];
+        }
     }
+    hasPicture_ = true;
+}
+
+bool Surface::KeepsAsIndices(const Image& image) const {
+    return keep_ == PictureStorage::Indices && image.Indexed() && !image.Empty() &&
+           (autoSize_ || (image.Width == innerWidth_ && image.Height == innerHeight_));
+}
+
+void Surface::SetPicture(Image&& image) {
+    if (KeepsAsIndices(image))
+        Take(std::move(image));
+    else
+        SetPicture(static_cast<const Image&>(image));
+}
+
+// An 8-bit picture that covers the whole drawing area is kept as it comes: its indices, and its
+// palette as pixels.
+void Surface::Take(Image&& image) {
+    const std::size_t area = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height);
+    image.Indices.resize(area);  // a short one goes on in colour 0
+    std::vector<Pixel>().swap(pixels_);
+    innerWidth_ = image.Width;
+    innerHeight_ = image.Height;
+    indices_ = std::move(image.Indices);
+    std::transform(image.Palette.begin(), image.Palette.end(), palette_.begin(), ToPixel);
     hasPicture_ = true;
 }
 
 Color Surface::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= innerWidth_ || y >= innerHeight_) return 0;
-    return ToColor(Row(y)[x]);
+    return ToColor(Indexed() ? palette_[IndexRow(y)[x]] : pixels_[Offset(y) + static_cast<std::size_t>(x)]);
 }
+
+namespace {
+// Combines a block of indices, looked up in the palette, into the destination. The indices are
+// read eight at a time and looked up first, so the combining runs on whole vectors.
+template <typename Combine>
+void ThroughPalette(Pixel* d, std::size_t dStride, const uint8_t* s, std::size_t sStride, int64_t cols, int64_t rows,
+                    const std::array<Pixel, 256>& palette, Combine combine) {
+    for (int64_t r = 0; r < rows; ++r, d += dStride, s += sStride) {
+        int64_t i = 0;
+        for (; i + 8 <= cols; i += 8) {
+            Pixel looked[8];
+            for (int k = 0; k < 8; ++k) looked[k] = palette[s[i + k]];
+            for (int k = 0; k < 8; ++k) d[i + k] = combine(d[i + k], looked[k]);
+        }
+        for (; i < cols; ++i) d[i] = combine(d[i], palette[s[i]]);
+    }
+}
+
+void BlitThroughPalette(Pixel* d, int dStride, const uint8_t* s, int sStride, int64_t cols, int64_t rows,
+                        const std::array<Pixel, 256>& palette, Rop rop) {
+    const auto ds = static_cast<std::size_t>(dStride), ss = static_cast<std::size_t>(sStride);
+    switch (rop) {
+        case Rop::Copy:
+            ThroughPalette(d, ds, s, ss, cols, rows, palette, [](Pixel, Pixel p) { return p; });
+            break;
+        case Rop::And:
+            ThroughPalette(d, ds, s, ss, cols, rows, palette, [](Pixel a, Pixel p) { return a & p; });
+            break;
+        case Rop::Or:
+            ThroughPalette(d, ds, s, ss, cols, rows, palette, [](Pixel a, Pixel p) { return a | p; });
+            break;
+    }
+}
+}  // namespace
 
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
     // Clip in 64-bit so that wild coordinates cannot overflow.
@@ -72,6 +169,13 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
 
     const int64_t cols = x1 - x0;
     const bool same = &dst == &src;
+    if (same) dst.ToPixels();  // what it reads is what it writes
+    if (src.Indexed()) {
+        BlitThroughPalette(dst.Row(static_cast<int>(dy + y0)) + (dx + x0), dst.InnerWidth(),
+                           src.IndexRow(static_cast<int>(sy + y0)) + (sx + x0), src.InnerWidth(), cols, y1 - y0,
+                           src.Palette(), rop);
+        return;
+    }
     std::vector<Pixel> rowCopy;
     auto blitRow = [&](int64_t by) {
         const Pixel* s = src.Row(static_cast<int>(sy + by)) + (sx + x0);

@@ -2,6 +2,7 @@
 // 0x00BBGGRR values; coordinates are pixels of the drawing area inside the surface's border.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -26,22 +27,38 @@ constexpr Color ToColor(Pixel p) {
     return (p & 0x00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
 }
 
-// An image from the resources; an empty image (no pixels) is "no picture".
+// An image from the resources; an empty image (no pixels) is "no picture". Rows run top to bottom.
+// A true-colour picture has its colours in Pixels; an 8-bit one (every picture the game ships)
+// keeps its palette indices in Indices and their colours in Palette, a quarter of the memory.
 struct Image {
     int Width = 0;
     int Height = 0;
     std::vector<Color> Pixels;
+    std::vector<uint8_t> Indices{};
+    std::array<Color, 256> Palette{};
     bool Empty() const { return Width <= 0 || Height <= 0; }
+    bool Indexed() const { return !Indices.empty(); }
+    Color At(int x, int y) const {  // inside the picture only
+        const std::size_t i =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x);
+        return Indexed() ? Palette[Indices[i]] : Pixels[i];
+    }
 };
 
 // BitBlt raster operations.
 enum class Rop : uint32_t { Copy = 0xCC0020, And = 0x8800C6, Or = 0xEE0086 };
 
+// How a surface keeps an 8-bit picture: as pixels, for the fastest transfers, or as the picture's
+// palette indices, a quarter of the memory, every transfer from it looking the colours up.
+enum class PictureStorage : uint8_t { Pixels, Indices };
+
 class Surface {
 public:
     // outerWidth/outerHeight include a border of `border` pixels on each side. An auto-sized surface
     // takes the size of each picture assigned to it.
-    explicit Surface(int outerWidth = 16, int outerHeight = 16, int border = 0, bool autoSize = true);
+    explicit Surface(int outerWidth = 16, int outerHeight = 16, int border = 0, bool autoSize = true,
+                     PictureStorage keep = PictureStorage::Pixels);
+    explicit Surface(PictureStorage keep) : Surface(16, 16, 0, true, keep) {}
 
     int Width() const { return innerWidth_ + 2 * border_; }  // outer size, border included
     int Height() const { return innerHeight_ + 2 * border_; }
@@ -56,7 +73,9 @@ public:
     void Cls();  // fills with the background colour
 
     // Assigning a picture fills the surface from (0, 0) with it; the empty image removes the picture.
+    // A picture handed over whole is taken without a copy.
     void SetPicture(const Image& image);
+    void SetPicture(Image&& image);
     bool HasPicture() const { return hasPicture_; }
 
     Color ForeColor = kBlack;
@@ -66,22 +85,50 @@ public:
     // Set by a print or clear: the canvas is shown at the next servicing of events.
     bool Dirty = false;
 
+    // A surface that keeps indices, given an 8-bit picture that covers it, holds the picture's
+    // palette indices, a byte a pixel, for as long as nothing draws into it: play only ever copies
+    // from its sheets, and BitBlt reads the indices through the palette. Drawing into it, or asking
+    // for its rows as pixels (the editors' preview shows the enemy sheet that way), turns it into
+    // pixels first.
+    bool Indexed() const { return !indices_.empty(); }
+    const uint8_t* IndexRow(int y) const { return indices_.data() + Offset(y); }
+    const std::array<Pixel, 256>& Palette() const { return palette_; }
+    void ToPixels() const;
+
     // The drawing area's rows as kept, one after the other with no gap: InnerWidth() pixels each.
-    Pixel* Row(int y) { return &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_)]; }
+    Pixel* Row(int y) {
+        if (Indexed()) ToPixels();
+        return pixels_.data() + Offset(y);
+    }
     const Pixel* Row(int y) const {
-        return &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_)];
+        if (Indexed()) ToPixels();
+        return pixels_.data() + Offset(y);
     }
     Color PixelAt(int x, int y) const;  // 0 outside the drawing area
-    const std::vector<Pixel>& Pixels() const { return pixels_; }
+    const std::vector<Pixel>& Pixels() const {
+        if (Indexed()) ToPixels();
+        return pixels_;
+    }
 
 private:
+    std::size_t Offset(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_); }
+    void Fill(Color c);  // the whole drawing area, as pixels
+    bool KeepsAsIndices(const Image& image) const;
+    void Take(Image&& image);
+
     int border_;
     bool autoSize_;
+    PictureStorage keep_;
     int innerWidth_ = 0;
     int innerHeight_ = 0;
     Color backColor_ = kBlack;
     bool hasPicture_ = false;
-    std::vector<Pixel> pixels_;
+    // One of the two holds the drawing area: the pixels, or an 8-bit picture's indices with the
+    // palette as pixels. Turning indices into pixels changes what is kept, not what it shows, so
+    // reading the rows may do it.
+    mutable std::vector<Pixel> pixels_;
+    mutable std::vector<uint8_t> indices_;
+    std::array<Pixel, 256> palette_{};
 };
 
 // Combines the w x h block of src at (sx, sy) into dst at (dx, dy). Pixels falling outside either

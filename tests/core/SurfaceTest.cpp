@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "core/Surface.h"
 
 namespace {
@@ -120,4 +123,113 @@ TEST(SurfaceTest, RowsHoldTheWindowSystemsWordsOfTheColours) {
         EXPECT_EQ(copy.PixelAt(1, 1), c.color);
         EXPECT_EQ(ToColor(ToPixel(c.color)), c.color);
     }
+}
+
+namespace {
+// An 8-bit picture whose colours change from pixel to pixel, and the same picture in true colour.
+Image IndexedPicture(int w, int h) {
+    Image img;
+    img.Width = w;
+    img.Height = h;
+    for (int i = 0; i < 256; ++i)
+        img.Palette[static_cast<std::size_t>(i)] = static_cast<Color>(i * 0x010203 + 0x0A0000);
+    img.Indices.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < img.Indices.size(); ++i) img.Indices[i] = static_cast<uint8_t>(i * 37 + i / 7);
+    return img;
+}
+
+Image InTrueColour(const Image& indexed) {
+    Image img{indexed.Width, indexed.Height, {}};
+    for (int y = 0; y < indexed.Height; ++y)
+        for (int x = 0; x < indexed.Width; ++x) img.Pixels.push_back(indexed.At(x, y));
+    return img;
+}
+
+::testing::AssertionResult SameLook(const Surface& a, const Surface& b) {
+    if (a.InnerWidth() != b.InnerWidth() || a.InnerHeight() != b.InnerHeight())
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < a.InnerHeight(); ++y)
+        for (int x = 0; x < a.InnerWidth(); ++x)
+            if (a.PixelAt(x, y) != b.PixelAt(x, y))
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << std::hex << a.PixelAt(x, y)
+                                                     << " against " << b.PixelAt(x, y);
+    return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+// A sheet that keeps an 8-bit picture's indices looks and draws, whatever is done with it, exactly
+// as the same picture in true colour does, and it is turned into pixels only when drawn into.
+TEST(SurfaceTest, ASheetOfAnEightBitPictureDrawsAndIsDrawnIntoAsItsTrueColourTwin) {
+    const Image picture = IndexedPicture(37, 23);  // rows of odd length
+    struct Case {
+        const char* what;
+        std::function<void(Surface&, Surface&)> act;  // on the sheet (and its canvas)
+        bool drawnInto;
+    } cases[] = {
+        {"copied from", [](Surface& s, Surface& c) { BitBlt(c, -3, 2, 30, 30, s, 4, 1, Rop::Copy); }, false},
+        {"masked from", [](Surface& s, Surface& c) { BitBlt(c, 5, -1, 20, 18, s, 10, 3, Rop::And); }, false},
+        {"laid over", [](Surface& s, Surface& c) { BitBlt(c, 0, 0, 40, 40, s, -2, -2, Rop::Or); }, false},
+        {"read", [](Surface& s, Surface&) { EXPECT_NE(s.PixelAt(36, 22), 0u); }, false},
+        {"a pixel set", [](Surface& s, Surface&) { SetPixelV(s, 3, 4, kRed); }, true},
+        {"drawn into", [](Surface& s, Surface& c) { BitBlt(s, 2, 2, 8, 8, c, 0, 0, Rop::Or); }, true},
+        {"scrolled in itself", [](Surface& s, Surface&) { BitBlt(s, 0, 0, 37, 20, s, 1, 3, Rop::Copy); }, true},
+        {"printed on", [](Surface& s, Surface&) { Print(s, "AB"); }, true},
+        {"resized", [](Surface& s, Surface&) { s.SetSize(50, 10); }, true},
+        {"cleared", [](Surface& s, Surface&) { s.SetBackColor(kBlue); }, true},
+        {"emptied", [](Surface& s, Surface&) { s.SetPicture(Image{}); }, true},
+        {"its rows read", [](Surface& s, Surface&) { EXPECT_NE(std::as_const(s).Row(0), nullptr); }, true},
+    };
+    for (const Case& c : cases) {
+        Surface sheet(PictureStorage::Indices), twin;
+        sheet.SetPicture(picture);
+        twin.SetPicture(InTrueColour(picture));
+        ASSERT_TRUE(sheet.Indexed());
+        ASSERT_FALSE(twin.Indexed());
+        Surface canvas(32, 32), twinCanvas(32, 32);
+        canvas.SetBackColor(0x5A5A5A);
+        twinCanvas.SetBackColor(0x5A5A5A);
+        c.act(sheet, canvas);
+        c.act(twin, twinCanvas);
+        EXPECT_TRUE(SameLook(sheet, twin)) << c.what;
+        EXPECT_TRUE(SameLook(canvas, twinCanvas)) << c.what;
+        EXPECT_EQ(sheet.Indexed(), !c.drawnInto) << c.what;
+        EXPECT_EQ(sheet.HasPicture(), twin.HasPicture()) << c.what;
+    }
+}
+
+TEST(SurfaceTest, AnEightBitPictureThatDoesNotCoverAFixedSurfaceIsDrawnAsPixels) {
+    const Image picture = IndexedPicture(300, 20);
+    Surface crt(324, 484, 2, false, PictureStorage::Indices), twin(324, 484, 2, false);
+    crt.SetBackColor(0x102030);
+    twin.SetBackColor(0x102030);
+    crt.SetPicture(picture);
+    twin.SetPicture(InTrueColour(picture));
+    EXPECT_FALSE(crt.Indexed());
+    EXPECT_TRUE(SameLook(crt, twin));
+    Surface b(324, 484, 2, false, PictureStorage::Indices);
+    b.SetPicture(IndexedPicture(320, 480));  // the surface's own size: kept as indices
+    EXPECT_TRUE(b.Indexed());
+    EXPECT_EQ(b.Width(), 324);
+    Surface pixels(324, 484, 2, false);
+    pixels.SetPicture(IndexedPicture(320, 480));
+    EXPECT_FALSE(pixels.Indexed());
+    EXPECT_TRUE(SameLook(pixels, b));
+}
+
+// A picture whose indices fall short of its size goes on in colour 0 where they end; nothing is
+// read beyond them, whichever way the surface keeps it.
+TEST(SurfaceTest, AShortEightBitPictureGoesOnInColourZero) {
+    Image picture = IndexedPicture(8, 8);
+    picture.Indices.resize(20);
+    for (PictureStorage storage : {PictureStorage::Indices, PictureStorage::Pixels})
+        for (bool handedOver : {false, true}) {
+            Surface s(storage);
+            if (handedOver)
+                s.SetPicture(Image(picture));
+            else
+                s.SetPicture(picture);
+            EXPECT_EQ(s.InnerWidth(), 8);
+            EXPECT_EQ(s.PixelAt(7, 7), picture.Palette[0]);
+            EXPECT_EQ(s.PixelAt(3, 2), picture.Palette[picture.Indices[19]]);
+        }
 }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 Color At(const Image& img, int x, int y) {
-    return img.Pixels[static_cast<std::size_t>(y) * img.Width + x];
+    return img.At(x, y);
 }
 
 // A stage that clears itself: a wait of 150 frames, the stage-clear command, 60 frames, next stage.

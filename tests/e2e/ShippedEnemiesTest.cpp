@@ -47,7 +47,7 @@ std::string BotScript() {
 
 Color At(const Image& img, int x, int y) {
     if (x < 0 || y < 0 || x >= img.Width || y >= img.Height) return 0;
-    return img.Pixels[static_cast<std::size_t>(y * img.Width + x)];
+    return img.At(x, y);
 }
 
 // The score line and the power gauge are drawn over everything in rows 0..20.
@@ -167,9 +167,10 @@ protected:
         ReadEneMoveTable(s.File(kEneMoveFile), *moves);
         ResourceStore res;
         res.SetDirectory(s.Dir);
-        const Image& enemyPic = res.Load("250");
-        const Image& shotPic = res.Load("EneShotPic");
-        const Image* bomPics[3] = {&res.Load("BomPic"), &res.Load("BomPic64"), &res.Load("150")};
+        const Image enemyPic = res.Load("250");
+        const Image shotPic = res.Load("EneShotPic");
+        const Image bomPic = res.Load("BomPic"), bomPic64 = res.Load("BomPic64"), bomPic128 = res.Load("150");
+        const Image* bomPics[3] = {&bomPic, &bomPic64, &bomPic128};
         const int bomCells[3] = {32, 64, 128};
 
         nlohmann::json prev;  // the state at the end of the last frame

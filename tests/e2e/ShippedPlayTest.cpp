@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 Color At(const Image& img, int x, int y) {
-    return img.Pixels[static_cast<std::size_t>(y * img.Width + x)];
+    return img.At(x, y);
 }
 
 // Share of the pixels of a strip at the left edge that show the background image at the scroll

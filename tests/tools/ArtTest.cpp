@@ -33,7 +33,7 @@ const Image& Load(const std::string& name) {
 }
 
 Color Px(const Image& img, int x, int y) {
-    return img.Pixels[static_cast<size_t>(y) * img.Width + x];
+    return img.At(x, y);
 }
 
 struct Cell {
@@ -225,19 +225,25 @@ TEST(Art, MessageSheetHoldsEveryBanner) {
     for (int d = 0; d < 5; ++d) EXPECT_GT(Opaque(m, {48 * d, 144, 48, 48}), 150) << "digit " << d + 1;
     // Red lettering: the brightest pixels lean to red.
     int red = 0, other = 0;
-    for (Color c : m.Pixels) {
-        int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-        if (r + g + b < 200) continue;
-        (r > g && r > b ? red : other)++;
-    }
+    for (int y = 0; y < m.Height; ++y)
+        for (int x = 0; x < m.Width; ++x) {
+            const Color c = Px(m, x, y);
+            int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+            if (r + g + b < 200) continue;
+            (r > g && r > b ? red : other)++;
+        }
     EXPECT_GT(red, 20 * other);
 }
 
 TEST(Art, StageBackgroundIsDarkAndWrapsSeamlessly) {
     const Image& bg = Load("101");
     long long sum = 0;
-    for (Color c : bg.Pixels) sum += (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
-    EXPECT_LT(sum / static_cast<long long>(bg.Pixels.size()), 3 * 24) << "mean brightness";
+    for (int y = 0; y < bg.Height; ++y)
+        for (int x = 0; x < bg.Width; ++x) {
+            const Color c = Px(bg, x, y);
+            sum += (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+        }
+    EXPECT_LT(sum / (static_cast<long long>(bg.Width) * bg.Height), 3 * 24) << "mean brightness";
     // The seam (last row against the first) is no rougher than the picture's own rows.
     auto rowStep = [&](int a, int b) {
         long long d = 0;
