@@ -149,7 +149,9 @@ TEST_F(SessionBus, NamedAsDbusLaunchWouldFindItOrRefusedWhenThereIsNone) {
         if (c.setup == Named) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus", 1);
         if (c.setup == RuntimeSocket) ListenAt(dir / "bus");
         if (c.setup == NoDisplay) unsetenv("DISPLAY");
-        AvoidSessionBusLaunch();
+        xcb_connection_t* program = c.setup == NoDisplay ? nullptr : xcb_connect(nullptr, nullptr);
+        AvoidSessionBusLaunch(program);
+        if (program) xcb_disconnect(program);
         EXPECT_EQ(Env("DBUS_SESSION_BUS_ADDRESS"), c.want) << c.setup;
     }
 }

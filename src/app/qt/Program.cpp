@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QSettings>
 #include <algorithm>
 #include <cstdlib>
@@ -237,13 +238,15 @@ int RunProgram(int argc, char** argv) {
     else
         clock = std::make_unique<SystemClock>(opt.ClockStart);
 
-    AvoidSessionBusLaunch();
     // The menu bar is the window's own, as the game lays the window out (its height is part of the
     // window's size, and fullscreen hides it), never a desktop's global menu. So the toolkit need not
     // ask the session bus whether there is one.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmare"));
+    // Before SDL starts and the window shows, the two that would look for the session bus.
+    const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    AvoidSessionBusLaunch(x11 ? x11->connection() : nullptr);
     KeyStateTable keys;
     // The canvas size is fixed before the window is made: its layout reads it.
     g->CanvasWidth = 320;

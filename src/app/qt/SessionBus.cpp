@@ -69,13 +69,10 @@ struct DisplayBuses {
     std::string Launched;
 };
 
-bool AskDisplay(DisplayBuses& found) {
+bool AskDisplay(xcb_connection_t* c, DisplayBuses& found) {
     const passwd* user = getpwuid(getuid());
     const std::string machine = MachineId();
-    if (!user || machine.empty()) return false;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(c, &xcb_disconnect);
-    if (xcb_connection_has_error(c)) return false;
+    if (!user || machine.empty() || xcb_connection_has_error(c)) return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return false;
     auto selectionCookie = AskAtom(c, std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + "_" + machine);
@@ -97,9 +94,9 @@ bool AskDisplay(DisplayBuses& found) {
 }
 }  // namespace
 
-void AvoidSessionBusLaunch() {
-    if (Named("DBUS_SESSION_BUS_ADDRESS") || !Named("DISPLAY") || RuntimeBus()) return;
+void AvoidSessionBusLaunch(xcb_connection_t* display) {
+    if (!display || Named("DBUS_SESSION_BUS_ADDRESS") || !Named("DISPLAY") || RuntimeBus()) return;
     DisplayBuses found;
-    if (!AskDisplay(found) || found.Accessibility) return;  // when in doubt, as before
+    if (!AskDisplay(display, found) || found.Accessibility) return;  // when in doubt, as before
     setenv("DBUS_SESSION_BUS_ADDRESS", found.Launched.empty() ? "disabled:" : found.Launched.c_str(), 1);
 }

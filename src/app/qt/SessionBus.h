@@ -13,5 +13,8 @@
 //   - neither: the address is one no transport answers ("disabled:"), so every connection fails at
 //     once, quietly. Nothing on a bus started now could be of use to the game: no desktop session,
 //     no global menu, no input method and no screen reader are listening on it.
-// With a bus already named, or no X display, it does nothing. Call it before any thread starts.
-void AvoidSessionBusLaunch();
+// With a bus already named, or no X display, it does nothing. `display` is the toolkit's own
+// connection (nullptr when the window is not on X); call it on the main thread, before SDL starts
+// and before the window is shown, while no other thread reads the environment.
+struct xcb_connection_t;
+void AvoidSessionBusLaunch(xcb_connection_t* display);
