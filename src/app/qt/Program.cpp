@@ -1,5 +1,7 @@
 #include "app/qt/Program.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "app/App.h"
 #include "app/GamePaths.h"
@@ -238,6 +241,10 @@ int RunProgram(int argc, char** argv) {
     else
         clock = std::make_unique<SystemClock>(opt.ClockStart);
 
+    // Fontconfig reads its configuration (some fifty XML files) and its caches the first time it is
+    // asked, and building the menu bar is the first to ask: several milliseconds of the start. A
+    // thread of its own does it while the toolkit connects to the display, and the menus wait for it.
+    std::jthread fonts([] { FcInit(); });
     // The menu bar is the window's own, as the game lays the window out (its height is part of the
     // window's size, and fullscreen hides it), never a desktop's global menu. So the toolkit need not
     // ask the session bus whether there is one.
@@ -251,6 +258,7 @@ int RunProgram(int argc, char** argv) {
     // The canvas size is fixed before the window is made: its layout reads it.
     g->CanvasWidth = 320;
     g->CanvasHeight = 480;
+    fonts.join();
     MainForm form(keys);
     QtMenuMarks menu(form);
     MenuSettings settings(menu);
