@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -25,6 +28,9 @@
     X(delete_fluid_synth)                  \
     X(fluid_synth_set_interp_method)       \
     X(fluid_synth_sfload)                  \
+    X(new_fluid_defsfloader)               \
+    X(fluid_sfloader_set_callbacks)        \
+    X(fluid_synth_add_sfloader)            \
     X(fluid_synth_pin_preset)              \
     X(fluid_synth_all_sounds_off)          \
     X(fluid_synth_get_active_voice_count)  \
@@ -74,6 +80,86 @@ std::unique_ptr<const FluidLibrary> OpenFluidLibrary(const char* name, std::stri
     QUILMARE_FLUID_FUNCTIONS(QUILMARE_FLUID_FIND)
 #undef QUILMARE_FLUID_FIND
     return f;
+}
+
+}  // namespace
+
+// A part of the soundfont as the synthesiser reads it: a file made of the real file up to its preset
+// data (its head's size told anew), then a subset of the presets in place of them. The synthesiser
+// opens it by a name that carries the part's address, and opens it again whenever it reads samples.
+struct FontPart {
+    std::string Name;
+    std::filesystem::path File;
+    uint8_t Head[12] = {};
+    uint32_t PresetDataAt = 0;
+    std::vector<uint8_t> PresetData;
+    uint64_t Size() const { return PresetDataAt + static_cast<uint64_t>(PresetData.size()); }
+};
+
+namespace {
+constexpr char kPartName[] = "quilmare-soundfont-part:";
+
+struct OpenPart {
+    const FontPart* Part;
+    std::FILE* File;
+    uint64_t At = 0;
+};
+
+void* OpenFontPart(const char* name) {
+    if (std::strncmp(name, kPartName, sizeof kPartName - 1) != 0) return nullptr;
+    const auto* part = reinterpret_cast<const FontPart*>(
+        static_cast<uintptr_t>(std::strtoull(name + sizeof kPartName - 1, nullptr, 16)));
+    std::FILE* file = std::fopen(part->File.c_str(), "rb");
+    if (!file) return nullptr;
+    return new OpenPart{part, file};
+}
+
+int ReadFontPart(void* buffer, fluid_long_long_t count, void* handle) {
+    auto& open = *static_cast<OpenPart*>(handle);
+    const FontPart& part = *open.Part;
+    if (count < 0 || static_cast<uint64_t>(count) > part.Size() - open.At) return FLUID_FAILED;
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (auto left = static_cast<uint64_t>(count); left > 0;) {
+        uint64_t n;
+        if (open.At < sizeof part.Head) {
+            n = std::min<uint64_t>(left, sizeof part.Head - open.At);
+            std::memcpy(out, part.Head + open.At, n);
+        } else if (open.At < part.PresetDataAt) {
+            n = std::min<uint64_t>(left, part.PresetDataAt - open.At);
+            if (fseeko(open.File, static_cast<off_t>(open.At), SEEK_SET) != 0 || std::fread(out, 1, n, open.File) != n)
+                return FLUID_FAILED;
+        } else {
+            n = left;
+            std::memcpy(out, part.PresetData.data() + (open.At - part.PresetDataAt), n);
+        }
+        out += n;
+        open.At += n;
+        left -= n;
+    }
+    return FLUID_OK;
+}
+
+int SeekFontPart(void* handle, fluid_long_long_t offset, int origin) {
+    auto& open = *static_cast<OpenPart*>(handle);
+    const auto size = static_cast<fluid_long_long_t>(open.Part->Size());
+    const fluid_long_long_t from = origin == SEEK_SET   ? 0
+                                   : origin == SEEK_CUR ? static_cast<fluid_long_long_t>(open.At)
+                                   : origin == SEEK_END ? size
+                                                        : -1;
+    if (from < 0 || offset < -from || offset > size - from) return FLUID_FAILED;
+    open.At = static_cast<uint64_t>(from + offset);
+    return FLUID_OK;
+}
+
+fluid_long_long_t TellFontPart(void* handle) {
+    return static_cast<fluid_long_long_t>(static_cast<OpenPart*>(handle)->At);
+}
+
+int CloseFontPart(void* handle) {
+    auto* open = static_cast<OpenPart*>(handle);
+    std::fclose(open->File);
+    delete open;
+    return FLUID_OK;
 }
 
 // The synthesiser's warnings (a preset missing on some channel and the like) are not the player's
@@ -134,21 +220,33 @@ void SoundEngine::LoadSynth(double gain, const char* library) {
     // Linear interpolation: the soundfont's small samples sound the same, at a fraction of the
     // cost of the default fourth-order one.
     if (synth) fl.fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
-    int font = FLUID_FAILED;
-    if (synth) font = fl.fluid_synth_sfload(synth, kSoundFont, 1);
-    if (synth && font == FLUID_FAILED) {
-        std::cerr << "quilmare: cannot load the soundfont " << kSoundFont << "; the music stays silent\n";
-        fl.delete_fluid_synth(synth);
-        synth = nullptr;
+    // The soundfont's presets are loaded in parts through a loader of its own (see FontPart): at
+    // first only what every channel starts with, the piano and the standard drum kit.
+    std::optional<SoundFontLayout> font = ReadSoundFontLayout(kSoundFont, why);
+    if (synth && font) {
+        fluid_sfloader_t* loader = fl.new_fluid_defsfloader(settings);
+        if (loader && fl.fluid_sfloader_set_callbacks(loader, OpenFontPart, ReadFontPart, SeekFontPart, TellFontPart,
+                                                      CloseFontPart) == FLUID_OK) {
+            fl.fluid_synth_add_sfloader(synth, loader);
+        } else {
+            font.reset();
+            why = "the synthesiser has no loader for it";
+        }
     }
-    // What reading the soundfont allocated and let go stays in this thread's own malloc arena after
-    // the thread has ended, unless it is handed back to the system here.
-    malloc_trim(0);
     std::lock_guard<std::mutex> hold(lock_);
     fluid_ = std::move(fluid);
     settings_ = settings;
     synth_ = synth;
-    font_ = font;
+    font_ = std::move(font);
+    if (synth_ && (!font_ || LoadPresets({{0, 0}, {kDrumBank, 0}}) == FLUID_FAILED)) {
+        std::cerr << "quilmare: cannot load the soundfont " << kSoundFont << " (" << (font_ ? "its presets" : why)
+                  << "); the music stays silent\n";
+        fl.delete_fluid_synth(synth_);
+        synth_ = nullptr;
+    }
+    // What reading the soundfont allocated and let go stays in this thread's own malloc arena after
+    // the thread has ended, unless it is handed back to the system here.
+    malloc_trim(0);
     loading_ = false;
     readyChanged_.notify_all();
 }
@@ -167,20 +265,45 @@ void SoundEngine::DropPlayer() {
     if (synth_) fluid_->fluid_synth_all_sounds_off(synth_, -1);
 }
 
+// Presets the synthesiser has not yet loaded go in as one more part of the soundfont; the player
+// finds a preset in whichever part holds it. The id of the part, or FLUID_FAILED.
+int SoundEngine::LoadPresets(const std::vector<MidiInstrument>& presets) {
+    std::optional<std::vector<uint8_t>> data = SubsetPresetData(*font_, presets);
+    if (!data) return FLUID_FAILED;
+    auto part = std::make_unique<FontPart>();
+    part->File = kSoundFont;
+    std::copy(font_->Head.begin(), font_->Head.end(), part->Head);
+    part->PresetDataAt = font_->PresetDataAt;
+    part->PresetData = std::move(*data);
+    const auto riffSize = static_cast<uint32_t>(part->Size() - 8);
+    for (int s = 0; s < 4; ++s) part->Head[4 + s] = static_cast<uint8_t>(riffSize >> (8 * s));
+    char name[sizeof kPartName + 2 * sizeof(uintptr_t)];
+    std::snprintf(name, sizeof name, "%s%jx", kPartName,
+                  static_cast<uintmax_t>(reinterpret_cast<uintptr_t>(part.get())));
+    part->Name = name;
+    // The first part sets every channel's preset; later ones leave the channels as they are.
+    const int id = fluid_->fluid_synth_sfload(synth_, part->Name.c_str(), parts_.empty() ? 1 : 0);
+    if (id == FLUID_FAILED) return FLUID_FAILED;
+    parts_.push_back(std::move(part));
+    for (const MidiInstrument& p : presets) presets_.emplace_back(p, id);
+    return id;
+}
+
 // An instrument stays in memory once pinned, so the synthesiser never reads the soundfont while it
 // renders: the player's program changes, made on the audio thread, find their samples loaded. What
-// the soundfont lacks is pinned as the synthesiser will stand in for it (the same program of bank
-// 0, then the piano; the standard drum kit).
+// the soundfont lacks is pinned as the synthesiser will stand in for it (PresetPlayedFor).
 void SoundEngine::PinInstruments(const std::vector<MidiInstrument>& instruments) {
-    const auto pin = [this](int bank, int program) {
-        return fluid_->fluid_synth_pin_preset(synth_, font_, bank, program) == FLUID_OK;
-    };
-    for (const MidiInstrument& i : instruments) {
-        if (i.Bank == kDrumBank)
-            pin(kDrumBank, i.Program) || pin(kDrumBank, 0);
-        else
-            pin(i.Bank, i.Program) || pin(0, i.Program) || pin(0, 0);
+    std::vector<MidiInstrument> played, missing;
+    for (const MidiInstrument& i : instruments)
+        if (const std::optional<MidiInstrument> p = PresetPlayedFor(*font_, i)) played.push_back(*p);
+    for (const MidiInstrument& p : played) {
+        const bool loaded = std::any_of(presets_.begin(), presets_.end(), [&p](const auto& l) { return l.first == p; });
+        if (!loaded && std::find(missing.begin(), missing.end(), p) == missing.end()) missing.push_back(p);
     }
+    if (!missing.empty()) LoadPresets(missing);
+    for (const auto& [preset, id] : presets_)
+        if (std::find(played.begin(), played.end(), preset) != played.end())
+            fluid_->fluid_synth_pin_preset(synth_, id, preset.Bank, preset.Program);
 }
 
 namespace {

@@ -13,16 +13,19 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/MidiLength.h"
+#include "platform/SoundFontSubset.h"
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
 struct _fluid_voice_t;
 struct FluidLibrary;  // the library's functions the engine calls
+struct FontPart;      // a part of the soundfont, as the synthesiser reads it
 
 class SoundEngine {
 public:
@@ -73,6 +76,7 @@ public:
 private:
     void LoadSynth(double gain, const char* library);
     void PinInstruments(const std::vector<MidiInstrument>& instruments);  // with the lock held
+    int LoadPresets(const std::vector<MidiInstrument>& presets);          // with the lock held
     void CutReleaseTails();                                               // with the lock held
     void DropPlayer();                                                    // with the lock held
 
@@ -84,7 +88,10 @@ private:
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;
-    int font_ = -1;  // the soundfont's id in the synthesiser
+    // The soundfont is loaded in parts, each the presets first needed by a piece (see LoadPresets).
+    std::optional<SoundFontLayout> font_;
+    std::vector<std::unique_ptr<FontPart>> parts_;
+    std::vector<std::pair<MidiInstrument, int>> presets_;  // each preset loaded, and its part's id
 
     std::vector<uint8_t> piece_;
     uint64_t length_ = 0;
