@@ -207,20 +207,26 @@ TEST_F(DisplayWindowTest, FocusMovedToAnotherWindowPausesPlay) {
 // The title stands still for six seconds before the credits come, and nothing draws it again but
 // the window's own exposure: hidden and shown again, then moved so that the screen holds first the
 // top of the canvas and then its bottom, it is the shot enlarged, every game pixel a whole block
-// of device pixels.
+// of device pixels; by the server, and by the painter where the server's shared memory is not to
+// be used.
 TEST_F(DisplayWindowTest, TheStillTitleEnlargedIsTheShotAfterTheWindowIsHiddenShownAndMoved) {
     struct Case {
         const char* Scale;          // --scale
         const char* QtScaleFactor;  // device pixels a point
         int Factor;                 // device pixels a game pixel
+        bool NoSharedMemory;        // QT_XCB_NO_MITSHM: the painter shows the canvas
     };
-    for (const Case& c : {Case{"3", "1", 3}, Case{"4", "1", 4}, Case{"1", "2", 2}}) {
-        SCOPED_TRACE(std::string("--scale ") + c.Scale + ", QT_SCALE_FACTOR=" + c.QtScaleFactor);
+    for (const Case& c :
+         {Case{"3", "1", 3, false}, Case{"4", "1", 4, false}, Case{"1", "2", 2, false}, Case{"2", "1", 2, true}}) {
+        SCOPED_TRACE(std::string("--scale ") + c.Scale + ", QT_SCALE_FACTOR=" + c.QtScaleFactor +
+                     (c.NoSharedMemory ? ", QT_XCB_NO_MITSHM=1" : ""));
         fs::remove(session.File("title.png"));
         WriteScript("20 shot title.png\n");
         ::setenv("QT_SCALE_FACTOR", c.QtScaleFactor, 1);
+        if (c.NoSharedMemory) ::setenv("QT_XCB_NO_MITSHM", "1", 1);
         WindowedProgram program(session.Dir, {"--scale", c.Scale, "--script", "s.txt"});  // the real clock
         ::unsetenv("QT_SCALE_FACTOR");
+        ::unsetenv("QT_XCB_NO_MITSHM");
         const std::string w = program.WaitForWindow(kTitle);
         ASSERT_FALSE(w.empty()) << program.Log();
         ASSERT_TRUE(WaitForFile("title.png"));

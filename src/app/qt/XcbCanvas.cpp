@@ -184,6 +184,8 @@ XcbCanvas::Server::~Server() {
 
 XcbCanvas* XcbCanvas::Create(QWidget* parent, int width, int height) {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || width <= 0 || height <= 0) return nullptr;
+    // Told to keep off the server's shared memory, as Qt itself is then.
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c || xcb_connection_has_error(c) || !ServerCanShow(c)) return nullptr;

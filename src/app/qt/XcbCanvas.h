@@ -2,8 +2,9 @@
 // pixmap on the server through shared memory, and one XRender composite with a scaling transform
 // and the "nearest" filter enlarges them into a native child window. Our process does the same
 // work at every factor; the enlarging is the server's (on a desktop with glamor, the GPU's).
-// Where there is no X server with RENDER and MIT-SHM (the offscreen platform, Wayland), there is
-// no such view and the painter shows the canvas.
+// Where there is no X server with RENDER and MIT-SHM (the offscreen platform, Wayland), or where
+// QT_XCB_NO_MITSHM keeps Qt off the shared memory, there is no such view and the painter shows
+// the canvas.
 #pragma once
 
 #include <QWidget>
