@@ -102,7 +102,7 @@ void BM_FinalFightStretch(benchmark::State& state) {
 }
 BENCHMARK(BM_FinalFightStretch)->Unit(benchmark::kMillisecond);
 
-// Stage setup as a game start makes it, pictures already loaded once: stage 1 and stage 3.
+// Stage setup as a game start makes it, its pictures read from their files: stage 1 and stage 3.
 void BM_StageLoad(benchmark::State& state) {
     TestGame t(QUILMARE_PROGRAM_DIR);
     QuietDevices quiet;
