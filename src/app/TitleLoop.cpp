@@ -10,6 +10,17 @@
 namespace {
 constexpr int32_t kIdleBeforeCredits = 6000;
 
+// Nothing on the title moves, and without a joystick in use nothing but the window can start a
+// game: a key, a click (a menu command, a replay to watch) or the close box all come as its
+// events. So between passes the loop sleeps on the window until one comes or the credits are due,
+// instead of looking every 10 ms for a key that has not been pressed. A pad says nothing to the
+// window: with one in use the title looks every pass, as it always has.
+void SleepUntilSomethingHappens(GameState& g, uint32_t t0) {
+    if (g.JoyEnabled || (g.P.replays && g.P.replays->WatchWaiting())) return;
+    const int32_t untilCredits = kIdleBeforeCredits - ClockDiff(ClockNow(g), t0);
+    if (untilCredits > 0) g.P.events->Window().WaitForEventsAtMost(static_cast<uint32_t>(untilCredits));
+}
+
 void LoadTitlePicture(GameState& g) {
     g.B_Crt.SetPicture(g.Resources.Load(102));
 }
@@ -83,6 +94,7 @@ void TitleLoop(GameState& g) {
             t0 = ClockNow(g);
         }
         WaitMs(g, 10);
+        SleepUntilSomethingHappens(g, t0);
         if (!JoyButton(g, 2)) StartButtonReleased = true;
     }
 }

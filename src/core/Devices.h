@@ -110,6 +110,10 @@ struct EventPump {
     // Sleeps until the window has something to service (a key, a click, the window shown again):
     // the paused game waits here instead of polling. A pump with nothing to wait on returns at once.
     virtual void WaitForEvents() {}
+    // Sleeps until the window has something to service or `ms` milliseconds of the real clock have
+    // passed: the idle title waits here for a key, a click or the credits' moment instead of looking
+    // every 10 ms. A pump that cannot sleep on the real clock returns at once.
+    virtual void WaitForEventsAtMost(uint32_t ms) { (void)ms; }
     // The window's own servicing beneath any pump that stands in front of it (a recording, a
     // replay): the servicings of a pause are not play, so nothing in front of the window sees them.
     virtual EventPump& Window() { return *this; }

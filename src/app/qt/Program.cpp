@@ -273,6 +273,7 @@ int RunProgram(int argc, char** argv) {
     QtKeyboard keyboard(keys, *clock);
     QtEventPump events(form, *g, keys, std::move(script), servicings);
     events.SetKeyboard(&keyboard);
+    events.SetRealClock(!opt.VirtualClock);
     AudioOut audio({UserPadMappings(), VirtualPadAsked()});
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
     events.SetPad(audio.Sdl.Joystick.get());

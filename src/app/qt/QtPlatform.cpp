@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -137,5 +139,19 @@ void QtEventPump::WaitForEvents() {
     constexpr int kPadLookMs = 20;
     if (pad_ && g_.JoyEnabled) QTimer::singleShot(kPadLookMs, &form_, [] {});
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (keyboard_) keyboard_->EventsTaken();
+}
+
+void QtEventPump::WaitForEventsAtMost(uint32_t ms) {
+    if (!realClock_ || (script_ && !script_->Done()) || ms == 0) return;
+    if (!timeout_) {
+        // One timer for every wait, precise: a coarse one may end a six-second wait 300 ms late.
+        timeout_ = new QTimer(&form_);
+        timeout_->setSingleShot(true);
+        timeout_->setTimerType(Qt::PreciseTimer);
+    }
+    timeout_->start(static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    timeout_->stop();
     if (keyboard_) keyboard_->EventsTaken();
 }

@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 
 class QSettings;
+class QTimer;
 
 // Thrown by EndProgram and caught by the program's entry: the running loops are left at once and
 // nothing after the point of exit runs.
@@ -94,6 +95,10 @@ public:
     void DoEvents() override;
     // Blocks until the window has an event; a script with actions still to come never waits.
     void WaitForEvents() override;
+    // The same, for `ms` milliseconds at most; never on the virtual clock (see SetRealClock).
+    void WaitForEventsAtMost(uint32_t ms) override;
+    // Whether the game's clock is the real one, which a timed wait can sleep on.
+    void SetRealClock(bool real) { realClock_ = real; }
     uint64_t Servicings() const { return servicings_; }
     // The pad whose Start pauses as P does: the device itself, beneath any recording.
     void SetPad(JoystickDevice* pad) { pad_ = pad; }
@@ -111,5 +116,7 @@ private:
     JoystickDevice* pad_ = nullptr;
     QtKeyboard* keyboard_ = nullptr;
     std::function<void()> afterFirst_;
+    bool realClock_ = false;
+    QTimer* timeout_ = nullptr;  // a timed wait's end, made at the first one
     PadPauseKey padPause_;
 };
