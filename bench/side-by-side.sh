@@ -4,17 +4,19 @@
 # dummy audio driver; no desktop session). For each program:
 #   first paint   exec to the first coloured pixels on the screen (its title), median of RUNS starts
 #   CPU           share of one core over SECONDS left on its title, then over SECONDS of paced play
-#                 (Quilmare: Wait on, invincible, fire held; noiz2sa: fire held), and its main thread's
+#                 (Quilmare: Wait on, invincible, fire held; noiz2sa: fire held), and its main thread's;
+#                 and the X server's over the same seconds (the drawing a program leaves to the server
+#                 is work too: with the canvas enlarged by the server, that is where it is done)
 #   memory        resident and private (Private_Clean + Private_Dirty) at the end of play, MB
 #   threads       at the end of play
 # Prints a Markdown table for bench/README.md; pictures of each program's title and play are left
 # in OUT for a look. noiz2sa is installed from Debian when it is missing (as root, or with sudo).
-#   bench/side-by-side.sh [build/bin/quilmare] [OUT]        SECONDS=60 RUNS=9 by default
+#   bench/side-by-side.sh [build/bin/quilmare] [OUT]        SECONDS_EACH=60 RUNS=15 by default
 set -euo pipefail
 quilmare=$(realpath "${1:-build/bin/quilmare}")
 out=${2:-$(mktemp -d)}
 seconds=${SECONDS_EACH:-60}
-runs=${RUNS:-9}
+runs=${RUNS:-15}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 
@@ -73,16 +75,19 @@ first_paints() {  # interleaved: one start of each program a round
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# share PID SECONDS: prints the process's and its main thread's share of one core, in %.
+# share PID SECONDS: prints the process's, its main thread's and the X server's share of one core,
+# in %.
 share() {
-    local p0 m0 p1 m1
+    local p0 m0 x0 p1 m1 x1
     p0=$(cpu_ticks "/proc/$1/stat")
     m0=$(cpu_ticks "/proc/$1/task/$1/stat")
+    x0=$(cpu_ticks "/proc/$xvfb/stat")
     sleep "$2"
     p1=$(cpu_ticks "/proc/$1/stat")
     m1=$(cpu_ticks "/proc/$1/task/$1/stat")
-    awk -v a="$p0" -v b="$p1" -v c="$m0" -v d="$m1" -v t="$ticks" -v s="$2" \
-        'BEGIN {printf "%.2f %.2f\n", (b - a) / t / s * 100, (d - c) / t / s * 100}'
+    x1=$(cpu_ticks "/proc/$xvfb/stat")
+    awk -v a="$p0" -v b="$p1" -v c="$m0" -v d="$m1" -v e="$x0" -v f="$x1" -v t="$ticks" -v s="$2" \
+        'BEGIN {printf "%.2f %.2f %.2f\n", (b - a) / t / s * 100, (d - c) / t / s * 100, (f - e) / t / s * 100}'
 }
 
 declare -A figures
@@ -91,7 +96,7 @@ long_run() {  # NAME START_KEY FIRE_KEY COMMAND...
     shift 3
     start "$@"
     sleep 3
-    read -r idle idleMain < <(share "$pid" "$seconds")
+    read -r idle idleMain idleServer < <(share "$pid" "$seconds")
     import -window root "$out/$name-title.png" 2>/dev/null || true
     # No window manager gives the focus: the program's own window is given it, and the pointer.
     xdotool mousemove 320 300
@@ -104,7 +109,7 @@ long_run() {  # NAME START_KEY FIRE_KEY COMMAND...
     xdotool key "$startKey"
     sleep 2
     xdotool keydown "$fireKey"
-    read -r play playMain < <(share "$pid" "$seconds")
+    read -r play playMain playServer < <(share "$pid" "$seconds")
     local rss private threads
     rss=$(awk '/^Rss:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup")
     private=$(awk '/^Private_(Clean|Dirty):/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$pid/smaps_rollup")
@@ -112,7 +117,7 @@ long_run() {  # NAME START_KEY FIRE_KEY COMMAND...
     import -window root "$out/$name-play.png" 2>/dev/null || true
     xdotool keyup "$fireKey"
     stop "$pid"
-    figures[$name]="$idle $idleMain $play $playMain $rss $private $threads"
+    figures[$name]="$idle $idleMain $play $playMain $rss $private $threads $idleServer $playServer"
 }
 
 first_paints
@@ -131,6 +136,7 @@ echo "| exec → first painted title pixels | $(echo "${paints[noiz2sa]}" | medi
 echo "| resident memory in play / private | ${n[4]} / ${n[5]} MB | ${q[4]} / ${q[5]} MB |"
 echo "| CPU, title idle / paced play, % of one core | ${n[0]} / ${n[2]} | ${q[0]} / ${q[2]} |"
 echo "| main thread CPU, title idle / paced play, % | ${n[1]} / ${n[3]} | ${q[1]} / ${q[3]} |"
+echo "| X server's CPU meanwhile, title idle / paced play, % | ${n[7]} / ${n[8]} | ${q[7]} / ${q[8]} |"
 echo "| threads in play | ${n[6]} | ${q[6]} |"
 echo
 echo "First paints, ms: Quilmare ${paints[quilmare]}; noiz2sa ${paints[noiz2sa]}"
