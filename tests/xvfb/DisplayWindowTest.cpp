@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "e2e/Session.h"
 #include "xvfb/XSession.h"
@@ -95,17 +97,35 @@ long CpuMs(const std::string& pid, int ms) {
 
 struct Place {
     int X = 0, Y = 0;
+    int Width = 0, Height = 0;  // of the client area
 };
 
-// The window's top-left corner on the screen.
+// The window's top-left corner on the screen, and its client area's size.
 Place WindowAt(const std::string& w) {
     std::istringstream geometry(Capture({"xdotool", "getwindowgeometry", "--shell", w}));
     Place at;
     for (std::string line; std::getline(geometry, line);) {
         if (line.rfind("X=", 0) == 0) at.X = std::stoi(line.substr(2));
         if (line.rfind("Y=", 0) == 0) at.Y = std::stoi(line.substr(2));
+        if (line.rfind("WIDTH=", 0) == 0) at.Width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0) at.Height = std::stoi(line.substr(7));
     }
     return at;
+}
+
+std::ostream& operator<<(std::ostream& out, const Place& at) {
+    return out << at.Width << " x " << at.Height << " at " << at.X << ", " << at.Y;
+}
+
+// How far below the window's top the bordered canvas begins (the menu bar's height): where the
+// shot's first rows at `factor` match the screen best.
+int MenuBarOf(const Image& screen, const Image& shot, const Place& at, int factor) {
+    int best = -1, bestWrong = 1 << 30;
+    for (int menu = 0; menu < 80; ++menu) {
+        const int wrong = Mismatches(screen, shot, at.X + 2, at.Y + 2 + menu, factor, 0, 40);
+        if (wrong < bestWrong) best = menu, bestWrong = wrong;
+    }
+    return best;
 }
 
 std::string Trim(std::string s) {
@@ -126,7 +146,8 @@ TEST_F(DisplayWindowTest, AtTwiceTheWindowShowsTheShotPixelForPixelAndThePauseSl
 
     // The window stands where it was put (no window manager); the canvas lies below the menu bar
     // inside its 2-pixel border.
-    const auto [wx, wy] = WindowAt(w);
+    const Place window = WindowAt(w);
+    const int wx = window.X, wy = window.Y;
     int best = -1, bestWrong = 1 << 30;
     for (int menu = 0; menu < 80; ++menu) {
         const int wrong = Mismatches(screen, shot, wx + 2, wy + 2 + menu, 2, 0, 40);
@@ -157,7 +178,8 @@ TEST_F(DisplayWindowTest, AtTwiceTheWindowShowsTheShotPixelForPixelAndThePauseSl
 TEST_F(DisplayWindowTest, FullscreenFillsTheScreenWithTheCanvasCentredOnBlack) {
     WriteScript("5 tap Space\n200 shot frame.png\n200 tap P\n");
     WindowedProgram program(session.Dir, {"--virtual-clock", "--seed", "1", "--fullscreen", "--script", "s.txt"});
-    ASSERT_FALSE(program.WaitForWindow(kTitle).empty());
+    const std::string w = program.WaitForWindow(kTitle);
+    ASSERT_FALSE(w.empty());
     ASSERT_TRUE(WaitForFile("frame.png"));
     Settle(700);
     const Image shot = session.Shot("frame.png");
@@ -171,6 +193,58 @@ TEST_F(DisplayWindowTest, FullscreenFillsTheScreenWithTheCanvasCentredOnBlack) {
         for (int x = 0; x < 1400; x += 3)
             if (x < ox || x >= ox + 640 || y < oy || y >= oy + 960) lit += At(screen, x, y) != 0;
     EXPECT_EQ(lit, 0) << "the screen around the canvas is black";
+
+    // F11 leaves it: the client area is the bordered canvas at 1x below the menu bar, where a
+    // windowed start puts the window.
+    ASSERT_TRUE(Xdo({"windowfocus", "--sync", w}));
+    ASSERT_TRUE(Xdo({"key", "F11"}));
+    Settle(700);
+    const Place left = WindowAt(w);
+    const int menu = MenuBarOf(Screen(), shot, left, 1);
+    EXPECT_EQ(Mismatches(Screen(), shot, left.X + 2, left.Y + 2 + menu, 1, 0, kBandTop), 0) << left;
+    EXPECT_EQ(left.Width, 324);
+    EXPECT_EQ(left.Height, 484 + menu) << "menu bar " << menu;
+    WindowedProgram windowed(session.Dir, {"--virtual-clock", "--seed", "1", "--script", "s.txt"});
+    const std::string other = windowed.WaitForWindow(kTitle);
+    ASSERT_FALSE(other.empty());
+    const Place started = WindowAt(other);
+    EXPECT_EQ(std::pair(left.X, left.Y), std::pair(started.X, started.Y)) << "left " << left << ", started " << started;
+}
+
+// Fullscreen and back by F11 and by Alt+Enter, every way round: fullscreen shows the canvas
+// centred at the largest whole factor; after it the window is the bordered canvas at its own
+// factor below the menu bar again, where it stood before, though no window manager puts it back.
+TEST_F(DisplayWindowTest, LeavingFullscreenBringsBackTheWindowsFactorAndPlace) {
+    WriteScript("5 tap Space\n200 shot frame.png\n200 tap P\n");  // paused: the picture stands still
+    WindowedProgram program(session.Dir, {"--virtual-clock", "--seed", "1", "--scale", "2", "--script", "s.txt"});
+    const std::string w = program.WaitForWindow(kTitle);
+    ASSERT_FALSE(w.empty());
+    ASSERT_TRUE(WaitForFile("frame.png"));
+    Settle(700);
+    const Image shot = session.Shot("frame.png");
+    ASSERT_EQ(shot.Width, 320);
+    const Place before = WindowAt(w);
+    const int menu = MenuBarOf(Screen(), shot, before, 2);
+    ASSERT_EQ(before.Width, 644);
+    ASSERT_EQ(before.Height, 964 + menu) << "menu bar " << menu;
+    ASSERT_TRUE(Xdo({"windowfocus", "--sync", w}));
+    const std::pair<const char*, const char*> ways[] = {
+        {"F11", "F11"}, {"alt+Return", "alt+Return"}, {"F11", "alt+Return"}, {"alt+Return", "F11"}};
+    for (const auto& [enter, leave] : ways) {
+        SCOPED_TRACE(std::string(enter) + " then " + leave);
+        ASSERT_TRUE(Xdo({"key", enter}));
+        Settle(700);
+        // 1400 x 1100: the canvas at 2x centred.
+        EXPECT_EQ(Mismatches(Screen(), shot, (1400 - 640) / 2, (1100 - 960) / 2, 2, 0, kBandTop), 0)
+            << "fullscreen window " << WindowAt(w);
+        ASSERT_TRUE(Xdo({"key", leave}));
+        Settle(700);
+        const Place after = WindowAt(w);
+        EXPECT_EQ(std::tuple(after.X, after.Y, after.Width, after.Height),
+                  std::tuple(before.X, before.Y, before.Width, before.Height))
+            << "before " << before << ", after " << after;
+        EXPECT_EQ(Mismatches(Screen(), shot, before.X + 2, before.Y + 2 + menu, 2, 0, kBandTop), 0);
+    }
 }
 
 TEST_F(DisplayWindowTest, FocusMovedToAnotherWindowPausesPlay) {
@@ -198,7 +272,8 @@ TEST_F(DisplayWindowTest, FocusMovedToAnotherWindowPausesPlay) {
     const Image paused = Screen();
     Settle(700);
     EXPECT_EQ(Screen().Pixels, paused.Pixels) << "frozen";
-    const auto [wx, wy] = WindowAt(w);
+    const Place window = WindowAt(w);
+    const int wx = window.X, wy = window.Y;
     int white = 0;
     for (int menu = 0; menu < 80; ++menu) white = std::max(white, WhiteIn(paused, wx + 2, wy + 2 + menu, 1));
     EXPECT_GT(white, 250) << "the pause sign";

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/qt/XcbCanvas.h"
@@ -169,19 +170,26 @@ void MainForm::SetScale(int factor) {
 void MainForm::SetFullScreen(bool on) {
     if (on == isFullScreen()) return;
     if (on) {
+        normalArea_ = geometry();
         windowPos_ = pos();
         menuBar()->hide();
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         crt_->SetFullScreen(true);
         showFullScreen();
-        // Without a window manager to honour the request, take the screen ourselves.
-        if (const QScreen* s = screen()) setGeometry(s->geometry());
+        // Without a window manager to honour the request, take the screen ourselves. The window
+        // itself is given the screen's area: a widget's geometry set now would make the toolkit
+        // forget that the window is fullscreen, and leaving it would then do nothing.
+        if (QWindow* window = windowHandle(); window && screen()) window->setGeometry(screen()->geometry());
     } else {
         crt_->SetFullScreen(false);
         menuBar()->show();
         showNormal();
         SetScale(crt_->Scale());
+        // And give the screen back: the window at its factor where it stood. The window itself is
+        // told too, for the widget may not have heard of the screen-sized area yet (fullscreen
+        // and back within one servicing) and would then take its old geometry for the current one.
+        if (QWindow* window = windowHandle()) window->setGeometry(QRect(normalArea_.topLeft(), size()));
         move(windowPos_);
     }
 }

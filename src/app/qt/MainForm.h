@@ -91,7 +91,8 @@ private:
     bool closeRequested_ = false;
     int pauseKeys_ = 0;
     bool focusLost_ = false;
-    QPoint windowPos_;  // where the window stood before fullscreen
+    QRect normalArea_;  // the client area before fullscreen
+    QPoint windowPos_;  // and the window's place, frame and all
 };
 
 // The Windows virtual-key code of a Qt key, or 0 for keys the game has no code for.
