@@ -59,6 +59,10 @@ void CreditScreen(GameState& g) {
     g.Where = Scene::Credits;
     g.B_Crt.SetPicture(g.Resources.Load(101));
     g.MessagePic.SetPicture(g.Resources.Load(103));
+    // The whole picture is ORed over the canvas at every pass, a hundred times a second: kept as
+    // pixels for the screen's while, that is a plain OR of rows instead of a palette look-up a
+    // pixel. The next stage's message sheet goes back to indices.
+    g.MessagePic.ToPixels();
     g.BgScrollSpeed = 1;
     const uint32_t start = ClockNow(g);
     g.FrameStartTime = static_cast<int32_t>(start);
