@@ -166,11 +166,20 @@ TEST_F(DisplayWindowTest, AtTwiceTheWindowShowsTheShotPixelForPixelAndThePauseSl
     EXPECT_LE(cpu, 40) << "ms of CPU in 2 s while paused";
     std::cout << "[ figure ] CPU while paused: " << cpu << " ms in 2000 ms\n";
 
-    // P goes on: the sign goes and the picture moves again.
+    // P goes on: the sign goes and the picture moves again. A slow build (the sanitizers') may
+    // take a while to show its next frames, so the screen is looked at until they are there.
     ASSERT_TRUE(Xdo({"windowfocus", "--sync", w}));
     ASSERT_TRUE(Xdo({"key", "p"}));
-    Settle(700);
-    const Image going = Screen();
+    const auto goneOn = [&](const Image& going) {
+        return WhiteIn(going, ox, oy, 2) < sign / 4 && Mismatches(going, shot, ox, oy, 2, 0, kBandTop) > 1000;
+    };
+    Image going = Screen();
+    int waited = 0;
+    for (; waited < 15000 && !goneOn(going); waited += 250) {
+        Settle(250);
+        going = Screen();
+    }
+    std::cout << "[ figure ] the picture moved again " << waited << " ms after P (in steps of 250 ms)\n";
     EXPECT_LT(WhiteIn(going, ox, oy, 2), sign / 4);
     EXPECT_GT(Mismatches(going, shot, ox, oy, 2, 0, kBandTop), 1000);
 }
