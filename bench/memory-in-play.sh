@@ -12,10 +12,8 @@ set -euo pipefail
 quilmare=$(realpath "${1:-build/bin/quilmare}")
 seconds=${SECONDS_IN_PLAY:-20}
 
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 640x600x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/own-xvfb.sh"
+start_own_xvfb 640x600
 pid=""
 work=$(mktemp -d)
 cleanup() {
@@ -24,9 +22,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 unset DBUS_SESSION_BUS_ADDRESS
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+wait_for_own_xvfb
 
 "$quilmare" --invincible >/dev/null 2>&1 &
 pid=$!

@@ -26,11 +26,9 @@ home=$(mktemp -d)
 mkdir "$home/data"
 find "$(dirname "$quilmare")" -mindepth 1 -maxdepth 1 ! -name quilmare ! -name quilmare.conf -exec cp -r {} "$home/data/" \;
 
-# A display number nobody holds, a screen that holds the window at 4x, black.
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1400x2000x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# Our own X server: a screen that holds the window at 4x, black.
+source "$(dirname "$0")/own-xvfb.sh"
+start_own_xvfb 1400x2000
 running=""
 cleanup() {
     [ -n "$running" ] && kill "$running" 2>/dev/null || true
@@ -38,9 +36,9 @@ cleanup() {
     rm -rf "$home"
 }
 trap cleanup EXIT
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config"
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config"
 unset DBUS_SESSION_BUS_ADDRESS
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+wait_for_own_xvfb
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "$1"; }  # user + system time of a /proc stat file

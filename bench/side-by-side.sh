@@ -28,20 +28,18 @@ noiz2sa=/usr/games/noiz2sa
 
 cc -O2 -Wall -o "$out/firstpaint" "$here/firstpaint.c" -lX11
 
-# A display number nobody holds, and a black screen on it.
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 640x600x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# Our own X server, a black screen.
+source "$here/own-xvfb.sh"
+start_own_xvfb 640x600
 running=""
 cleanup() {
     [ -n "$running" ] && kill "$running" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 unset DBUS_SESSION_BUS_ADDRESS
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+wait_for_own_xvfb
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "$1"; }  # user + system time of a /proc stat file
