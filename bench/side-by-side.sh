@@ -26,7 +26,7 @@ if ! [ -x /usr/games/noiz2sa ]; then
 fi
 noiz2sa=/usr/games/noiz2sa
 
-cc -O2 -Wall -o "$out/firstpaint" "$here/firstpaint.c" -lX11
+cc -O2 -Wall -o "$out/firstpaint" "$here/firstpaint.c" -lX11 -lXext
 
 # Our own X server, a black screen.
 source "$here/own-xvfb.sh"
