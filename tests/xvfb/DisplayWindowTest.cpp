@@ -11,6 +11,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "e2e/Session.h"
 #include "xvfb/XSession.h"
@@ -20,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
+// A scripted game at twice the size.
+const std::vector<std::string> kAtTwice = {"--virtual-clock", "--seed", "1", "--scale", "2", "--script", "s.txt"};
 
 struct DisplayWindowTest : ::testing::Test {
     void SetUp() override {
@@ -44,6 +47,16 @@ struct DisplayWindowTest : ::testing::Test {
         return false;
     }
     void WriteScript(const std::string& text) { std::ofstream(session.File("s.txt")) << text; }
+
+    // A game whose script takes a shot of a frame and pauses on it: the window once the shot is
+    // written and the screen has settled, "" when either never comes.
+    std::string WaitForPausedShot(WindowedProgram& program, Image& shot) {
+        const std::string w = program.WaitForWindow(kTitle);
+        if (w.empty() || !WaitForFile("frame.png")) return "";
+        Settle(700);
+        shot = session.Shot("frame.png");
+        return w;
+    }
 };
 
 Color At(const Image& image, int x, int y) {
@@ -135,12 +148,10 @@ std::string Trim(std::string s) {
 
 TEST_F(DisplayWindowTest, AtTwiceTheWindowShowsTheShotPixelForPixelAndThePauseSleeps) {
     WriteScript("5 tap Space\n300 shot frame.png\n300 tap P\n");
-    WindowedProgram program(session.Dir, {"--virtual-clock", "--seed", "1", "--scale", "2", "--script", "s.txt"});
-    const std::string w = program.WaitForWindow(kTitle);
+    WindowedProgram program(session.Dir, kAtTwice);
+    Image shot;
+    const std::string w = WaitForPausedShot(program, shot);
     ASSERT_FALSE(w.empty());
-    ASSERT_TRUE(WaitForFile("frame.png"));
-    Settle(700);
-    const Image shot = session.Shot("frame.png");
     ASSERT_EQ(shot.Width, 320);
     const Image screen = Screen();
 
@@ -225,12 +236,10 @@ TEST_F(DisplayWindowTest, FullscreenFillsTheScreenWithTheCanvasCentredOnBlack) {
 // factor below the menu bar again, where it stood before, though no window manager puts it back.
 TEST_F(DisplayWindowTest, LeavingFullscreenBringsBackTheWindowsFactorAndPlace) {
     WriteScript("5 tap Space\n200 shot frame.png\n200 tap P\n");  // paused: the picture stands still
-    WindowedProgram program(session.Dir, {"--virtual-clock", "--seed", "1", "--scale", "2", "--script", "s.txt"});
-    const std::string w = program.WaitForWindow(kTitle);
+    WindowedProgram program(session.Dir, kAtTwice);
+    Image shot;
+    const std::string w = WaitForPausedShot(program, shot);
     ASSERT_FALSE(w.empty());
-    ASSERT_TRUE(WaitForFile("frame.png"));
-    Settle(700);
-    const Image shot = session.Shot("frame.png");
     ASSERT_EQ(shot.Width, 320);
     const Place before = WindowAt(w);
     const int menu = MenuBarOf(Screen(), shot, before, 2);
