@@ -59,9 +59,9 @@ void CreditScreen(GameState& g) {
     g.Where = Scene::Credits;
     g.B_Crt.SetPicture(g.Resources.Load(101));
     g.MessagePic.SetPicture(g.Resources.Load(103));
-    // The whole picture is ORed over the canvas at every pass, a hundred times a second: kept as
-    // pixels for the screen's while, that is a plain OR of rows instead of a palette look-up a
-    // pixel. The next stage's message sheet goes back to indices.
+    // The whole picture is ORed over the scrolling background at every pass, a hundred times a
+    // second: kept as pixels for the screen's while, each canvas row is the background's row ORed
+    // with the picture's, in one pass. The next stage's message sheet goes back to indices.
     g.MessagePic.ToPixels();
     g.BgScrollSpeed = 1;
     const uint32_t start = ClockNow(g);
@@ -69,8 +69,7 @@ void CreditScreen(GameState& g) {
     // A button still held from the title must be let go before it can end the screen.
     bool buttonReleased = false;
     for (;;) {
-        ScrollBackground(g);
-        BitBlt(g.Crt, 0, 0, g.MessagePic.Width(), g.MessagePic.Height(), g.MessagePic, 0, 0, Rop::Or);
+        ScrollBackgroundUnder(g, g.MessagePic);
         RefreshCrt(g);
         DoEvents(g);
         const uint32_t now = ClockNow(g);

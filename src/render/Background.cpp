@@ -29,6 +29,33 @@ void ScrollBackground(GameState& g) {
     AdvanceBackground(g);
 }
 
+void ScrollBackgroundUnder(GameState& g, const Surface& over) {
+    const int w = g.CanvasWidth;
+    const int h = g.CanvasHeight;
+    const int y = g.BgScrollY;
+    const bool fits = g.Crt.InnerWidth() == w && g.Crt.InnerHeight() == h && g.B_Crt.InnerWidth() == w &&
+                      g.B_Crt.InnerHeight() == h && over.Width() == w && over.Height() == h && over.InnerWidth() == w &&
+                      y >= 0 && y <= h && w > 0 && &over != &g.Crt;
+    if (!fits) {
+        ScrollBackground(g);
+        BitBlt(g.Crt, 0, 0, over.Width(), over.Height(), over, 0, 0, Rop::Or);
+        return;
+    }
+    // Canvas row r shows background row r - y, wrapped, as the two runs of the plain scroll do.
+    const std::size_t row = static_cast<std::size_t>(w);
+    const Pixel* bg = g.B_Crt.Row(0);
+    const Pixel* top = over.Row(0);
+    Pixel* crt = g.Crt.Row(0);
+    for (int r = 0; r < h; ++r) {
+        const int from = r >= y ? r - y : r - y + h;
+        const Pixel* b = bg + row * static_cast<std::size_t>(from);
+        const Pixel* o = top + row * static_cast<std::size_t>(r);
+        Pixel* d = crt + row * static_cast<std::size_t>(r);
+        for (std::size_t x = 0; x < row; ++x) d[x] = b[x] | o[x];
+    }
+    AdvanceBackground(g);
+}
+
 void AdvanceBackground(PlayState& g) {
     g.BgScrollY = Sat16(g.BgScrollY + g.BgScrollSpeed);
     // Set back to the top, not reduced: an odd row left by the credits screen becomes even again.

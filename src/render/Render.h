@@ -4,6 +4,9 @@
 #include "core/State.h"
 
 void ScrollBackground(GameState& g);
+// ScrollBackground with `over` ORed onto the canvas from its top left corner, as a transfer of the
+// whole of `over` after it would: one pass over the rows instead of two.
+void ScrollBackgroundUnder(GameState& g, const Surface& over);
 void DrawStars(GameState& g);
 // What the two layers do in a frame without drawing: the scroll and the stars' fall.
 void AdvanceBackground(PlayState& g);

@@ -48,6 +48,42 @@ TEST(BackgroundTest, ImageIsDrawnDownFromTheScrollRowAndWraps) {
     EXPECT_EQ(g.BgScrollY, 102);
 }
 
+// The one-pass scroll under a picture gives what the scroll and an ORed transfer of the picture
+// give, at every kind of scroll row, and for a picture of another size too.
+TEST(BackgroundTest, ScrollUnderAPictureIsTheScrollThenTheOrOfThePicture) {
+    auto noise = [](int x, int y, uint32_t seed) {
+        uint32_t v = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^ seed;
+        v ^= v >> 13;
+        return static_cast<Color>((v * 2654435761u) & 0x00FFFFFFu);
+    };
+    struct Case {
+        int16_t y;
+        int overWidth, overHeight;
+    } cases[] = {{0, 320, 480}, {1, 320, 480}, {100, 320, 480}, {479, 320, 480}, {480, 320, 480}, {37, 200, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.y << ", picture " << c.overWidth << "x" << c.overHeight);
+        TestGame one, two;
+        Surface over(c.overWidth, c.overHeight, 0, false);
+        for (int y = 0; y < c.overHeight; ++y)
+            for (int x = 0; x < c.overWidth; ++x) SetPixelV(over, x, y, (x + y) % 5 ? 0 : noise(x, y, 7));
+        for (TestGame* t : {&one, &two}) {
+            GameState& g = t->g();
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 320; ++x) {
+                    SetPixelV(g.B_Crt, x, y, noise(x, y, 1));
+                    SetPixelV(g.Crt, x, y, noise(x, y, 2));  // what the canvas held before
+                }
+            g.BgScrollY = c.y;
+            g.BgScrollSpeed = 1;
+        }
+        ScrollBackground(two.g());
+        BitBlt(two->Crt, 0, 0, over.Width(), over.Height(), over, 0, 0, Rop::Or);
+        ScrollBackgroundUnder(one.g(), over);
+        EXPECT_EQ(one->BgScrollY, two->BgScrollY);
+        EXPECT_TRUE(one->Crt.Pixels() == two->Crt.Pixels());
+    }
+}
+
 TEST(StarsTest, StarsFallAndWrapToTheOtherEdge) {
     struct Case {
         int16_t y, speed;
