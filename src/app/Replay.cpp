@@ -658,6 +658,7 @@ int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std:
         p.UserDir = paths.UserDir;
         p.ConfigDir = paths.ConfigDir;
         g->Resources.SetDirectory(paths.ProgramDir);
+        g->Crt.Unseen = true;  // the checkpoints hold play, and play never looks at the canvas
         try {
             PlayRecordedGame(*g, recorded, GameMain, nullptr, nullptr, nullptr);
         } catch (const ReplayDesync& d) {

@@ -164,6 +164,7 @@ void BlitThroughPalette(Pixel* d, int dStride, const uint8_t* s, int sStride, in
 }  // namespace
 
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
+    if (dst.Unseen) return;
     // Clip in 64-bit so that wild coordinates cannot overflow.
     int64_t x0 = 0, y0 = 0, x1 = w, y1 = h;  // block-relative range to copy
     auto clip = [&](int64_t origin, int64_t limit, int64_t& lo, int64_t& hi) {
@@ -214,7 +215,7 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
 }
 
 void SetPixelV(Surface& s, int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= s.InnerWidth() || y >= s.InnerHeight()) return;
+    if (s.Unseen || x < 0 || y < 0 || x >= s.InnerWidth() || y >= s.InnerHeight()) return;
     s.Row(y)[x] = ToPixel(c);
 }
 
@@ -226,7 +227,7 @@ void Print(Surface& s, std::string_view text) {
     const int advance = s.FontBold ? kGlyphAdvanceBold : kGlyphAdvance;
     int x = s.CurrentX;
     const int y = s.CurrentY + 1;
-    for (char ch : text) {
+    for (char ch : s.Unseen ? std::string_view() : text) {
         const auto& glyph = Glyph(static_cast<unsigned char>(ch));
         for (int row = 0; row < kGlyphHeight; ++row) {
             for (int col = 0; col < kGlyphWidth; ++col) {

@@ -84,6 +84,10 @@ public:
     int CurrentY = 0;
     // Set by a print or clear: the canvas is shown at the next servicing of events.
     bool Dirty = false;
+    // A canvas nobody will ever look at (a game played only to check a replay): what is drawn
+    // into it is not kept, since nothing in play reads a pixel back. Its size, its text position
+    // and Dirty change as they always do.
+    bool Unseen = false;
 
     // A surface that keeps indices, given an 8-bit picture that covers it, holds the picture's
     // palette indices, a byte a pixel, for as long as nothing draws into it: play only ever copies

@@ -8,6 +8,7 @@ namespace {
 // The background and the canvas are the same size, so each half of the picture is one run of
 // whole rows: one copy each, not one a row. Any other shape goes through the block transfer.
 bool CopyWholeRows(Surface& dst, const Surface& src, int w, int h, int y) {
+    if (dst.Unseen) return true;  // nothing drawn there is kept
     if (dst.InnerWidth() != w || src.InnerWidth() != w || dst.InnerHeight() != h || src.InnerHeight() != h)
         return false;
     if (y < 0 || y > h || w <= 0) return false;
@@ -35,7 +36,7 @@ void ScrollBackgroundUnder(GameState& g, const Surface& over) {
     const int y = g.BgScrollY;
     const bool fits = g.Crt.InnerWidth() == w && g.Crt.InnerHeight() == h && g.B_Crt.InnerWidth() == w &&
                       g.B_Crt.InnerHeight() == h && over.Width() == w && over.Height() == h && over.InnerWidth() == w &&
-                      y >= 0 && y <= h && w > 0 && &over != &g.Crt;
+                      y >= 0 && y <= h && w > 0 && &over != &g.Crt && !g.Crt.Unseen;
     if (!fits) {
         ScrollBackground(g);
         BitBlt(g.Crt, 0, 0, over.Width(), over.Height(), over, 0, 0, Rop::Or);

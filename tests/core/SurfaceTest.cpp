@@ -233,3 +233,28 @@ TEST(SurfaceTest, AShortEightBitPictureGoesOnInColourZero) {
             EXPECT_EQ(s.PixelAt(3, 2), picture.Palette[picture.Indices[19]]);
         }
 }
+
+// Nothing drawn into an unseen canvas is kept, and everything else about it goes on as usual:
+// the text position moves on and a print still asks for a showing.
+TEST(SurfaceTest, AnUnseenCanvasKeepsNoDrawingButItsTextPositionAndDirtyMoveOn) {
+    Surface sheet(40, 40, 0, false);
+    sheet.SetBackColor(0x00FF00u);
+    Surface canvas(44, 44, 2, false);
+    canvas.SetBackColor(0x123456u);
+    canvas.Unseen = true;
+    const std::vector<Pixel> before = canvas.Pixels();
+    BitBlt(canvas, 0, 0, 40, 40, sheet, 0, 0, Rop::Copy);
+    BitBlt(canvas, 3, 3, 10, 10, sheet, 0, 0, Rop::Or);
+    SetPixelV(canvas, 5, 5, 0xFFFFFFu);
+    canvas.ForeColor = 0xFFFFFFu;
+    canvas.CurrentY = 7;
+    Print(canvas, "SCORE 100");
+    EXPECT_TRUE(canvas.Pixels() == before);
+    EXPECT_EQ(canvas.CurrentY, 17);
+    EXPECT_TRUE(canvas.Dirty);
+
+    canvas.Unseen = false;
+    Print(canvas, "SCORE 100");
+    BitBlt(canvas, 0, 0, 40, 40, sheet, 0, 0, Rop::Copy);
+    EXPECT_EQ(canvas.PixelAt(39, 39), 0x00FF00u);
+}

@@ -50,6 +50,7 @@ Headless::Headless(const GameSetup& setup) : quiet_(std::make_unique<Quiet>()), 
     p.ConfigDir = setup.DataDir;
     p.Seed = setup.Seed;
     g_->Resources.SetDirectory(setup.DataDir);
+    g_->Crt.Unseen = true;  // the pilots read the game's state, never its picture
     MenuClick(*g_, DifficultyItem(setup.Difficulty));
     MenuClick(*g_, StartItem(setup.From));
     menu_.SetChecked(MenuItem::Menu003, setup.Invincible);
