@@ -180,7 +180,7 @@ bool VirtualPadAsked() {
 // The joystick, the music device and the sound output, with the trace in front of the last two
 // when one is asked for.
 struct AudioOut {
-    explicit AudioOut(const SdlOptions& options) : Sdl(CreateSdlServices(options)) {}
+    explicit AudioOut(SdlServices sdl) : Sdl(std::move(sdl)) {}
     SdlServices Sdl;
     std::unique_ptr<TracingMusic> TracedMusic;
     std::unique_ptr<TracingEffects> TracedEffects;
@@ -199,6 +199,9 @@ int RunProgram(int argc, char** argv) {
     GamePaths paths = FindGamePaths(ExecutableDir(argv[0]), opt.DataDir, QUILMARE_INSTALLED_DATA, ProcessEnv);
     // Verifying needs no display, no sound and no toolkit: it runs before any of them is made.
     if (opt.Verify) return VerifyReplay(opt.Replay, paths, std::cout, std::cerr);
+    // SDL's library and then the joystick start on a thread of their own while the toolkit and the
+    // window are made (see SdlStart); a session refused below never starts the joystick.
+    SdlStart sdlStart({UserPadMappings(), VirtualPadAsked()});
     std::optional<Replay> watch;
     if (!opt.Replay.empty()) {
         std::string why;
@@ -254,6 +257,7 @@ int RunProgram(int argc, char** argv) {
     // Before SDL starts and the window shows, the two that would look for the session bus.
     const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     AvoidSessionBusLaunch(x11 ? x11->connection() : nullptr);
+    sdlStart.EnvironmentSettled();
     KeyStateTable keys;
     // The canvas size is fixed before the window is made: its layout reads it.
     g->CanvasWidth = 320;
@@ -274,7 +278,7 @@ int RunProgram(int argc, char** argv) {
     QtEventPump events(form, *g, keys, std::move(script), servicings);
     events.SetKeyboard(&keyboard);
     events.SetRealClock(!opt.VirtualClock);
-    AudioOut audio({UserPadMappings(), VirtualPadAsked()});
+    AudioOut audio(sdlStart.Take());
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
     events.SetPad(audio.Sdl.Joystick.get());
     // The title's first servicing comes once its picture has slid in.

@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlAudio.h"
 
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "platform/MidiLength.h"
 #include "platform/PieceDevice.h"
 #include "platform/WaveImage.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace {
 constexpr int kDeviceFrames = 1024;  // about 23 ms a buffer
@@ -82,12 +82,12 @@ public:
 // kept with the bytes it was read from.
 class EngineEffects : public EffectsDevice {
 public:
-    explicit EngineEffects(std::shared_ptr<SoundEngine> engine) : engine_(std::move(engine)) {}
+    EngineEffects(const SdlLibrary* sdl, std::shared_ptr<SoundEngine> engine) : sdl_(sdl), engine_(std::move(engine)) {}
     void Play(const std::vector<uint8_t>& image) override {
         for (const Decoded& d : decoded_)
             if (d.Image == image) return engine_->PlayEffect(d.Frames);
         // Not a WAVE image it can play: nothing sounds, and what sounds goes on.
-        std::optional<std::vector<float>> frames = DecodeWave(image);
+        std::optional<std::vector<float>> frames = DecodeWave(sdl_, image);
         if (!frames) return;
         if (decoded_.size() == kKept) decoded_.erase(decoded_.begin());
         decoded_.push_back({image, std::make_shared<const std::vector<float>>(std::move(*frames))});
@@ -100,34 +100,40 @@ private:
         std::vector<uint8_t> Image;
         SoundEngine::Frames Frames;
     };
+    const SdlLibrary* sdl_;
     std::shared_ptr<SoundEngine> engine_;
     std::vector<Decoded> decoded_;
 };
 }  // namespace
 
 std::optional<std::vector<float>> DecodeWave(const std::vector<uint8_t>& image) {
+    return DecodeWave(SharedSdlLibrary(), image);
+}
+
+std::optional<std::vector<float>> DecodeWave(const SdlLibrary* sdl, const std::vector<uint8_t>& image) {
     // An effect at an absurd rate would cost a conversion of hours of sound: it is not played.
-    if (!WaveImageProblem(image).empty() || image.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
+    if (!sdl || !WaveImageProblem(image).empty() || image.size() > static_cast<std::size_t>(INT32_MAX))
+        return std::nullopt;
+    SDL_RWops* rw = sdl->SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
     if (!rw) return std::nullopt;
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) return std::nullopt;
+    if (!sdl->SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) return std::nullopt;
     std::optional<std::vector<float>> frames;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 2, SoundEngine::kRate) >= 0) {
+    if (sdl->SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 2, SoundEngine::kRate) >= 0) {
         std::vector<uint8_t> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
         std::copy(data, data + length, buffer.begin());
         cvt.buf = buffer.data();
         cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) == 0) {
+        if (sdl->SDL_ConvertAudio(&cvt) == 0) {
             const std::size_t samples = static_cast<std::size_t>(cvt.len_cvt) / sizeof(float) / 2 * 2;
             frames.emplace(samples);
             std::copy_n(reinterpret_cast<const float*>(buffer.data()), samples, frames->data());
         }
     }
-    SDL_FreeWAV(data);
+    sdl->SDL_FreeWAV(data);
     return frames;
 }
 
@@ -136,12 +142,14 @@ void ToS16(const float* in, int16_t* out, std::size_t samples) {
         out[i] = static_cast<int16_t>(std::lrint(std::clamp(in[i], -1.0f, 1.0f) * 32767.0f));
 }
 
-SdlAudioOut::SdlAudioOut(std::shared_ptr<SoundEngine> engine) : engine_(std::move(engine)) {
+SdlAudioOut::SdlAudioOut(const SdlLibrary* sdl, std::shared_ptr<SoundEngine> engine)
+    : sdl_(sdl), engine_(std::move(engine)) {
+    if (!sdl_) return;  // the library's absence is said already
     // SDL is a guest in a Qt program: it must not take over Ctrl+C.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl_->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SilenceAlsaLibrary();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "quilmare: no audio device (" << SDL_GetError() << "); the game runs silently\n";
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "quilmare: no audio device (" << sdl_->SDL_GetError() << "); the game runs silently\n";
         return;
     }
     SDL_AudioSpec want{};
@@ -153,20 +161,20 @@ SdlAudioOut::SdlAudioOut(std::shared_ptr<SoundEngine> engine) : engine_(std::mov
     want.userdata = this;
     SDL_AudioSpec have{};
     // The device takes exactly this format: SDL converts for the hardware if it must.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        std::cerr << "quilmare: no audio device (" << SDL_GetError() << "); the game runs silently\n";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::cerr << "quilmare: no audio device (" << sdl_->SDL_GetError() << "); the game runs silently\n";
+        sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     mix_.resize(static_cast<std::size_t>(have.samples) * 2);
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioOut::~SdlAudioOut() {
     if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->SDL_CloseAudioDevice(device_);
+    sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioOut::Callback(void* self, uint8_t* stream, int bytes) {
@@ -179,10 +187,14 @@ void SdlAudioOut::Callback(void* self, uint8_t* stream, int bytes) {
 }
 
 SdlSound CreateSdlSound() {
+    return CreateSdlSound(SharedSdlLibrary());
+}
+
+SdlSound CreateSdlSound(const SdlLibrary* sdl) {
     SdlSound s;
     s.Engine = std::make_shared<SoundEngine>();
-    s.Out = std::make_unique<SdlAudioOut>(s.Engine);
+    s.Out = std::make_unique<SdlAudioOut>(sdl, s.Engine);
     s.Music = std::make_unique<EngineMusic>(s.Engine, s.Out->Ok());
-    s.Effects = std::make_unique<EngineEffects>(s.Engine);
+    s.Effects = std::make_unique<EngineEffects>(sdl, s.Engine);
     return s;
 }

@@ -2,8 +2,6 @@
 // in platform/; this file only moves data between that code and the library.
 #include "platform/sdl/SdlPlatform.h"
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "core/Files.h"
 #include "core/VirtualPad.h"
 #include "platform/JoyMapping.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace {
 constexpr uint32_t kJoyDriverSlots = 16;  // joysticks the driver could serve
@@ -25,9 +24,9 @@ static_assert(JoyHatUp == SDL_HAT_UP && JoyHatRight == SDL_HAT_RIGHT && JoyHatDo
 
 // SDL is a guest in a Qt program: it must not take over Ctrl+C, and with no SDL window of its own
 // the stick has to be read whatever window has the focus.
-void SetGuestHints() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+void SetGuestHints(const SdlLibrary& sdl) {
+    sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 }
 
 // One joystick in use: a standard pad read through its mapping, or a plain joystick read by
@@ -37,24 +36,24 @@ struct HeldStick {
     SDL_Joystick* Stick = nullptr;  // the pad's own joystick, or the plain one
 };
 
-StickReading ReadPlainStick(SDL_Joystick* j) {
+StickReading ReadPlainStick(const SdlLibrary& sdl, SDL_Joystick* j) {
     StickReading r;
-    if (SDL_JoystickNumAxes(j) >= 2) {
-        r.X = SDL_JoystickGetAxis(j, 0);
-        r.Y = SDL_JoystickGetAxis(j, 1);
+    if (sdl.SDL_JoystickNumAxes(j) >= 2) {
+        r.X = sdl.SDL_JoystickGetAxis(j, 0);
+        r.Y = sdl.SDL_JoystickGetAxis(j, 1);
     }
-    if (SDL_JoystickNumHats(j) >= 1) r.Hat = SDL_JoystickGetHat(j, 0);
-    const int buttons = SDL_JoystickNumButtons(j);
+    if (sdl.SDL_JoystickNumHats(j) >= 1) r.Hat = sdl.SDL_JoystickGetHat(j, 0);
+    const int buttons = sdl.SDL_JoystickNumButtons(j);
     for (int b = 0; b < buttons && b < kJoyRawButtons; ++b)
-        if (SDL_JoystickGetButton(j, b)) r.Buttons |= 1u << b;
+        if (sdl.SDL_JoystickGetButton(j, b)) r.Buttons |= 1u << b;
     return r;
 }
 
-PadReading ReadPad(SDL_GameController* c) {
-    auto button = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+PadReading ReadPad(const SdlLibrary& sdl, SDL_GameController* c) {
+    auto button = [&sdl, c](SDL_GameControllerButton b) { return sdl.SDL_GameControllerGetButton(c, b) != 0; };
     PadReading r;
-    r.X = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-    r.Y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    r.X = sdl.SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    r.Y = sdl.SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
     if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) r.Dpad |= JoyHatUp;
     if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) r.Dpad |= JoyHatRight;
     if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) r.Dpad |= JoyHatDown;
@@ -71,7 +70,7 @@ PadReading ReadPad(SDL_GameController* c) {
 // (which wins where both name the same pad). No file is the usual case and says nothing.
 // The file is read through the file module and handed to the library from memory, so a FIFO or a
 // device under its name is refused rather than waited on.
-void AddUserMappings(const std::filesystem::path& file) {
+void AddUserMappings(const SdlLibrary& sdl, const std::filesystem::path& file) {
     constexpr std::size_t kMaxMappingFile = 4u << 20;  // the library's own database is ~1 MB
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
@@ -82,90 +81,95 @@ void AddUserMappings(const std::filesystem::path& file) {
                   << (bytes ? std::string("it is empty") : why) << "); it is ignored\n";
         return;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    if (!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0)
-        std::cerr << "quilmare: cannot read " << file.string() << ": " << SDL_GetError() << "\n";
+    SDL_RWops* rw = sdl.SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw || sdl.SDL_GameControllerAddMappingsFromRW(rw, 1) < 0)
+        std::cerr << "quilmare: cannot read " << file.string() << ": " << sdl.SDL_GetError() << "\n";
 }
 
 // Joysticks by the game's identifiers 0 and 1. Each identifier holds on to the stick it was given
 // until that stick is pulled out; then it reads as unplugged until another stick comes along that
-// the other identifier does not hold, which it takes at its next reading.
+// the other identifier does not hold, which it takes at its next reading. With no library there is
+// no joystick driver at all.
 class SdlJoystick : public JoystickDevice {
 public:
-    explicit SdlJoystick(const std::filesystem::path& userMappings) {
-        SetGuestHints();
+    SdlJoystick(const SdlLibrary* sdl, const std::filesystem::path& userMappings) : sdl_(sdl) {
+        if (!sdl_) return;
+        SetGuestHints(*sdl_);
         // Fire is the bottom face button on every pad, whatever its label: a Nintendo pad's B
         // sits where an Xbox pad's A does.
-        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-        ok_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        sdl_->SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+        ok_ = sdl_->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!ok_) return;
         // Readings are polled; no joystick events pile up in a queue nobody reads, and Qt's own
         // events never pass through SDL.
-        SDL_JoystickEventState(SDL_IGNORE);
-        SDL_GameControllerEventState(SDL_IGNORE);
-        AddUserMappings(userMappings);
+        sdl_->SDL_JoystickEventState(SDL_IGNORE);
+        sdl_->SDL_GameControllerEventState(SDL_IGNORE);
+        AddUserMappings(*sdl_, userMappings);
     }
     ~SdlJoystick() override {
+        if (!ok_) return;
         for (HeldStick& held : held_) Release(held);
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     uint32_t joyGetNumDevs() override { return ok_ ? kJoyDriverSlots : 0; }
     uint32_t joyGetPosEx(uint32_t id, JOYINFOEX& info) override {
         if (!ok_ || id >= held_.size()) return JOYERR_PARMS;
-        SDL_GameControllerUpdate();  // also notices sticks plugged in or pulled out
+        sdl_->SDL_GameControllerUpdate();  // also notices sticks plugged in or pulled out
         HeldStick& held = held_[id];
-        if (held.Stick && !SDL_JoystickGetAttached(held.Stick)) Release(held);
+        if (held.Stick && !sdl_->SDL_JoystickGetAttached(held.Stick)) Release(held);
         if (!held.Stick) TakeUp(held);
         if (!held.Stick) return JOYERR_UNPLUGGED;
         if (held.Pad)
-            FillPadInfo(ReadPad(held.Pad), info);
+            FillPadInfo(ReadPad(*sdl_, held.Pad), info);
         else
-            FillJoyInfo(ReadPlainStick(held.Stick), info);
+            FillJoyInfo(ReadPlainStick(*sdl_, held.Stick), info);
         return 0;
     }
 
 private:
-    static void Release(HeldStick& held) {
+    void Release(HeldStick& held) {
         if (held.Pad)
-            SDL_GameControllerClose(held.Pad);
+            sdl_->SDL_GameControllerClose(held.Pad);
         else if (held.Stick)
-            SDL_JoystickClose(held.Stick);
+            sdl_->SDL_JoystickClose(held.Stick);
         held = {};
     }
     bool Held(SDL_JoystickID instance) const {
         for (const HeldStick& h : held_)
-            if (h.Stick && SDL_JoystickInstanceID(h.Stick) == instance) return true;
+            if (h.Stick && sdl_->SDL_JoystickInstanceID(h.Stick) == instance) return true;
         return false;
     }
     // The first stick in the machine that nobody holds, as a pad if the library knows its layout.
     void TakeUp(HeldStick& held) {
-        const int count = SDL_NumJoysticks();
+        const int count = sdl_->SDL_NumJoysticks();
         for (int index = 0; index < count && !held.Stick; ++index) {
-            if (Held(SDL_JoystickGetDeviceInstanceID(index))) continue;
-            if (SDL_IsGameController(index)) {
-                held.Pad = SDL_GameControllerOpen(index);
-                held.Stick = held.Pad ? SDL_GameControllerGetJoystick(held.Pad) : nullptr;
+            if (Held(sdl_->SDL_JoystickGetDeviceInstanceID(index))) continue;
+            if (sdl_->SDL_IsGameController(index)) {
+                held.Pad = sdl_->SDL_GameControllerOpen(index);
+                held.Stick = held.Pad ? sdl_->SDL_GameControllerGetJoystick(held.Pad) : nullptr;
             } else {
-                held.Stick = SDL_JoystickOpen(index);
+                held.Stick = sdl_->SDL_JoystickOpen(index);
             }
         }
     }
+    const SdlLibrary* sdl_;
     bool ok_ = false;
     std::array<HeldStick, 2> held_{};
 };
 
 // The pad of a scripted session: a virtual joystick with a standard pad's layout, which the
-// library maps by itself.
+// library maps by itself. With no library there is none (the library's absence is said already).
 class SdlVirtualPad : public VirtualPad {
 public:
-    SdlVirtualPad() {
-        ok_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!ok_) std::cerr << "quilmare: no virtual pad: " << SDL_GetError() << "\n";
+    explicit SdlVirtualPad(const SdlLibrary* sdl) : sdl_(sdl) {
+        if (!sdl_) return;
+        ok_ = sdl_->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!ok_) std::cerr << "quilmare: no virtual pad: " << sdl_->SDL_GetError() << "\n";
         Plug();
     }
     ~SdlVirtualPad() override {
         Unplug();
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (ok_) sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     void Plug() override {
         if (!ok_ || stick_) return;
@@ -177,25 +181,25 @@ public:
         desc.button_mask = (1u << desc.nbuttons) - 1;
         desc.axis_mask = (1u << desc.naxes) - 1;
         desc.name = "Quilmare virtual pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        stick_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
-        if (!stick_) std::cerr << "quilmare: no virtual pad: " << SDL_GetError() << "\n";
+        const int index = sdl_->SDL_JoystickAttachVirtualEx(&desc);
+        stick_ = index < 0 ? nullptr : sdl_->SDL_JoystickOpen(index);
+        if (!stick_) std::cerr << "quilmare: no virtual pad: " << sdl_->SDL_GetError() << "\n";
     }
     void Unplug() override {
         if (!stick_) return;
-        const SDL_JoystickID instance = SDL_JoystickInstanceID(stick_);
-        for (int index = 0; index < SDL_NumJoysticks(); ++index)
-            if (SDL_JoystickGetDeviceInstanceID(index) == instance) SDL_JoystickDetachVirtual(index);
-        SDL_JoystickClose(stick_);
+        const SDL_JoystickID instance = sdl_->SDL_JoystickInstanceID(stick_);
+        for (int index = 0; index < sdl_->SDL_NumJoysticks(); ++index)
+            if (sdl_->SDL_JoystickGetDeviceInstanceID(index) == instance) sdl_->SDL_JoystickDetachVirtual(index);
+        sdl_->SDL_JoystickClose(stick_);
         stick_ = nullptr;
     }
     void SetButton(PadButton button, bool down) override {
-        if (stick_) SDL_JoystickSetVirtualButton(stick_, LibraryButton(button), down ? 1 : 0);
+        if (stick_) sdl_->SDL_JoystickSetVirtualButton(stick_, LibraryButton(button), down ? 1 : 0);
     }
     void SetStick(int16_t x, int16_t y) override {
         if (!stick_) return;
-        SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTX, x);
-        SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTY, y);
+        sdl_->SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTX, x);
+        sdl_->SDL_JoystickSetVirtualAxis(stick_, SDL_CONTROLLER_AXIS_LEFTY, y);
     }
 
 private:
@@ -210,6 +214,7 @@ private:
         const auto i = static_cast<std::size_t>(b);
         return i < std::size(kButtons) ? kButtons[i] : SDL_CONTROLLER_BUTTON_INVALID;
     }
+    const SdlLibrary* sdl_;
     bool ok_ = false;
     SDL_Joystick* stick_ = nullptr;
 };
@@ -243,13 +248,13 @@ private:
     SoundOnDemand& sound_;
 };
 
-SoundOnDemand::SoundOnDemand()
-    : music_(std::make_unique<LateMusic>(*this)), effects_(std::make_unique<LateEffects>(*this)) {}
+SoundOnDemand::SoundOnDemand(const SdlLibrary* sdl)
+    : sdl_(sdl), music_(std::make_unique<LateMusic>(*this)), effects_(std::make_unique<LateEffects>(*this)) {}
 SoundOnDemand::~SoundOnDemand() = default;
 
 SdlSound& SoundOnDemand::Opened() {
     if (!open_) {
-        sound_ = CreateSdlSound();
+        sound_ = CreateSdlSound(sdl_);
         open_ = true;
     }
     return sound_;
@@ -263,9 +268,45 @@ EffectsDevice& SoundOnDemand::Effects() {
 }
 
 SdlServices CreateSdlServices(const SdlOptions& options) {
+    const SdlLibrary* library = SharedSdlLibrary(options.Library);
     SdlServices sdl;
-    sdl.Joystick = std::make_unique<SdlJoystick>(options.PadMappings);
-    if (options.VirtualPad) sdl.Pad = std::make_unique<SdlVirtualPad>();
-    sdl.Sound = std::make_unique<SoundOnDemand>();
+    sdl.Joystick = std::make_unique<SdlJoystick>(library, options.PadMappings);
+    if (options.VirtualPad) sdl.Pad = std::make_unique<SdlVirtualPad>(library);
+    sdl.Sound = std::make_unique<SoundOnDemand>(library);
     return sdl;
+}
+
+SdlStart::SdlStart(const SdlOptions& options) {
+    thread_ = std::thread([this, options] {
+        SharedSdlLibrary(options.Library);
+        std::unique_lock<std::mutex> hold(lock_);
+        told_.wait(hold, [this] { return go_ != Go::Wait; });
+        if (go_ == Go::Stop) return;
+        hold.unlock();
+        SdlServices made = CreateSdlServices(options);
+        hold.lock();
+        services_ = std::move(made);
+    });
+}
+
+SdlStart::~SdlStart() {
+    if (!thread_.joinable()) return;
+    Let(Go::Stop);
+    thread_.join();
+}
+
+void SdlStart::Let(Go go) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (go_ == Go::Wait) go_ = go;
+    told_.notify_one();
+}
+
+void SdlStart::EnvironmentSettled() {
+    Let(Go::Start);
+}
+
+SdlServices SdlStart::Take() {
+    Let(Go::Start);
+    if (thread_.joinable()) thread_.join();
+    return std::move(services_);
 }

@@ -2,8 +2,11 @@
 // effects, mixed into SDL's audio device).
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "core/Devices.h"
 #include "core/VirtualPad.h"
@@ -12,6 +15,7 @@
 struct SdlOptions {
     std::filesystem::path PadMappings;  // the player's gamecontrollerdb.txt, if there is one
     bool VirtualPad = false;            // plug in a pad for a scripted session to play with
+    const char* Library = nullptr;      // SDL's library by another name; the system's SDL 2 when null
 };
 
 // The sound, opened when Open is called or when the game first uses a device, whichever comes first.
@@ -20,7 +24,7 @@ struct SdlOptions {
 // game runs silently (said once on stderr, at the opening).
 class SoundOnDemand {
 public:
-    SoundOnDemand();
+    explicit SoundOnDemand(const SdlLibrary* sdl);
     ~SoundOnDemand();
     SoundOnDemand(const SoundOnDemand&) = delete;
     SoundOnDemand& operator=(const SoundOnDemand&) = delete;
@@ -34,6 +38,7 @@ public:
 private:
     class LateMusic;
     class LateEffects;
+    const SdlLibrary* sdl_;
     bool open_ = false;
     SdlSound sound_;
     std::unique_ptr<LateMusic> music_;
@@ -48,3 +53,29 @@ struct SdlServices {
 
 // The joystick (with the session's pad plugged in) at once; the sound when it is first wanted.
 SdlServices CreateSdlServices(const SdlOptions& options = {});
+
+// The services made on a thread of their own while the toolkit and the window are being made: SDL's
+// library is opened at once (the loader maps some thirty libraries with it), and the joystick is
+// started once the program has settled the environment, since SDL reads it as it starts and looks
+// for the desktop's session bus (see AvoidSessionBusLaunch). The thread has ended once they are
+// taken; one that was never told to go on ends without starting anything.
+class SdlStart {
+public:
+    explicit SdlStart(const SdlOptions& options);
+    ~SdlStart();
+    SdlStart(const SdlStart&) = delete;
+    SdlStart& operator=(const SdlStart&) = delete;
+    // Let the joystick start.
+    void EnvironmentSettled();
+    // The services, waited for (and let start, if they were not yet).
+    SdlServices Take();
+
+private:
+    enum class Go { Wait, Start, Stop };
+    void Let(Go go);
+    std::mutex lock_;
+    std::condition_variable told_;
+    Go go_ = Go::Wait;
+    SdlServices services_;
+    std::thread thread_;
+};
