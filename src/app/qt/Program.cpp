@@ -199,9 +199,6 @@ int RunProgram(int argc, char** argv) {
     GamePaths paths = FindGamePaths(ExecutableDir(argv[0]), opt.DataDir, QUILMARE_INSTALLED_DATA, ProcessEnv);
     // Verifying needs no display, no sound and no toolkit: it runs before any of them is made.
     if (opt.Verify) return VerifyReplay(opt.Replay, paths, std::cout, std::cerr);
-    // SDL's library and then the joystick start on a thread of their own while the toolkit and the
-    // window are made (see SdlStart); a session refused below never starts the joystick.
-    SdlStart sdlStart({UserPadMappings(), VirtualPadAsked()});
     std::optional<Replay> watch;
     if (!opt.Replay.empty()) {
         std::string why;
@@ -248,6 +245,10 @@ int RunProgram(int argc, char** argv) {
     // asked, and building the menu bar is the first to ask: several milliseconds of the start. A
     // thread of its own does it while the toolkit connects to the display, and the menus wait for it.
     std::jthread fonts([] { FcInit(); });
+    // SDL's library and then the joystick start on a thread of their own while the toolkit and the
+    // window are made (see SdlStart). After the fonts' thread: while the library is being opened, the
+    // loader's lock holds back the making of any other thread.
+    SdlStart sdlStart({UserPadMappings(), VirtualPadAsked()});
     // The menu bar is the window's own, as the game lays the window out (its height is part of the
     // window's size, and fullscreen hides it), never a desktop's global menu. So the toolkit need not
     // ask the session bus whether there is one.
