@@ -255,7 +255,11 @@ int RunProgram(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quilmare"));
-    // Before SDL starts and the window shows, the two that would look for the session bus.
+    // Before SDL starts and the window shows, the two that would look for the session bus. The
+    // environment may change here, so no other thread of ours may be reading it: the fonts' thread
+    // is done and SDL's waits with its library open (both long before the toolkit is up).
+    fonts.join();
+    sdlStart.WaitUntilOpened();
     const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     AvoidSessionBusLaunch(x11 ? x11->connection() : nullptr);
     sdlStart.EnvironmentSettled();
@@ -263,7 +267,6 @@ int RunProgram(int argc, char** argv) {
     // The canvas size is fixed before the window is made: its layout reads it.
     g->CanvasWidth = 320;
     g->CanvasHeight = 480;
-    fonts.join();
     MainForm form(keys);
     QtMenuMarks menu(form);
     MenuSettings settings(menu);

@@ -280,6 +280,8 @@ SdlStart::SdlStart(const SdlOptions& options) {
     thread_ = std::thread([this, options] {
         SharedSdlLibrary(options.Library);
         std::unique_lock<std::mutex> hold(lock_);
+        opened_ = true;
+        told_.notify_all();
         told_.wait(hold, [this] { return go_ != Go::Wait; });
         if (go_ == Go::Stop) return;
         hold.unlock();
@@ -298,7 +300,12 @@ SdlStart::~SdlStart() {
 void SdlStart::Let(Go go) {
     std::lock_guard<std::mutex> hold(lock_);
     if (go_ == Go::Wait) go_ = go;
-    told_.notify_one();
+    told_.notify_all();
+}
+
+void SdlStart::WaitUntilOpened() {
+    std::unique_lock<std::mutex> hold(lock_);
+    told_.wait(hold, [this] { return opened_; });
 }
 
 void SdlStart::EnvironmentSettled() {

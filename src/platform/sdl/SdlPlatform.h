@@ -65,6 +65,9 @@ public:
     ~SdlStart();
     SdlStart(const SdlStart&) = delete;
     SdlStart& operator=(const SdlStart&) = delete;
+    // Once SDL's library is open the thread reads nothing of the process's environment until it is
+    // let start: the environment may be changed in between.
+    void WaitUntilOpened();
     // Let the joystick start.
     void EnvironmentSettled();
     // The services, waited for (and let start, if they were not yet).
@@ -76,6 +79,7 @@ private:
     std::mutex lock_;
     std::condition_variable told_;
     Go go_ = Go::Wait;
+    bool opened_ = false;
     SdlServices services_;
     std::thread thread_;
 };

@@ -79,12 +79,19 @@ TEST(SdlLibraryTest, WithoutTheLibraryThereIsNoPadAndNoSoundAndOneLineSaysSo) {
 }
 
 // The start on its own thread gives what the plain start does, the session's pad plugged in; one
-// never told to go on starts nothing.
+// never told to go on stops once its library is open and starts nothing.
 TEST(SdlStartTest, StartsTheJoystickOnlyOnceLetAndHandsOverTheServices) {
     {
         SdlStart start({{}, true});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time enough to open the library
+        start.WaitUntilOpened();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a chance to go on wrongly
         EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    }
+    {
+        SdlStart start({{}, true, kNoSuchLibrary});  // a library that cannot be opened is open too
+        testing::internal::CaptureStderr();
+        start.WaitUntilOpened();
+        testing::internal::GetCapturedStderr();
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
     {
