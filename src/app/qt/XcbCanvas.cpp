@@ -34,16 +34,18 @@ xcb_render_fixed_t Fixed(int num, int den) {
 }
 
 // The server can enlarge (RENDER 0.6 has transforms and filters), can read our memory (MIT-SHM),
-// and keeps a pixel of depth 24 as our rows do: 32 bits, blue in the lowest byte.
+// and keeps a pixel of depth 24 as our rows do: 32 bits, blue in the lowest byte. Both versions are
+// asked at once, so the answer costs one trip to the server.
 bool ServerCanShow(xcb_connection_t* c) {
     for (xcb_extension_t* ext : {&xcb_render_id, &xcb_shm_id}) {
         const xcb_query_extension_reply_t* present = xcb_get_extension_data(c, ext);
         if (!present || !present->present) return false;
     }
-    Reply<xcb_render_query_version_reply_t> render(
-        xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr));
+    const xcb_render_query_version_cookie_t renderAsked = xcb_render_query_version(c, 0, 11);
+    const xcb_shm_query_version_cookie_t shmAsked = xcb_shm_query_version(c);
+    Reply<xcb_render_query_version_reply_t> render(xcb_render_query_version_reply(c, renderAsked, nullptr));
+    Reply<xcb_shm_query_version_reply_t> shm(xcb_shm_query_version_reply(c, shmAsked, nullptr));
     if (!render || (render->major_version == 0 && render->minor_version < 6)) return false;
-    Reply<xcb_shm_query_version_reply_t> shm(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
     if (!shm) return false;
     const xcb_setup_t* setup = xcb_get_setup(c);
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
@@ -71,6 +73,8 @@ struct XcbCanvas::Server {
     xcb_pixmap_t pixmap = XCB_NONE;
     xcb_gcontext_t gc = XCB_NONE;
     xcb_render_picture_t source = XCB_NONE, target = XCB_NONE;
+    // The server's picture formats, asked once: a new window of the view looks its own up there.
+    Reply<xcb_render_query_pict_formats_reply_t> formats;
     QSize enlargedTo;  // the device size the source's transform maps onto
     // Asked after the last put: once it is answered the server has read the segment, and the
     // next picture may be written there.
@@ -80,16 +84,19 @@ struct XcbCanvas::Server {
     ~Server();
     bool SetUp(xcb_window_t on);
     bool SetUpTarget(xcb_window_t on);
+    // The picture format of a window of this visual, or XCB_NONE.
+    xcb_render_pictformat_t FormatOf(xcb_visualid_t visual) const;
+    bool CreateTarget(xcb_window_t on, xcb_render_pictformat_t format);
     bool AwaitFence();
 };
 
+// Each wait for the server is a trip there and back while the window is first shown, so the
+// questions go out together and are answered together: what the window is, the picture formats,
+// and the attaching of the segment; then the pixmap and both pictures, checked at once.
 bool XcbCanvas::Server::SetUp(xcb_window_t on) {
     tried = true;
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, on), nullptr));
-    if (!geometry) return false;
-
-    // The shared segment: removed at once after the server has attached it, so it goes with the
-    // last of us to let it go, however the program ends.
+    // The shared segment: removed once the server has attached it, so it goes with the last of us
+    // to let it go, however the program ends.
     const int id =
         shmget(IPC_PRIVATE, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, IPC_CREAT | 0600);
     if (id < 0) return false;
@@ -99,58 +106,71 @@ bool XcbCanvas::Server::SetUp(xcb_window_t on) {
         return false;
     }
     memory = static_cast<uint8_t*>(at);
+    // The attaching goes first: once the answers after it are in, so is its outcome.
     const xcb_shm_seg_t seg = xcb_generate_id(c);
-    const bool attached = Done(c, xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(id), 1));
+    const xcb_void_cookie_t attachAsked = xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(id), 1);
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, on);
+    const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, on);
+    const xcb_render_query_pict_formats_cookie_t formatsAsked = xcb_render_query_pict_formats(c);
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryAsked, nullptr));
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(c, attributesAsked, nullptr));
+    formats.reset(xcb_render_query_pict_formats_reply(c, formatsAsked, nullptr));
+    const bool attached = Done(c, attachAsked);
     shmctl(id, IPC_RMID, nullptr);
     if (!attached) return false;  // a server on another machine
     segment = seg;
+    if (!geometry || !attributes || !formats) return false;
 
-    Reply<xcb_render_query_pict_formats_reply_t> formats(
-        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
-    if (!formats) return false;
     xcb_render_pictformat_t rgb24 = XCB_NONE;
     for (auto f = xcb_render_query_pict_formats_formats_iterator(formats.get()); f.rem;
          xcb_render_pictforminfo_next(&f))
         if (IsRgb24(*f.data)) rgb24 = f.data->id;
-    if (rgb24 == XCB_NONE) return false;
+    const xcb_render_pictformat_t windowFormat = FormatOf(attributes->visual);
+    if (rgb24 == XCB_NONE || windowFormat == XCB_NONE) return false;
 
     const xcb_pixmap_t pm = xcb_generate_id(c);
-    if (!Done(c, xcb_create_pixmap_checked(c, 24, pm, geometry->root, static_cast<uint16_t>(width),
-                                           static_cast<uint16_t>(height))))
-        return false;
-    pixmap = pm;
+    const xcb_void_cookie_t pixmapMade = xcb_create_pixmap_checked(
+        c, 24, pm, geometry->root, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
     gc = xcb_generate_id(c);
     const uint32_t noExposures = 0;
-    xcb_create_gc(c, gc, pixmap, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    xcb_create_gc(c, gc, pm, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     source = xcb_generate_id(c);
-    xcb_render_create_picture(c, source, pixmap, rgb24, 0, nullptr);
+    xcb_render_create_picture(c, source, pm, rgb24, 0, nullptr);
     // Each game pixel repeated into its block, never blended with its neighbours.
     static constexpr char kNearest[] = "nearest";
     xcb_render_set_picture_filter(c, source, sizeof kNearest - 1, kNearest, 0, nullptr);
     // Black until the first picture comes.
     const xcb_rectangle_t all{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
     xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, source, xcb_render_color_t{0, 0, 0, 0xffff}, 1, &all);
-    return SetUpTarget(on);
+    const bool made = CreateTarget(on, windowFormat);
+    if (!Done(c, pixmapMade)) {
+        gc = XCB_NONE;  // made on nothing, as the picture was
+        source = XCB_NONE;
+        return false;
+    }
+    pixmap = pm;
+    return made;
 }
 
-// The window's own picture, in the format of the window's visual.
+// The window's own picture, in the format of the window's visual (a new native window of the view).
 bool XcbCanvas::Server::SetUpTarget(xcb_window_t on) {
     Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, on), nullptr));
-    Reply<xcb_render_query_pict_formats_reply_t> formats(
-        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
-    if (!attributes || !formats) return false;
-    xcb_render_pictformat_t format = XCB_NONE;
-    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem && format == XCB_NONE;
-         xcb_render_pictscreen_next(&s))
-        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem && format == XCB_NONE;
-             xcb_render_pictdepth_next(&d))
+    if (!attributes) return false;
+    const xcb_render_pictformat_t format = FormatOf(attributes->visual);
+    return format != XCB_NONE && CreateTarget(on, format);
+}
+
+xcb_render_pictformat_t XcbCanvas::Server::FormatOf(xcb_visualid_t visual) const {
+    if (!formats) return XCB_NONE;
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem; xcb_render_pictscreen_next(&s))
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d))
             for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v))
-                if (v.data->visual == attributes->visual) {
-                    format = v.data->format;
-                    break;
-                }
-    if (format == XCB_NONE) return false;
+                if (v.data->visual == visual) return v.data->format;
+    return XCB_NONE;
+}
+
+bool XcbCanvas::Server::CreateTarget(xcb_window_t on, xcb_render_pictformat_t format) {
     const xcb_render_picture_t picture = xcb_generate_id(c);
     if (!Done(c, xcb_render_create_picture_checked(c, picture, on, format, 0, nullptr))) return false;
     target = picture;
