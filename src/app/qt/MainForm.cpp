@@ -1,14 +1,20 @@
 #include "app/qt/MainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QRegion>
 #include <QScreen>
+#include <QStyleOption>
 #include <QWindow>
 #include <algorithm>
 
@@ -27,6 +33,52 @@ QImage CanvasImage(const Surface& crt) {
 
 QSize BorderedSize(int factor) {
     return {kCanvasWidth * factor + 2 * kBorder, kCanvasHeight * factor + 2 * kBorder};
+}
+
+// The toolkit's Fusion style with one picture read more directly. The menu bar is wider than the
+// window, so its extension button shows, with the style's arrows from the toolkit's own PNG files.
+// Read the usual way, the first of them has every image format plugin loaded (and the libraries
+// behind them) just to be asked whether it reads PNG: milliseconds of the window's making, and
+// memory kept for the whole run, for nothing the game shows. Read as PNG outright they are the same
+// three pictures, and the button is drawn as before. Anything else is the style's own.
+class WindowStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+        // The style takes the mirrored arrows for right-to-left; those stay its own.
+        const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+        if (which == SP_ToolBarHorizontalExtensionButton && !rtl) {
+            if (extension_.isNull()) extension_ = ExtensionArrows();
+            if (!extension_.isNull()) return extension_;
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+private:
+    // Empty when the toolkit keeps other pictures than these.
+    static QIcon ExtensionArrows() {
+        QIcon icon;
+        for (int size : {8, 16, 32}) {
+            QImageReader reader(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png").arg(size), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (image.isNull()) return {};
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
+    }
+
+    mutable QIcon extension_;
+};
+
+// The application's style becomes the window's before the menu bar is made, where it is Fusion
+// (the toolkit's choice here; a style the player chose elsewhere is left alone).
+void UseWindowStyle() {
+    QStyle* style = QApplication::style();
+    if (!style || dynamic_cast<WindowStyle*>(style) || style->name() != QLatin1String("fusion")) return;
+    QApplication::setStyle(new WindowStyle(QStringLiteral("fusion")));
 }
 }  // namespace
 
@@ -151,6 +203,7 @@ void CrtView::PaintPauseSign(QPainter& p, const QRect& canvas) {
 }
 
 MainForm::MainForm(KeyStateTable& keys) : keys_(keys) {
+    UseWindowStyle();
     setWindowTitle(QString::fromUtf8("ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０"));
     BuildMenus();
     crt_ = new CrtView(this);

@@ -7,7 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
+#include <memory>
 
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
@@ -104,6 +108,31 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
         EXPECT_EQ(a->isCheckable(), info.Checkable) << info.Name;
         EXPECT_EQ(w.marks->Enabled(info.Item), info.Item != M::Menu003 && info.Item != M::Menu200) << info.Name;
     }
+}
+
+// The bar is wider than the window: its extension button shows the arrows Fusion itself gives it,
+// at every size, device pixel ratio and state the button may ask for, though the window reads them
+// its own way.
+TEST(MainForm, TheMenuBarsExtensionButtonShowsTheStylesOwnArrows) {
+    WindowGame w;
+    w.form->show();
+    QApplication::processEvents();
+    const auto* button = w.form->menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    ASSERT_NE(fusion, nullptr);
+    const QIcon own = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    for (const int side : {8, 12, 16, 24, 32})
+        for (const qreal ratio : {1.0, 2.0})
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                const QSize size(side, side);
+                const QImage shown =
+                    button->icon().pixmap(size, ratio, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+                const QImage expected = own.pixmap(size, ratio, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+                EXPECT_FALSE(shown.isNull());
+                EXPECT_EQ(shown, expected) << side << " px at " << ratio << ", mode " << mode;
+            }
 }
 
 TEST(MainForm, CanvasSitsAtTheTopLeftBelowTheMenuBarInASunkenBorder) {
