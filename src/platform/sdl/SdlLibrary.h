@@ -49,7 +49,8 @@
     X(SDL_ConvertAudio)                         \
     X(SDL_OpenAudioDevice)                      \
     X(SDL_PauseAudioDevice)                     \
-    X(SDL_CloseAudioDevice)
+    X(SDL_CloseAudioDevice)                     \
+    X(SDL_TLSCleanup)
 // clang-format on
 
 struct SdlLibrary {

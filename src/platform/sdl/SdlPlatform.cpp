@@ -278,7 +278,15 @@ SdlServices CreateSdlServices(const SdlOptions& options) {
 
 SdlStart::SdlStart(const SdlOptions& options) {
     thread_ = std::thread([this, options] {
-        SharedSdlLibrary(options.Library);
+        const SdlLibrary* sdl = SharedSdlLibrary(options.Library);
+        // What SDL keeps for a thread it did not make (the text of its last error) it frees only
+        // when asked, before the thread ends.
+        struct Cleanup {
+            const SdlLibrary* sdl;
+            ~Cleanup() {
+                if (sdl) sdl->SDL_TLSCleanup();
+            }
+        } cleanup{sdl};
         std::unique_lock<std::mutex> hold(lock_);
         opened_ = true;
         told_.notify_all();
