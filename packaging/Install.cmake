@@ -105,8 +105,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries do not name: the Japanese menu and editor font, the General MIDI sound font
-# the music is played with, and the synthesiser's library, which the program opens itself when the
-# sound starts rather than linking it (2.2 brought the preset pinning the engine relies on).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, timgm6mb-soundfont, libfluidsynth3 (>= 2.2.0)")
+# the music is played with, the synthesiser's library, which the program opens itself when the
+# sound starts rather than linking it (2.2 brought the preset pinning the engine relies on), and
+# SDL's, opened the same way as the program starts (2.24 brought the virtual pads' description).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic, timgm6mb-soundfont, libfluidsynth3 (>= 2.2.0), libsdl2-2.0-0 (>= 2.24.0)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
