@@ -1,6 +1,5 @@
 #include "platform/sdl/FluidMusic.h"
 
-#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <malloc.h>
 
@@ -13,6 +12,7 @@
 #include <optional>
 
 #include "platform/MidiLength.h"
+#include "platform/sdl/RuntimeLibrary.h"
 
 // The functions of the library the engine calls, found by name once it is open; each is declared
 // by the library's own header, so the calls are checked as if it were linked.
@@ -60,23 +60,14 @@ struct FluidLibrary {
 namespace {
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-// The library stays loaded for the rest of the run once opened (it is never closed: its own
-// threads and handlers may outlive an engine). Nothing if it or one of its functions is missing,
+// The library, opened for the rest of the run. Nothing if it or one of its functions is missing,
 // with the reason in `why`.
 std::unique_ptr<const FluidLibrary> OpenFluidLibrary(const char* name, std::string& why) {
-    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* error = dlerror();
-        why = error ? error : name;
-        return nullptr;
-    }
+    void* library = OpenRuntimeLibrary(name, why);
+    if (!library) return nullptr;
     auto f = std::make_unique<FluidLibrary>();
-#define QUILMARE_FLUID_FIND(fn)                                     \
-    f->fn = reinterpret_cast<decltype(f->fn)>(dlsym(library, #fn)); \
-    if (!f->fn) {                                                   \
-        why = std::string(name) + " has no " #fn;                   \
-        return nullptr;                                             \
-    }
+#define QUILMARE_FLUID_FIND(fn) \
+    if (!FindFunction(library, name, #fn, f->fn, why)) return nullptr;
     QUILMARE_FLUID_FUNCTIONS(QUILMARE_FLUID_FIND)
 #undef QUILMARE_FLUID_FIND
     return f;

@@ -1,26 +1,18 @@
 #include "platform/sdl/SdlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <string_view>
 
+#include "platform/sdl/RuntimeLibrary.h"
+
 std::unique_ptr<const SdlLibrary> OpenSdlLibrary(const char* name, std::string& why) {
-    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* error = dlerror();
-        why = error ? error : name;
-        return nullptr;
-    }
+    void* library = OpenRuntimeLibrary(name, why);
+    if (!library) return nullptr;
     auto f = std::make_unique<SdlLibrary>();
-#define QUILMARE_SDL_FIND(fn)                                       \
-    f->fn = reinterpret_cast<decltype(f->fn)>(dlsym(library, #fn)); \
-    if (!f->fn) {                                                   \
-        why = std::string(name) + " has no " #fn;                   \
-        return nullptr;                                             \
-    }
+#define QUILMARE_SDL_FIND(fn) \
+    if (!FindFunction(library, name, #fn, f->fn, why)) return nullptr;
     QUILMARE_SDL_FUNCTIONS(QUILMARE_SDL_FIND)
 #undef QUILMARE_SDL_FIND
     return f;
