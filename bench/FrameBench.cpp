@@ -81,7 +81,7 @@ void FromTheBusiest(benchmark::State& state, int frames) {
         state.ResumeTiming();
         for (int i = 0; i < frames; ++i) Frame(g);
         allocations += AllocationsSoFar() - before;
-        benchmark::DoNotOptimize(g.Crt.Pixels().data());
+        benchmark::DoNotOptimize(g.Crt.Row(0));
     }
     state.counters["on_canvas"] = fight.BusiestCount;
     state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);

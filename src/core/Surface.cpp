@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "core/Font.h"
 
@@ -24,9 +25,9 @@ void Surface::SetSize(int outerWidth, int outerHeight) {
         if (Indexed())
             std::transform(IndexRow(y), IndexRow(y) + cw, to, [this](uint8_t i) { return palette_[i]; });
         else
-            std::copy_n(pixels_.data() + Offset(y), cw, to);
+            std::copy_n(std::as_const(pixels_).Data() + Offset(y), cw, to);
     }
-    pixels_ = std::move(next);
+    pixels_.Own(std::move(next));
     std::vector<uint8_t>().swap(indices_);
     innerWidth_ = w;
     innerHeight_ = h;
@@ -36,13 +37,13 @@ void Surface::ToPixels() const {
     if (!Indexed()) return;
     std::vector<Pixel> next(indices_.size());
     std::transform(indices_.begin(), indices_.end(), next.begin(), [this](uint8_t i) { return palette_[i]; });
-    pixels_ = std::move(next);
+    pixels_.Own(std::move(next));
     std::vector<uint8_t>().swap(indices_);
 }
 
 void Surface::Fill(Color c) {
     std::vector<uint8_t>().swap(indices_);
-    pixels_.assign(static_cast<std::size_t>(innerWidth_) * static_cast<std::size_t>(innerHeight_), ToPixel(c));
+    pixels_.Assign(static_cast<std::size_t>(innerWidth_) * static_cast<std::size_t>(innerHeight_), ToPixel(c));
 }
 
 void Surface::SetBackColor(Color c) {
@@ -79,7 +80,7 @@ void Surface::SetPicture(const Image& image) {
     std::array<Pixel, 256> palette{};
     std::transform(image.Palette.begin(), image.Palette.end(), palette.begin(), ToPixel);
     for (int y = 0; y < ch; ++y) {
-        Pixel* to = pixels_.data() + Offset(y);
+        Pixel* to = pixels_.Data() + Offset(y);
         const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width);
         for (std::size_t x = 0; x < static_cast<std::size_t>(cw); ++x) {
             const std::size_t i = from + x;
@@ -109,7 +110,7 @@ void Surface::SetPicture(Image&& image) {
 void Surface::Take(Image&& image) {
     const std::size_t area = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height);
     image.Indices.resize(area);  // a short one goes on in colour 0
-    std::vector<Pixel>().swap(pixels_);
+    pixels_.Own({});
     innerWidth_ = image.Width;
     innerHeight_ = image.Height;
     indices_ = std::move(image.Indices);
@@ -119,7 +120,50 @@ void Surface::Take(Image&& image) {
 
 Color Surface::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= innerWidth_ || y >= innerHeight_) return 0;
-    return ToColor(Indexed() ? palette_[IndexRow(y)[x]] : pixels_[Offset(y) + static_cast<std::size_t>(x)]);
+    return ToColor(Indexed() ? palette_[IndexRow(y)[x]]
+                             : std::as_const(pixels_).Data()[Offset(y) + static_cast<std::size_t>(x)]);
+}
+
+void Surface::KeepIn(std::shared_ptr<Pixel[]> memory, std::function<void()> awaitReader) {
+    if (!memory) return;
+    ToPixels();
+    const std::size_t area = static_cast<std::size_t>(innerWidth_) * static_cast<std::size_t>(innerHeight_);
+    std::copy_n(std::as_const(pixels_).Data(), area, memory.get());
+    pixels_.Lend(std::move(memory), area, std::move(awaitReader));
+}
+
+Surface::PixelStore& Surface::PixelStore::operator=(const PixelStore& other) {
+    if (this != &other) Own({other.Data(), other.Data() + other.Size()});
+    return *this;
+}
+
+void Surface::PixelStore::Assign(std::size_t n, Pixel p) {
+    if (lent_ && n == lentSize_)
+        std::fill_n(Data(), n, p);
+    else
+        Own(std::vector<Pixel>(n, p));
+}
+
+void Surface::PixelStore::Own(std::vector<Pixel>&& pixels) {
+    // Memory of its own may be written while the lender's reader still reads the lent one.
+    own_ = std::move(pixels);
+    lent_.reset();
+    lentSize_ = 0;
+    awaitReader_ = nullptr;
+    beingRead_ = false;
+}
+
+void Surface::PixelStore::Lend(std::shared_ptr<Pixel[]> memory, std::size_t n, std::function<void()> awaitReader) {
+    std::vector<Pixel>().swap(own_);
+    lent_ = std::move(memory);
+    lentSize_ = n;
+    awaitReader_ = std::move(awaitReader);
+    beingRead_ = false;
+}
+
+void Surface::PixelStore::AwaitReader() {
+    beingRead_ = false;
+    awaitReader_();
 }
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using Color = uint32_t;  // 0x00BBGGRR
@@ -102,17 +105,28 @@ public:
     // The drawing area's rows as kept, one after the other with no gap: InnerWidth() pixels each.
     Pixel* Row(int y) {
         if (Indexed()) ToPixels();
-        return pixels_.data() + Offset(y);
+        return pixels_.Data() + Offset(y);
     }
     const Pixel* Row(int y) const {
         if (Indexed()) ToPixels();
-        return pixels_.data() + Offset(y);
+        return std::as_const(pixels_).Data() + Offset(y);  // reading never waits
     }
     Color PixelAt(int x, int y) const;  // 0 outside the drawing area
-    const std::vector<Pixel>& Pixels() const {
-        if (Indexed()) ToPixels();
-        return pixels_;
+    // A copy of the drawing area's pixels, row after row.
+    std::vector<Pixel> Pixels() const {
+        const Pixel* first = Row(0);
+        return {first, first + pixels_.Size()};
     }
+
+    // The drawing area moves into memory lent for it, room for InnerWidth() x InnerHeight() pixels
+    // (the window's picture shared with the X server, so the canvas is drawn where the server reads
+    // it, with no copy a frame); its pixels go along. The surface draws there until its size
+    // changes. A copy of the surface has memory of its own.
+    // Once the lender says its reader is reading the memory (BeingRead), the next drawing into the
+    // surface first calls awaitReader, which returns once the reader is done.
+    void KeepIn(std::shared_ptr<Pixel[]> memory, std::function<void()> awaitReader = {});
+    bool KeptIn(const Pixel* memory) const { return memory && pixels_.Lent() == memory; }
+    void BeingRead() { pixels_.BeingRead(); }
 
 private:
     std::size_t Offset(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_); }
@@ -127,10 +141,42 @@ private:
     int innerHeight_ = 0;
     Color backColor_ = kBlack;
     bool hasPicture_ = false;
+    // The pixels: the surface's own, or memory lent for them (see KeepIn).
+    class PixelStore {
+    public:
+        PixelStore() = default;
+        PixelStore(const PixelStore& other) : own_(other.Data(), other.Data() + other.Size()) {}
+        PixelStore& operator=(const PixelStore& other);
+        PixelStore(PixelStore&&) noexcept = default;
+        PixelStore& operator=(PixelStore&&) noexcept = default;
+        Pixel* Data() {
+            if (beingRead_) [[unlikely]]
+                AwaitReader();
+            return lent_ ? lent_.get() : own_.data();
+        }
+        const Pixel* Data() const { return lent_ ? lent_.get() : own_.data(); }
+        std::size_t Size() const { return lent_ ? lentSize_ : own_.size(); }
+        const Pixel* Lent() const { return lent_.get(); }
+        // n pixels of colour p: in the lent memory when it has that size, else in memory of its own.
+        void Assign(std::size_t n, Pixel p);
+        void Own(std::vector<Pixel>&& pixels);
+        void Lend(std::shared_ptr<Pixel[]> memory, std::size_t n, std::function<void()> awaitReader);
+        void BeingRead() { beingRead_ = lent_ && awaitReader_; }
+
+    private:
+        void AwaitReader();
+
+        std::vector<Pixel> own_;
+        std::shared_ptr<Pixel[]> lent_;
+        std::size_t lentSize_ = 0;
+        std::function<void()> awaitReader_;
+        bool beingRead_ = false;
+    };
+
     // One of the two holds the drawing area: the pixels, or an 8-bit picture's indices with the
     // palette as pixels. Turning indices into pixels changes what is kept, not what it shows, so
     // reading the rows may do it.
-    mutable std::vector<Pixel> pixels_;
+    mutable PixelStore pixels_;
     mutable std::vector<uint8_t> indices_;
     std::array<Pixel, 256> palette_{};
 };

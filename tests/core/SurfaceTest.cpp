@@ -258,3 +258,85 @@ TEST(SurfaceTest, AnUnseenCanvasKeepsNoDrawingButItsTextPositionAndDirtyMoveOn) 
     BitBlt(canvas, 0, 0, 40, 40, sheet, 0, 0, Rop::Copy);
     EXPECT_EQ(canvas.PixelAt(39, 39), 0x00FF00u);
 }
+
+namespace {
+// Memory lent to a canvas, as the window lends its picture shared with the X server.
+struct LentCanvas {
+    static constexpr int kW = 6, kH = 4;
+    std::shared_ptr<Pixel[]> memory{new Pixel[kW * kH]};
+    int waits = 0;
+    Surface canvas{kW + 2, kH + 2, 1, false};
+
+    LentCanvas() {
+        canvas.SetBackColor(0x123456u);
+        SetPixelV(canvas, 2, 1, 0xABCDEFu);
+        canvas.KeepIn(memory, [this] { ++waits; });
+    }
+    Pixel At(int x, int y) const { return memory[y * kW + x]; }
+};
+}  // namespace
+
+TEST(SurfaceTest, ACanvasKeptInLentMemoryDrawsThereWithItsPicture) {
+    LentCanvas lent;
+    EXPECT_TRUE(lent.canvas.KeptIn(lent.memory.get()));
+    EXPECT_EQ(lent.At(2, 1), ToPixel(0xABCDEFu));  // what it showed went along
+    EXPECT_EQ(lent.At(0, 0), ToPixel(0x123456u));
+    Surface sheet = Filled(2, 2, 0x00FF00u);
+    BitBlt(lent.canvas, 4, 2, 2, 2, sheet, 0, 0, Rop::Copy);
+    EXPECT_EQ(lent.At(5, 3), ToPixel(0x00FF00u));
+    EXPECT_EQ(lent.canvas.Row(3), &lent.memory[3 * LentCanvas::kW]);
+    lent.canvas.Cls();
+    EXPECT_EQ(lent.At(5, 3), ToPixel(0x123456u));
+    EXPECT_EQ(lent.canvas.Pixels(), std::vector<Pixel>(LentCanvas::kW * LentCanvas::kH, ToPixel(0x123456u)));
+}
+
+TEST(SurfaceTest, TheDrawingAfterTheLentMemoryIsReadWaitsForTheReaderOnce) {
+    LentCanvas lent;
+    SetPixelV(lent.canvas, 0, 0, kWhite);
+    EXPECT_EQ(lent.waits, 0);  // nobody reads it yet
+    lent.canvas.BeingRead();
+    const Surface& seen = lent.canvas;
+    EXPECT_EQ(seen.PixelAt(0, 0), kWhite);  // reading beside the reader is safe
+    (void)seen.Row(0);
+    EXPECT_EQ(lent.waits, 0);
+    const struct {
+        const char* name;
+        std::function<void(Surface&)> draw;
+    } drawings[] = {
+        {"point", [](Surface& s) { SetPixelV(s, 1, 1, kRed); }},
+        {"transfer", [](Surface& s) { BitBlt(s, 0, 0, 2, 2, Filled(2, 2, kBlue), 0, 0, Rop::Or); }},
+        {"clear", [](Surface& s) { s.Cls(); }},
+        {"print", [](Surface& s) { Print(s, "1"); }},
+    };
+    for (const auto& d : drawings) {
+        lent.waits = 0;
+        lent.canvas.BeingRead();
+        d.draw(lent.canvas);
+        d.draw(lent.canvas);
+        EXPECT_EQ(lent.waits, 1) << d.name;
+    }
+}
+
+TEST(SurfaceTest, ACopyOrANewSizeOfALentCanvasHasMemoryOfItsOwn) {
+    LentCanvas lent;
+    Surface copy = lent.canvas;
+    Surface assigned;
+    assigned = lent.canvas;
+    for (Surface* other : {&copy, &assigned}) {
+        EXPECT_FALSE(other->KeptIn(lent.memory.get()));
+        EXPECT_EQ(other->PixelAt(2, 1), 0xABCDEFu);
+        other->BeingRead();
+        SetPixelV(*other, 2, 1, kWhite);
+    }
+    EXPECT_EQ(lent.At(2, 1), ToPixel(0xABCDEFu));
+    EXPECT_EQ(lent.waits, 0);
+
+    lent.canvas.BeingRead();
+    lent.canvas.SetSize(10, 10);  // what it draws from now on goes elsewhere: nothing to wait for
+    EXPECT_FALSE(lent.canvas.KeptIn(lent.memory.get()));
+    EXPECT_EQ(lent.canvas.PixelAt(2, 1), 0xABCDEFu);
+    lent.canvas.BeingRead();
+    SetPixelV(lent.canvas, 2, 1, kWhite);
+    EXPECT_EQ(lent.waits, 0);
+    EXPECT_EQ(lent.At(2, 1), ToPixel(0xABCDEFu));
+}

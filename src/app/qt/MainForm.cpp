@@ -100,7 +100,7 @@ void CrtView::PlaceServerView() {
     server_->setVisible(ServerShows());
 }
 
-void CrtView::Show(const Surface& crt, bool now) {
+void CrtView::Show(Surface& crt, bool now) {
     crt_ = crt.InnerWidth() > 0 && crt.InnerHeight() > 0 ? &crt : nullptr;
     // The server's view shows the picture at once, whether it was asked for now or for this
     // servicing: nothing is drawn over it in between.

@@ -25,8 +25,9 @@ class CrtView : public QWidget {
 public:
     explicit CrtView(QWidget* parent);
     // Shows the surface's current pixels: `now` paints them before returning; otherwise they are
-    // painted at this servicing of events (pictures drawn over before then are never shown).
-    void Show(const Surface& crt, bool now);
+    // painted at this servicing of events (pictures drawn over before then are never shown). Where
+    // the X server shows the canvas, the surface is drawn in the memory it reads from (see XcbCanvas).
+    void Show(Surface& crt, bool now);
     void SetScale(int factor);
     int Scale() const { return scale_; }
     void SetFullScreen(bool on);
@@ -46,7 +47,7 @@ private:
     bool ServerShows() const;
     void PlaceServerView();
 
-    const Surface* crt_ = nullptr;
+    Surface* crt_ = nullptr;
     XcbCanvas* server_ = nullptr;  // none where the painter alone shows the canvas
     int scale_ = 1;
     bool fullScreen_ = false;

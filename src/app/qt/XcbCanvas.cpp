@@ -68,7 +68,9 @@ struct XcbCanvas::Server {
 
     bool tried = false, broken = false;
     xcb_window_t window = XCB_NONE;  // the window `target` draws on
-    uint8_t* memory = nullptr;       // the shared segment, width x height pixels
+    // The shared segment, width x height pixels: the canvas is drawn there once it is lent to it,
+    // and it goes once neither the canvas nor the server's side of the view needs it.
+    std::shared_ptr<Pixel[]> memory;
     xcb_shm_seg_t segment = XCB_NONE;
     xcb_pixmap_t pixmap = XCB_NONE;
     xcb_gcontext_t gc = XCB_NONE;
@@ -77,7 +79,7 @@ struct XcbCanvas::Server {
     Reply<xcb_render_query_pict_formats_reply_t> formats;
     QSize enlargedTo;  // the device size the source's transform maps onto
     // Asked after the last put: once it is answered the server has read the segment, and the
-    // next picture may be written there.
+    // next picture may be drawn there.
     std::optional<xcb_get_input_focus_cookie_t> fence;
 
     Server(xcb_connection_t* connection, int w, int h) : c(connection), width(w), height(h) {}
@@ -105,7 +107,7 @@ bool XcbCanvas::Server::SetUp(xcb_window_t on) {
         shmctl(id, IPC_RMID, nullptr);
         return false;
     }
-    memory = static_cast<uint8_t*>(at);
+    memory = std::shared_ptr<Pixel[]>(static_cast<Pixel*>(at), [](Pixel* p) { shmdt(p); });
     // The attaching goes first: once the answers after it are in, so is its outcome.
     const xcb_shm_seg_t seg = xcb_generate_id(c);
     const xcb_void_cookie_t attachAsked = xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(id), 1);
@@ -186,20 +188,16 @@ bool XcbCanvas::Server::AwaitFence() {
     return !xcb_connection_has_error(c);
 }
 
+// The canvas may go on drawing into the segment: it stays ours until the canvas lets it go too.
 XcbCanvas::Server::~Server() {
-    if (xcb_connection_has_error(c)) {
-        if (memory) shmdt(memory);
-        return;
-    }
+    if (xcb_connection_has_error(c)) return;
     AwaitFence();
     // The window's picture goes with its window (which may be gone already); the rest is ours.
     if (source != XCB_NONE) xcb_render_free_picture(c, source);
     if (gc != XCB_NONE) xcb_free_gc(c, gc);
     if (pixmap != XCB_NONE) xcb_free_pixmap(c, pixmap);
     if (segment != XCB_NONE) xcb_shm_detach(c, segment);
-    // The server lets go of the segment before we do.
-    Reply<xcb_get_input_focus_reply_t> synced(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    if (memory) shmdt(memory);
+    xcb_flush(c);
 }
 
 XcbCanvas* XcbCanvas::Create(QWidget* parent, int width, int height) {
@@ -209,10 +207,10 @@ XcbCanvas* XcbCanvas::Create(QWidget* parent, int width, int height) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c || xcb_connection_has_error(c) || !ServerCanShow(c)) return nullptr;
-    return new XcbCanvas(parent, std::make_unique<Server>(c, width, height));
+    return new XcbCanvas(parent, std::make_shared<Server>(c, width, height));
 }
 
-XcbCanvas::XcbCanvas(QWidget* parent, std::unique_ptr<Server> server) : QWidget(parent), server_(std::move(server)) {
+XcbCanvas::XcbCanvas(QWidget* parent, std::shared_ptr<Server> server) : QWidget(parent), server_(std::move(server)) {
     // A window of its own inside the game's window, drawn by the server alone; its parent stays
     // a plain widget of the game's window.
     setAttribute(Qt::WA_DontCreateNativeAncestors);
@@ -271,7 +269,7 @@ void XcbCanvas::Enlarge() {
                          static_cast<uint16_t>(device.width()), static_cast<uint16_t>(device.height()));
 }
 
-bool XcbCanvas::Show(const Surface& crt) {
+bool XcbCanvas::Show(Surface& crt) {
     Server& s = *server_;
     if (crt.InnerWidth() != s.width || crt.InnerHeight() != s.height) {
         Fail();
@@ -281,11 +279,13 @@ bool XcbCanvas::Show(const Surface& crt) {
     pending_ = true;
     if (!Ready()) return Working();  // no window yet: its first exposure shows the picture
     Upload();
-    Enlarge();
-    xcb_flush(s.c);
     return Working();
 }
 
+// The picture is already in the segment once the canvas draws there; the first time (or once the
+// canvas has memory of its own again) its pixels move in. The server reads them at the put, and is
+// asked a question behind it: the canvas's next drawing waits for the answer, so the server never
+// reads a half-drawn picture. That drawing comes a frame later, when the answer is long in.
 void XcbCanvas::Upload() {
     Server& s = *server_;
     pending_ = false;
@@ -293,17 +293,27 @@ void XcbCanvas::Upload() {
         Fail();
         return;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(s.width) * sizeof(Pixel);
-    std::memcpy(s.memory, crt_->Row(0), rowBytes * static_cast<std::size_t>(s.height));
+    if (!crt_->KeptIn(s.memory.get())) {
+        crt_->KeepIn(s.memory, [server = std::weak_ptr<Server>(server_)] {
+            // A broken connection answers at once; the next picture shown finds it broken.
+            if (const std::shared_ptr<Server> alive = server.lock()) alive->AwaitFence();
+        });
+    }
     xcb_shm_put_image(s.c, s.pixmap, s.gc, static_cast<uint16_t>(s.width), static_cast<uint16_t>(s.height), 0, 0,
                       static_cast<uint16_t>(s.width), static_cast<uint16_t>(s.height), 0, 0, 24,
                       XCB_IMAGE_FORMAT_Z_PIXMAP, 0, s.segment, 0);
     s.fence = xcb_get_input_focus(s.c);
+    crt_->BeingRead();
+    Enlarge();
+    xcb_flush(s.c);
 }
 
 void XcbCanvas::paintEvent(QPaintEvent*) {
     if (!Ready()) return;
-    if (pending_) Upload();  // shown before the window was there
+    if (pending_) {
+        Upload();  // shown before the window was there
+        return;
+    }
     Enlarge();
     xcb_flush(server_->c);
 }

@@ -20,10 +20,11 @@ public:
     ~XcbCanvas() override;
 
     // Puts the surface's pixels on the server and shows them enlarged to the view's size (before
-    // the view's window exists, at its first exposure). False when they cannot be shown this way
-    // (a picture of another size, a failed set-up, a broken connection): the caller paints them
-    // itself from then on.
-    bool Show(const Surface& crt);
+    // the view's window exists, at its first exposure). From the first picture put there on, the
+    // surface draws into the memory the server reads (its next drawing waits until
+    // the server has read this picture). False when they cannot be shown this way (a picture of another size, a failed
+    // set-up, a broken connection): the caller paints them itself from then on.
+    bool Show(Surface& crt);
 
     // False once the view has found it cannot show pictures (it hides itself then).
     bool Working() const;
@@ -38,17 +39,18 @@ protected:
 
 private:
     struct Server;
-    XcbCanvas(QWidget* parent, std::unique_ptr<Server> server);
+    XcbCanvas(QWidget* parent, std::shared_ptr<Server> server);
     // The server's side is set up for the view's window as it is now.
     bool Ready();
     void Fail();
-    // The last shown picture's pixels into the server's pixmap, once the server has read the
-    // ones before.
+    // The last shown picture into the server's pixmap, enlarged into the window.
     void Upload();
     // The pixmap enlarged over the whole window.
     void Enlarge();
 
-    std::unique_ptr<Server> server_;
-    const Surface* crt_ = nullptr;  // the picture last shown
-    bool pending_ = false;          // shown, and not yet put on the server
+    // Shared with the canvas's wait before drawing, which outlives the view when the game's window
+    // goes first.
+    std::shared_ptr<Server> server_;
+    Surface* crt_ = nullptr;  // the picture last shown
+    bool pending_ = false;    // shown, and not yet put on the server
 };
