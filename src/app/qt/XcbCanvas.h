@@ -21,9 +21,9 @@ public:
 
     // Puts the surface's pixels on the server and shows them enlarged to the view's size (before
     // the view's window exists, at its first exposure). From the first picture put there on, the
-    // surface draws into the memory the server reads (its next drawing waits until
-    // the server has read this picture). False when they cannot be shown this way (a picture of another size, a failed
-    // set-up, a broken connection): the caller paints them itself from then on.
+    // surface draws into the memory the server reads, its next drawing waiting until the server
+    // has read this picture. False when they cannot be shown this way (a picture of another size,
+    // a failed set-up, a broken connection): the caller paints them itself from then on.
     bool Show(Surface& crt);
 
     // False once the view has found it cannot show pictures (it hides itself then).
