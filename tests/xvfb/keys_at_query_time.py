@@ -6,7 +6,11 @@ sends key events with xdotool and reads the game through the script's state snap
 servicing of the event queue (so one a frame in play). Checks:
   - Escape and Z pressed during the 500 ms pause that starts a game are forgotten;
   - a key pressed during a frame moves the ship on the next frame;
-  - a tap shorter than a frame still moves the ship, once.
+  - a tap shorter than a frame still moves the ship, once;
+  - a key held long enough to repeat keeps the ship moving on every frame and stops it at its
+    release, while its repeats reach neither the game nor the window manager (the window's user
+    time, which the toolkit sets at every press it takes, stays where the first press left it);
+    taps and presses after it move the ship as before.
 Usage: keys_at_query_time.py PROGRAM   (the program's own folder holds its data files)
 """
 import json
@@ -93,6 +97,13 @@ class Game:
             time.sleep(0.02)
         raise RuntimeError("the game never got there")
 
+    def user_time(self):
+        """The window's _NET_WM_USER_TIME, as the toolkit last set it at a press."""
+        env = dict(os.environ, DISPLAY=self.display)
+        out = subprocess.run(["xprop", "-id", self.window, "_NET_WM_USER_TIME"], env=env, check=True,
+                             capture_output=True, text=True, timeout=30).stdout
+        return out.strip().split()[-1]
+
     def stop(self):
         if self.proc.poll() is None:
             self.proc.terminate()
@@ -154,6 +165,35 @@ def main():
             print(f"tapped Left: first move {first} frame(s) after the tap; MyX changes {changes}")
             if first != 1 or sum(1 for d in changes if d != 0) != 1:
                 failures.append(f"a short tap did not move the ship exactly once on the next frame: {changes}")
+            time.sleep(0.2)
+
+        # Held for 1.5 s, a key repeats from about 0.7 s on: the ship moves on every frame until it
+        # reaches the left edge, and stands still once the key is up.
+        n = game.wait_for_snapshot_after(game.latest())
+        game.xdotool("keydown", "Left")
+        time.sleep(0.3)  # the press is taken at the next frame; the first repeat comes at 0.66 s
+        pressed = game.user_time()
+        time.sleep(1.2)
+        repeated = game.user_time()
+        held = game.latest()
+        game.xdotool("keyup", "Left")
+        time.sleep(0.3)
+        xs = [game.state(k)["MyX"] for k in range(n + 2, game.latest() + 1)]
+        changes = [b - a for a, b in zip(xs, xs[1:])]
+        moving = [d for d, x in zip(changes[:held - n - 3], xs[1:]) if x > min(xs)]
+        print(f"held Left 1.5 s: user time {pressed} -> {repeated}; MyX changes {changes}")
+        if repeated != pressed:
+            failures.append(f"a held key's repeats reached the toolkit (user time {pressed} -> {repeated})")
+        if not moving or any(d >= 0 for d in moving):
+            failures.append(f"a held key did not move the ship on every frame to the edge: {changes}")
+        if any(d != 0 for d in changes[-4:]):
+            failures.append(f"the ship went on moving after the key's release: {changes}")
+        for keys, moved in ((["keydown", "Right", "sleep", "0.15", "keyup", "Right"], lambda d: d > 0),
+                            (["keydown", "Left", "keyup", "Left"], lambda d: d < 0),
+                            (["keydown", "Left", "keyup", "Left"], lambda d: d < 0)):
+            first, changes = frames_to_move(game, keys, moved)
+            if first != 1:
+                failures.append(f"after a held key, {keys} moved the ship {first} frames later, not 1: {changes}")
             time.sleep(0.2)
 
         # Escape ends the game; in the pause of the next game's start, it is forgotten.

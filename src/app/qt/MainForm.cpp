@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/qt/XcbCanvas.h"
+#include "app/qt/XcbKeyRepeats.h"
 
 namespace {
 constexpr int kBorder = 2;
@@ -210,7 +211,14 @@ MainForm::MainForm(KeyStateTable& keys) : keys_(keys) {
     setCentralWidget(crt_);
     setFocusPolicy(Qt::StrongFocus);
     SetScale(1);
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        repeats_ = std::make_unique<XcbKeyRepeats>(x11->connection(), [this](uintptr_t window) {
+            const QWidget* widget = QWidget::find(static_cast<WId>(window));
+            return widget && widget->window() == this;
+        });
 }
+
+MainForm::~MainForm() = default;
 
 void MainForm::SetScale(int factor) {
     crt_->SetScale(factor);
@@ -320,21 +328,28 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_P) {
         if (!event->isAutoRepeat()) ++pauseKeys_;
+        NoteTaken(*event);
         event->accept();
         return;
     }
     if (key == Qt::Key_F11 ||
         ((key == Qt::Key_Return || key == Qt::Key_Enter) && (event->modifiers() & Qt::AltModifier))) {
         if (!event->isAutoRepeat()) clicks_.push_back(MenuItem::Menu506);
+        NoteTaken(*event);
         event->accept();
         return;
     }
     if (int vk = VirtualKeyOf(event->key())) {
         if (!event->isAutoRepeat()) keys_.KeyDown(vk);
+        NoteTaken(*event);
         event->accept();
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void MainForm::NoteTaken(const QKeyEvent& event) {
+    if (repeats_ && !event.isAutoRepeat()) repeats_->Taken(event.nativeScanCode());
 }
 
 void MainForm::keyReleaseEvent(QKeyEvent* event) {
@@ -359,6 +374,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
 void MainForm::changeEvent(QEvent* event) {
     // Keys released while another window had the focus never reach us; forget them.
     // And play pauses: the player is looking elsewhere.
+    if (event->type() == QEvent::ActivationChange && repeats_) repeats_->HaveKeyboard(isActiveWindow());
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         keys_.ReleaseAll();
         focusLost_ = true;

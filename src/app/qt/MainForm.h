@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class QAction;
 class XcbCanvas;
+class XcbKeyRepeats;
 
 // The visible canvas: the 320 x 480 drawing area enlarged by a whole factor, every game pixel an
 // exact N x N block, inside a 2-pixel sunken border; in fullscreen, the largest whole factor that
@@ -59,6 +61,7 @@ class MainForm : public QMainWindow {
 
 public:
     explicit MainForm(KeyStateTable& keys);
+    ~MainForm() override;
 
     CrtView* Crt() const { return crt_; }
     // The window's display: the client area fits the canvas at `factor` plus the menu bar.
@@ -84,6 +87,8 @@ protected:
 
 private:
     void BuildMenus();
+    // A first press the window takes for itself or for the game: its repeats are not wanted.
+    void NoteTaken(const QKeyEvent& event);
 
     KeyStateTable& keys_;
     CrtView* crt_ = nullptr;
@@ -92,8 +97,9 @@ private:
     bool closeRequested_ = false;
     int pauseKeys_ = 0;
     bool focusLost_ = false;
-    QRect normalArea_;  // the client area before fullscreen
-    QPoint windowPos_;  // and the window's place, frame and all
+    QRect normalArea_;                        // the client area before fullscreen
+    QPoint windowPos_;                        // and the window's place, frame and all
+    std::unique_ptr<XcbKeyRepeats> repeats_;  // on an X server only
 };
 
 // The Windows virtual-key code of a Qt key, or 0 for keys the game has no code for.
