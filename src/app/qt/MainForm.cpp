@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -80,6 +81,21 @@ void UseWindowStyle() {
     QStyle* style = QApplication::style();
     if (!style || dynamic_cast<WindowStyle*>(style) || style->name() != QLatin1String("fusion")) return;
     QApplication::setStyle(new WindowStyle(QStringLiteral("fusion")));
+}
+
+// The captions are Japanese, and on the desktop the game was made for one Japanese UI font draws
+// the menus, their Latin letters too. So does IPA P Gothic here, in the bar and in every menu (the
+// bar's extension menu and the editors' menus among them): the bar's first picture then needs that
+// one font found and loaded, where the toolkit's own choice is a Latin font first and then a
+// search through every font for one with the Japanese letters (about 4 ms of the window's making,
+// and the Latin font's memory). Where it is not installed, the toolkit's choice stands.
+void UseMenuFont() {
+    for (const char* kind : {"QMenuBar", "QMenu"}) {
+        QFont font = QApplication::font(kind);
+        if (font.families().value(0) == QLatin1String("IPAPGothic")) continue;
+        font.setFamilies({QStringLiteral("IPAPGothic"), font.family()});
+        QApplication::setFont(font, kind);
+    }
 }
 }  // namespace
 
@@ -205,6 +221,7 @@ void CrtView::PaintPauseSign(QPainter& p, const QRect& canvas) {
 
 MainForm::MainForm(KeyStateTable& keys) : keys_(keys) {
     UseWindowStyle();
+    UseMenuFont();
     setWindowTitle(QString::fromUtf8("ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０"));
     BuildMenus();
     crt_ = new CrtView(this);

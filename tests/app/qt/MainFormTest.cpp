@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -133,6 +135,21 @@ TEST(MainForm, TheMenuBarsExtensionButtonShowsTheStylesOwnArrows) {
                 EXPECT_FALSE(shown.isNull());
                 EXPECT_EQ(shown, expected) << side << " px at " << ratio << ", mode " << mode;
             }
+}
+
+// The bar and every menu under it are drawn in the one Japanese UI font, Latin captions too.
+TEST(MainForm, TheMenusAreDrawnInIpaPGothicThroughout) {
+    WindowGame w;
+    if (!QFontDatabase::families().contains(QStringLiteral("IPAPGothic"))) GTEST_SKIP() << "IPA P Gothic is missing";
+    w.form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QFontInfo(w.form->menuBar()->font()).family().toStdString(), "IPAPGothic");
+    const QList<QMenu*> menus = w.form->menuBar()->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (const QMenu* menu : menus) {
+        menu->ensurePolished();
+        EXPECT_EQ(QFontInfo(menu->font()).family().toStdString(), "IPAPGothic") << menu->title().toStdString();
+    }
 }
 
 TEST(MainForm, CanvasSitsAtTheTopLeftBelowTheMenuBarInASunkenBorder) {
