@@ -33,6 +33,7 @@ bool Has(const std::vector<uint32_t>& codes, uint32_t code) {
 void XcbKeyRepeats::HaveKeyboard(bool have) {
     // Presses and releases may have gone to other programs meanwhile.
     down_.clear();
+    ourWindow_ = 0;
     if (!connection_ || have == detectable_ || xcb_connection_has_error(connection_)) return;
     // Only the game's window wants it: the editors' boxes and fields see their repeats as before.
     const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
@@ -66,5 +67,10 @@ bool XcbKeyRepeats::nativeEventFilter(const QByteArray& eventType, void* message
         return false;
     }
     // A press with no release since is the server's repeat. A popup menu's presses are its own.
-    return Has(taken_, key->detail) && ours_(key->event);
+    if (!Has(taken_, key->detail)) return false;
+    if (key->event != ourWindow_) {
+        if (!ours_(key->event)) return false;
+        ourWindow_ = key->event;
+    }
+    return true;
 }

@@ -36,6 +36,7 @@ private:
     xcb_connection_t* connection_;
     std::function<bool(uintptr_t)> ours_;
     bool detectable_ = false;      // the server leaves out the releases between repeats
+    uintptr_t ourWindow_ = 0;      // the last window found to be the game's
     std::vector<uint32_t> down_;   // pressed and not yet released, a handful at most
     std::vector<uint32_t> taken_;  // the keys the window takes, a dozen at most
 };
