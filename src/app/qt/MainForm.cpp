@@ -83,12 +83,12 @@ void UseWindowStyle() {
     QApplication::setStyle(new WindowStyle(QStringLiteral("fusion")));
 }
 
-// The captions are Japanese, and on the desktop the game was made for one Japanese UI font draws
-// the menus, their Latin letters too. So does IPA P Gothic here, in the bar and in every menu (the
-// bar's extension menu and the editors' menus among them): the bar's first picture then needs that
-// one font found and loaded, where the toolkit's own choice is a Latin font first and then a
-// search through every font for one with the Japanese letters (about 4 ms of the window's making,
-// and the Latin font's memory). Where it is not installed, the toolkit's choice stands.
+// The captions are Japanese, and a Japanese desktop draws a whole menu in one UI font, its Latin
+// letters too. So does IPA P Gothic here, in the bar and in every menu (the bar's extension menu
+// and the editors' menus among them): the bar's first picture then needs that one font found and
+// loaded, where the toolkit's own choice is a Latin font first and then a search through every
+// font for one with the Japanese letters (about 4 ms of the window's making, and the Latin font's
+// memory). Where it is not installed, the toolkit's choice stands.
 void UseMenuFont() {
     for (const char* kind : {"QMenuBar", "QMenu"}) {
         QFont font = QApplication::font(kind);
