@@ -229,10 +229,7 @@ MainForm::MainForm(KeyStateTable& keys) : keys_(keys) {
     setFocusPolicy(Qt::StrongFocus);
     SetScale(1);
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        repeats_ = std::make_unique<XcbKeyRepeats>(x11->connection(), [this](uintptr_t window) {
-            const QWidget* widget = QWidget::find(static_cast<WId>(window));
-            return widget && widget->window() == this;
-        });
+        repeats_ = std::make_unique<XcbKeyRepeats>(x11->connection(), *this);
 }
 
 MainForm::~MainForm() = default;

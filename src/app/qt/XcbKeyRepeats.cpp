@@ -6,12 +6,11 @@
 #include <xcb/xkb.h>
 #undef explicit
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 #include <algorithm>
-#include <utility>
 
-XcbKeyRepeats::XcbKeyRepeats(xcb_connection_t* connection, std::function<bool(uintptr_t window)> ours)
-    : connection_(connection), ours_(std::move(ours)) {
+XcbKeyRepeats::XcbKeyRepeats(xcb_connection_t* connection, const QWidget& game) : connection_(connection), game_(game) {
     // The toolkit has set the extension up on this connection already, so its presence is known.
     if (connection_) {
         const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection_, &xcb_xkb_id);
@@ -66,11 +65,17 @@ bool XcbKeyRepeats::nativeEventFilter(const QByteArray& eventType, void* message
         down_.push_back(key->detail);
         return false;
     }
-    // A press with no release since is the server's repeat. A popup menu's presses are its own.
-    if (!Has(taken_, key->detail)) return false;
-    if (key->event != ourWindow_) {
-        if (!ours_(key->event)) return false;
-        ourWindow_ = key->event;
-    }
+    // A press with no release since is the server's repeat.
+    return Has(taken_, key->detail) && Ours(key->event);
+}
+
+// A popup menu's presses are its own, and so are the menu bar's while it has the focus.
+bool XcbKeyRepeats::Ours(uintptr_t window) {
+    if (QApplication::focusWidget() != &game_) return false;
+    if (window == ourWindow_) return true;
+    // The window the server reports a key to may be the canvas's own, inside the game's.
+    const QWidget* widget = QWidget::find(static_cast<WId>(window));
+    if (!widget || widget->window() != &game_) return false;
+    ourWindow_ = window;
     return true;
 }

@@ -4,22 +4,24 @@
 // never looks at its repeats. So while the game's window has the keyboard, the server is asked to
 // leave out the releases between repeats, as games on X usually ask, and the repeated presses of a
 // key the game holds are dropped before the toolkit sees them: a frame of play with a key held
-// costs no more than one without. Other keys, and every key in other windows, repeat as usual.
+// costs no more than one without. Other keys still repeat (while the game's window has the
+// keyboard, as presses alone, which the toolkit cannot tell from new ones: nothing there reads a
+// repeat as such), and in the editors and message boxes every key repeats as usual.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+class QWidget;
 struct xcb_connection_t;
 
 class XcbKeyRepeats : public QAbstractNativeEventFilter {
 public:
-    // `ours` tells whether a key event sent to this native window is one for the game's window.
-    // Nothing is asked of a server without the keyboard extension; repeats then reach the toolkit
-    // as before.
-    XcbKeyRepeats(xcb_connection_t* connection, std::function<bool(uintptr_t window)> ours);
+    // For the keys `game` takes while it has the focus (not while its menu bar has it, or a popup
+    // menu). Nothing is asked of a server without the keyboard extension; repeats then reach the
+    // toolkit as before.
+    XcbKeyRepeats(xcb_connection_t* connection, const QWidget& game);
     ~XcbKeyRepeats() override;
 
     // The game's window took the keyboard, or lost it.
@@ -33,8 +35,10 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    bool Ours(uintptr_t window);
+
     xcb_connection_t* connection_;
-    std::function<bool(uintptr_t)> ours_;
+    const QWidget& game_;
     bool detectable_ = false;      // the server leaves out the releases between repeats
     uintptr_t ourWindow_ = 0;      // the last window found to be the game's
     std::vector<uint32_t> down_;   // pressed and not yet released, a handful at most
