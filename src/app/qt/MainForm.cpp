@@ -386,12 +386,14 @@ void MainForm::closeEvent(QCloseEvent* event) {
 }
 
 void MainForm::changeEvent(QEvent* event) {
-    // Keys released while another window had the focus never reach us; forget them.
-    // And play pauses: the player is looking elsewhere.
-    if (event->type() == QEvent::ActivationChange && repeats_) repeats_->HaveKeyboard(isActiveWindow());
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
-        keys_.ReleaseAll();
-        focusLost_ = true;
+    if (event->type() == QEvent::ActivationChange) {
+        if (repeats_) repeats_->HaveKeyboard(isActiveWindow());
+        // Keys released while another window had the focus never reach us; forget them.
+        // And play pauses: the player is looking elsewhere.
+        if (!isActiveWindow()) {
+            keys_.ReleaseAll();
+            focusLost_ = true;
+        }
     }
     QMainWindow::changeEvent(event);
 }
