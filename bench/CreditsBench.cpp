@@ -14,12 +14,12 @@ void BM_CreditsPass(benchmark::State& state) {
     GameState& g = t.g();
     g.B_Crt.SetPicture(g.Resources.Load(101));
     g.MessagePic.SetPicture(g.Resources.Load(103));
-    g.MessagePic.ToPixels();
+    const std::vector<InkRun> ink = FindInk(g.MessagePic);
     g.BgScrollSpeed = 1;
     const bool onePass = state.range(0) == 1;
     for (auto _ : state) {
         if (onePass) {
-            ScrollBackgroundUnder(g, g.MessagePic);
+            ScrollBackgroundUnder(g, g.MessagePic, ink);
         } else {
             ScrollBackground(g);
             BitBlt(g.Crt, 0, 0, g.MessagePic.Width(), g.MessagePic.Height(), g.MessagePic, 0, 0, Rop::Or);

@@ -2,15 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <utility>
 
 #include "core/Font.h"
 
+namespace {
+std::atomic<uint64_t> stamps{1};
+}  // namespace
+
 Surface::Surface(int outerWidth, int outerHeight, int border, bool autoSize, PictureStorage keep)
     : border_(border), autoSize_(autoSize), keep_(keep) {
+    Changed();
     SetSize(outerWidth, outerHeight);
+}
+
+void Surface::Changed() {
+    stamp_ = stamps.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Surface::SetSize(int outerWidth, int outerHeight) {
@@ -27,10 +37,19 @@ void Surface::SetSize(int outerWidth, int outerHeight) {
         else
             std::copy_n(std::as_const(pixels_).Data() + Offset(y), cw, to);
     }
-    pixels_.Own(std::move(next));
+    OwnPixels(std::move(next));
     std::vector<uint8_t>().swap(indices_);
     innerWidth_ = w;
     innerHeight_ = h;
+}
+
+void Surface::OwnPixels(std::vector<Pixel>&& pixels) {
+    pixels_.Own(std::move(pixels));
+    origin_ = 0;
+    scrollsOver_ = nullptr;
+    drawnAll_ = false;
+    drawn_.clear();
+    Changed();
 }
 
 void Surface::ToPixels() const {
@@ -41,9 +60,16 @@ void Surface::ToPixels() const {
     std::vector<uint8_t>().swap(indices_);
 }
 
+// In the memory the surface draws in when the drawing area fits there (lent memory stays lent).
 void Surface::Fill(Color c) {
     std::vector<uint8_t>().swap(indices_);
-    pixels_.Assign(static_cast<std::size_t>(innerWidth_) * static_cast<std::size_t>(innerHeight_), ToPixel(c));
+    if (pixels_.Size() >= Offset(0) + Area()) {
+        std::fill_n(pixels_.Data() + Offset(0), Area(), ToPixel(c));
+        NoteAll();
+        Changed();
+    } else {
+        OwnPixels(std::vector<Pixel>(Area(), ToPixel(c)));
+    }
 }
 
 void Surface::SetBackColor(Color c) {
@@ -110,7 +136,7 @@ void Surface::SetPicture(Image&& image) {
 void Surface::Take(Image&& image) {
     const std::size_t area = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height);
     image.Indices.resize(area);  // a short one goes on in colour 0
-    pixels_.Own({});
+    OwnPixels({});
     innerWidth_ = image.Width;
     innerHeight_ = image.Height;
     indices_ = std::move(image.Indices);
@@ -124,24 +150,98 @@ Color Surface::PixelAt(int x, int y) const {
                              : std::as_const(pixels_).Data()[Offset(y) + static_cast<std::size_t>(x)]);
 }
 
-void Surface::KeepIn(std::shared_ptr<Pixel[]> memory, std::function<void()> awaitReader) {
-    if (!memory) return;
+void Surface::KeepIn(std::shared_ptr<Pixel[]> memory, std::size_t size, std::function<void()> awaitReader) {
+    if (!memory || size < Area()) return;
     ToPixels();
-    const std::size_t area = static_cast<std::size_t>(innerWidth_) * static_cast<std::size_t>(innerHeight_);
-    std::copy_n(std::as_const(pixels_).Data(), area, memory.get());
-    pixels_.Lend(std::move(memory), area, std::move(awaitReader));
+    // Moved, not copied: the memory may be the very memory it draws in already.
+    const Pixel* kept = std::as_const(pixels_).Data();
+    if (scrollsOver_ && pixels_.Size() <= size) {
+        std::memmove(memory.get(), kept, pixels_.Size() * sizeof(Pixel));  // both copies of the background
+    } else {
+        std::memmove(memory.get(), kept + Offset(0), Area() * sizeof(Pixel));
+        origin_ = 0;
+        scrollsOver_ = nullptr;
+        drawn_.clear();
+    }
+    pixels_.Lend(std::move(memory), size, std::move(awaitReader));
+}
+
+Pixel* Surface::DrawBlock(int x, int y, int w, int h) {
+    if (Indexed()) ToPixels();
+    Note(x, y, w, h);
+    Changed();
+    return pixels_.Data() + Offset(y) + static_cast<std::size_t>(x);
+}
+
+void Surface::Note(int x, int y, int w, int h) {
+    if (!scrollsOver_ || drawnAll_) return;
+    // Kept inside the drawing area, whatever the caller says: only the window is ever put back.
+    const int x0 = std::clamp(x, 0, innerWidth_), y0 = std::clamp(y, 0, innerHeight_);
+    const Block b{x0, y0, std::clamp(w, 0, innerWidth_ - x0), std::clamp(h, 0, innerHeight_ - y0)};
+    if (!drawn_.empty() && drawn_.back() == b) return;  // a masked sprite: AND, then OR in the same place
+    if (drawn_.size() == kNotedBlocks || (b.W == innerWidth_ && b.H == innerHeight_)) return NoteAll();
+    drawn_.push_back(b);
+}
+
+void Surface::NoteAll() {
+    if (!scrollsOver_) return;
+    drawnAll_ = true;
+    drawn_.clear();
+}
+
+bool Surface::CopyScrolled(const Surface& background, int y) {
+    const int w = innerWidth_, h = innerHeight_;
+    if (&background == this || background.innerWidth_ != w || background.innerHeight_ != h) return false;
+    if (Unseen || w <= 0 || h <= 0) return true;  // nothing drawn there is kept
+    y = (y % h + h) % h;
+    const std::size_t row = static_cast<std::size_t>(w), area = Area();
+    const Pixel* bg = background.Row(0);
+    if (Indexed()) ToPixels();
+    if (scrollsOver_ != &background || overStamp_ != background.stamp_) {
+        if (pixels_.Size() < 2 * area) {
+            if (pixels_.Lent()) {
+                // Lent memory with room for one picture only: the two runs, as they always were.
+                Pixel* window = pixels_.Data() + Offset(0);
+                std::copy_n(bg, row * static_cast<std::size_t>(h - y), window + row * static_cast<std::size_t>(y));
+                std::copy_n(bg + row * static_cast<std::size_t>(h - y), row * static_cast<std::size_t>(y), window);
+                Changed();
+                return true;
+            }
+            OwnPixels(std::vector<Pixel>(2 * area));
+        }
+        Pixel* memory = pixels_.Data();
+        std::copy_n(bg, area, memory);
+        std::copy_n(bg, area, memory + area);
+        scrollsOver_ = &background;
+        overStamp_ = background.stamp_;
+        drawn_.reserve(kNotedBlocks);
+    } else {
+        // Memory row m holds the background's row m mod h wherever nothing has been drawn.
+        Pixel* memory = pixels_.Data();
+        auto putBack = [&](const Block& b) {
+            for (int r = b.Y; r < b.Y + b.H; ++r) {
+                const int m = origin_ + r;
+                const std::size_t from = static_cast<std::size_t>(m >= h ? m - h : m) * row;
+                std::copy_n(bg + from + static_cast<std::size_t>(b.X), b.W,
+                            memory + static_cast<std::size_t>(m) * row + static_cast<std::size_t>(b.X));
+            }
+        };
+        if (drawnAll_)
+            putBack({0, 0, w, h});
+        else
+            for (const Block& b : drawn_) putBack(b);
+    }
+    drawn_.clear();
+    drawnAll_ = false;
+    // Row r of the window is memory row origin + r, the background's row (origin + r) mod h.
+    origin_ = y == 0 ? 0 : h - y;
+    Changed();
+    return true;
 }
 
 Surface::PixelStore& Surface::PixelStore::operator=(const PixelStore& other) {
     if (this != &other) Own({other.Data(), other.Data() + other.Size()});
     return *this;
-}
-
-void Surface::PixelStore::Assign(std::size_t n, Pixel p) {
-    if (lent_ && n == lentSize_)
-        std::fill_n(Data(), n, p);
-    else
-        Own(std::vector<Pixel>(n, p));
 }
 
 void Surface::PixelStore::Own(std::vector<Pixel>&& pixels) {
@@ -224,10 +324,12 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
     const int64_t cols = x1 - x0;
     const bool same = &dst == &src;
     if (same) dst.ToPixels();  // what it reads is what it writes
+    Pixel* block = dst.DrawBlock(static_cast<int>(dx + x0), static_cast<int>(dy + y0), static_cast<int>(cols),
+                                 static_cast<int>(y1 - y0));
+    const int64_t stride = dst.InnerWidth();
     if (src.Indexed()) {
-        BlitThroughPalette(dst.Row(static_cast<int>(dy + y0)) + (dx + x0), dst.InnerWidth(),
-                           src.IndexRow(static_cast<int>(sy + y0)) + (sx + x0), src.InnerWidth(), cols, y1 - y0,
-                           src.Palette(), rop);
+        BlitThroughPalette(block, dst.InnerWidth(), src.IndexRow(static_cast<int>(sy + y0)) + (sx + x0),
+                           src.InnerWidth(), cols, y1 - y0, src.Palette(), rop);
         return;
     }
     std::vector<Pixel> rowCopy;
@@ -237,7 +339,7 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
             rowCopy.assign(s, s + cols);
             s = rowCopy.data();
         }
-        Pixel* d = dst.Row(static_cast<int>(dy + by)) + (dx + x0);
+        Pixel* d = block + (by - y0) * stride;
         switch (rop) {
             case Rop::Copy:
                 std::copy_n(s, cols, d);
@@ -260,7 +362,7 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
 
 void SetPixelV(Surface& s, int x, int y, Color c) {
     if (s.Unseen || x < 0 || y < 0 || x >= s.InnerWidth() || y >= s.InnerHeight()) return;
-    s.Row(y)[x] = ToPixel(c);
+    *s.DrawBlock(x, y, 1, 1) = ToPixel(c);
 }
 
 int TextWidth(const Surface& s, std::string_view text) {
@@ -268,19 +370,33 @@ int TextWidth(const Surface& s, std::string_view text) {
 }
 
 void Print(Surface& s, std::string_view text) {
-    const int advance = s.FontBold ? kGlyphAdvanceBold : kGlyphAdvance;
-    int x = s.CurrentX;
-    const int y = s.CurrentY + 1;
-    for (char ch : s.Unseen ? std::string_view() : text) {
-        const auto& glyph = Glyph(static_cast<unsigned char>(ch));
-        for (int row = 0; row < kGlyphHeight; ++row) {
-            for (int col = 0; col < kGlyphWidth; ++col) {
-                if (!(glyph[row] & (0x10 >> col))) continue;
-                SetPixelV(s, x + col, y + row, s.ForeColor);
-                if (s.FontBold) SetPixelV(s, x + col + 1, y + row, s.ForeColor);
+    const int64_t advance = s.FontBold ? kGlyphAdvanceBold : kGlyphAdvance;
+    const int64_t left = s.CurrentX, top = int64_t{s.CurrentY} + 1;
+    // The block the glyphs can reach, inside the drawing area: drawn as one, not point by point.
+    const int64_t x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+    const int64_t x1 = std::min<int64_t>(
+        left + (static_cast<int64_t>(text.size()) - 1) * advance + kGlyphWidth + (s.FontBold ? 1 : 0), s.InnerWidth());
+    const int64_t y1 = std::min<int64_t>(top + kGlyphHeight, s.InnerHeight());
+    if (!s.Unseen && !text.empty() && x0 < x1 && y0 < y1) {
+        Pixel* block = s.DrawBlock(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                   static_cast<int>(y1 - y0));
+        const Pixel ink = ToPixel(s.ForeColor);
+        auto put = [&](int64_t px, int64_t py) {
+            if (px >= x0 && px < x1 && py >= y0 && py < y1) block[(py - y0) * s.InnerWidth() + (px - x0)] = ink;
+        };
+        int64_t x = left;
+        for (char ch : text) {
+            if (x >= x1) break;
+            const auto& glyph = Glyph(static_cast<unsigned char>(ch));
+            for (int row = 0; row < kGlyphHeight; ++row) {
+                for (int col = 0; col < kGlyphWidth; ++col) {
+                    if (!(glyph[row] & (0x10 >> col))) continue;
+                    put(x + col, top + row);
+                    if (s.FontBold) put(x + col + 1, top + row);
+                }
             }
+            x += advance;
         }
-        x += advance;
     }
     s.CurrentX = 0;
     s.CurrentY += kFontLineHeight;

@@ -103,10 +103,8 @@ public:
     void ToPixels() const;
 
     // The drawing area's rows as kept, one after the other with no gap: InnerWidth() pixels each.
-    Pixel* Row(int y) {
-        if (Indexed()) ToPixels();
-        return pixels_.Data() + Offset(y);
-    }
+    // A row asked for to be changed is taken as drawn (see CopyScrolled), that row alone.
+    Pixel* Row(int y) { return DrawBlock(0, y, innerWidth_, 1); }
     const Pixel* Row(int y) const {
         if (Indexed()) ToPixels();
         return std::as_const(pixels_).Data() + Offset(y);  // reading never waits
@@ -115,24 +113,51 @@ public:
     // A copy of the drawing area's pixels, row after row.
     std::vector<Pixel> Pixels() const {
         const Pixel* first = Row(0);
-        return {first, first + pixels_.Size()};
+        return {first, first + Area()};
     }
 
-    // The drawing area moves into memory lent for it, room for InnerWidth() x InnerHeight() pixels
-    // (the window's picture shared with the X server, so the canvas is drawn where the server reads
-    // it, with no copy a frame); its pixels go along. The surface draws there until its size
-    // changes. A copy of the surface has memory of its own.
+    // The block of w x h pixels at (x, y), wholly inside the drawing area, about to be drawn: its
+    // top left pixel, its rows InnerWidth() apart. What draws into a surface asks for its pixels
+    // here, so a scrolling canvas knows what to put back (see CopyScrolled).
+    Pixel* DrawBlock(int x, int y, int w, int h);
+
+    // The drawing area becomes `background` scrolled down by y rows (0 <= y <= height), its
+    // bottom rows wrapped round to the top: row r shows the background's row r - y, as the two
+    // runs of rows copied one after the other show it. False, with nothing drawn, when the two
+    // differ in size or are one surface.
+    // The canvas scrolls over the same background every frame, and draws a few sprites over it:
+    // while the background stays as it is, the canvas's memory holds it twice, one copy under the
+    // other, and the drawing area is the window onto them that starts at the scrolled row. The
+    // next scroll puts back only the blocks drawn since and moves the window, in place of copying
+    // every row. Origin() is the memory row where the window starts (0 whenever it is not).
+    bool CopyScrolled(const Surface& background, int y);
+    int Origin() const { return origin_; }
+
+    // The drawing area moves into memory lent for it, room for `size` pixels, at least
+    // InnerWidth() x InnerHeight() (the window's picture shared with the X server, so the canvas
+    // is drawn where the server reads it, with no copy a frame); its pixels go along. With room
+    // for twice the drawing area, it scrolls there as in memory of its own (see CopyScrolled). The
+    // surface draws there until its size changes. A copy of the surface has memory of its own.
     // Once the lender says its reader is reading the memory (BeingRead), the next drawing into the
     // surface first calls awaitReader, which returns once the reader is done.
-    void KeepIn(std::shared_ptr<Pixel[]> memory, std::function<void()> awaitReader = {});
+    void KeepIn(std::shared_ptr<Pixel[]> memory, std::size_t size, std::function<void()> awaitReader = {});
     bool KeptIn(const Pixel* memory) const { return memory && pixels_.Lent() == memory; }
     void BeingRead() { pixels_.BeingRead(); }
 
 private:
-    std::size_t Offset(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_); }
+    std::size_t Offset(int y) const {
+        return static_cast<std::size_t>(origin_ + y) * static_cast<std::size_t>(innerWidth_);
+    }
+    std::size_t Area() const { return static_cast<std::size_t>(innerWidth_) * static_cast<std::size_t>(innerHeight_); }
     void Fill(Color c);  // the whole drawing area, as pixels
     bool KeepsAsIndices(const Image& image) const;
     void Take(Image&& image);
+    // New pixels of its own, the drawing area at their start: whatever it scrolled over is forgotten.
+    void OwnPixels(std::vector<Pixel>&& pixels);
+    void Changed();  // a new stamp: what the surface shows is not what it showed
+    // Noting what is drawn while the canvas scrolls: a block of the drawing area, or all of it.
+    void Note(int x, int y, int w, int h);
+    void NoteAll();
 
     int border_;
     bool autoSize_;
@@ -157,8 +182,6 @@ private:
         const Pixel* Data() const { return lent_ ? lent_.get() : own_.data(); }
         std::size_t Size() const { return lent_ ? lentSize_ : own_.size(); }
         const Pixel* Lent() const { return lent_.get(); }
-        // n pixels of colour p: in the lent memory when it has that size, else in memory of its own.
-        void Assign(std::size_t n, Pixel p);
         void Own(std::vector<Pixel>&& pixels);
         void Lend(std::shared_ptr<Pixel[]> memory, std::size_t n, std::function<void()> awaitReader);
         void BeingRead() { beingRead_ = lent_ && awaitReader_; }
@@ -179,6 +202,23 @@ private:
     mutable PixelStore pixels_;
     mutable std::vector<uint8_t> indices_;
     std::array<Pixel, 256> palette_{};
+
+    // Every change of any surface's pixels takes a new stamp from one count: a surface with the
+    // stamp it had still shows what it showed, and no other surface has that stamp.
+    uint64_t stamp_ = 0;
+
+    // Scrolling (see CopyScrolled): the background laid out twice in the memory, and the stamp it
+    // had then; what has been drawn into the window since the last scroll.
+    struct Block {
+        int X, Y, W, H;
+        bool operator==(const Block&) const = default;
+    };
+    static constexpr std::size_t kNotedBlocks = 1024;  // more than a frame draws; beyond, all of it
+    int origin_ = 0;
+    const Surface* scrollsOver_ = nullptr;
+    uint64_t overStamp_ = 0;
+    bool drawnAll_ = false;
+    std::vector<Block> drawn_;
 };
 
 // Combines the w x h block of src at (sx, sy) into dst at (dx, dy). Pixels falling outside either

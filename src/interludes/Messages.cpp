@@ -59,17 +59,16 @@ void CreditScreen(GameState& g) {
     g.Where = Scene::Credits;
     g.B_Crt.SetPicture(g.Resources.Load(101));
     g.MessagePic.SetPicture(g.Resources.Load(103));
-    // The whole picture is ORed over the scrolling background at every pass, a hundred times a
-    // second: kept as pixels for the screen's while, each canvas row is the background's row ORed
-    // with the picture's, in one pass. The next stage's message sheet goes back to indices.
-    g.MessagePic.ToPixels();
+    // The picture is ORed over the scrolling background at every pass, a hundred times a second:
+    // its black does nothing there, so only its ink is transferred.
+    const std::vector<InkRun> ink = FindInk(g.MessagePic);
     g.BgScrollSpeed = 1;
     const uint32_t start = ClockNow(g);
     g.FrameStartTime = static_cast<int32_t>(start);
     // A button still held from the title must be let go before it can end the screen.
     bool buttonReleased = false;
     for (;;) {
-        ScrollBackgroundUnder(g, g.MessagePic);
+        ScrollBackgroundUnder(g, g.MessagePic, ink);
         RefreshCrt(g);
         DoEvents(g);
         const uint32_t now = ClockNow(g);

@@ -1,60 +1,40 @@
 // The two layers under and over the sprites: the scrolling background and the star field.
-#include <algorithm>
-
 #include "core/Numeric.h"
 #include "render/Render.h"
-
-namespace {
-// The background and the canvas are the same size, so each half of the picture is one run of
-// whole rows: one copy each, not one a row. Any other shape goes through the block transfer.
-bool CopyWholeRows(Surface& dst, const Surface& src, int w, int h, int y) {
-    if (dst.Unseen) return true;  // nothing drawn there is kept
-    if (dst.InnerWidth() != w || src.InnerWidth() != w || dst.InnerHeight() != h || src.InnerHeight() != h)
-        return false;
-    if (y < 0 || y > h || w <= 0) return false;
-    const std::size_t row = static_cast<std::size_t>(w);
-    std::copy_n(src.Row(0), row * static_cast<std::size_t>(h - y), dst.Row(0) + row * static_cast<std::size_t>(y));
-    std::copy_n(src.Row(0) + row * static_cast<std::size_t>(h - y), row * static_cast<std::size_t>(y), dst.Row(0));
-    return true;
-}
-}  // namespace
 
 void ScrollBackground(GameState& g) {
     const int w = g.CanvasWidth;
     const int h = g.CanvasHeight;
     const int y = g.BgScrollY;
-    if (!CopyWholeRows(g.Crt, g.B_Crt, w, h, y)) {
+    // The canvas and the background are the canvas's size: the canvas scrolls over it in place.
+    const bool inPlace =
+        g.Crt.InnerWidth() == w && g.Crt.InnerHeight() == h && y >= 0 && y <= h && g.Crt.CopyScrolled(g.B_Crt, y);
+    if (!inPlace) {
         BitBlt(g.Crt, 0, y, w, h - y, g.B_Crt, 0, 0, Rop::Copy);
         BitBlt(g.Crt, 0, 0, w, y, g.B_Crt, 0, h - y, Rop::Copy);
     }
     AdvanceBackground(g);
 }
 
-void ScrollBackgroundUnder(GameState& g, const Surface& over) {
-    const int w = g.CanvasWidth;
-    const int h = g.CanvasHeight;
-    const int y = g.BgScrollY;
-    const bool fits = g.Crt.InnerWidth() == w && g.Crt.InnerHeight() == h && g.B_Crt.InnerWidth() == w &&
-                      g.B_Crt.InnerHeight() == h && over.Width() == w && over.Height() == h && over.InnerWidth() == w &&
-                      y >= 0 && y <= h && w > 0 && &over != &g.Crt && !g.Crt.Unseen;
-    if (!fits) {
-        ScrollBackground(g);
-        BitBlt(g.Crt, 0, 0, over.Width(), over.Height(), over, 0, 0, Rop::Or);
-        return;
+std::vector<InkRun> FindInk(const Surface& picture) {
+    // Black gaps narrower than this are transferred with the runs around them: fewer, longer runs.
+    constexpr int kJoin = 16;
+    std::vector<InkRun> ink;
+    for (int y = 0; y < picture.InnerHeight(); ++y) {
+        for (int x = 0; x < picture.InnerWidth(); ++x) {
+            if (picture.PixelAt(x, y) == kBlack) continue;
+            if (!ink.empty() && ink.back().Y == y && x - (ink.back().X + ink.back().Width) < kJoin)
+                ink.back().Width = x + 1 - ink.back().X;
+            else
+                ink.push_back({x, y, 1});
+        }
     }
-    // Canvas row r shows background row r - y, wrapped, as the two runs of the plain scroll do.
-    const std::size_t row = static_cast<std::size_t>(w);
-    const Pixel* bg = g.B_Crt.Row(0);
-    const Pixel* top = over.Row(0);
-    Pixel* crt = g.Crt.Row(0);
-    for (int r = 0; r < h; ++r) {
-        const int from = r >= y ? r - y : r - y + h;
-        const Pixel* b = bg + row * static_cast<std::size_t>(from);
-        const Pixel* o = top + row * static_cast<std::size_t>(r);
-        Pixel* d = crt + row * static_cast<std::size_t>(r);
-        for (std::size_t x = 0; x < row; ++x) d[x] = b[x] | o[x];
-    }
-    AdvanceBackground(g);
+    return ink;
+}
+
+void ScrollBackgroundUnder(GameState& g, const Surface& over, const std::vector<InkRun>& ink) {
+    ScrollBackground(g);
+    for (const InkRun& r : ink) BitBlt(g.Crt, r.X, r.Y, r.Width, 1, over, r.X, r.Y, Rop::Or);
 }
 
 void AdvanceBackground(PlayState& g) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "core/Font.h"
 #include "core/Surface.h"
 
 namespace {
@@ -270,7 +274,7 @@ struct LentCanvas {
     LentCanvas() {
         canvas.SetBackColor(0x123456u);
         SetPixelV(canvas, 2, 1, 0xABCDEFu);
-        canvas.KeepIn(memory, [this] { ++waits; });
+        canvas.KeepIn(memory, kW * kH, [this] { ++waits; });
     }
     Pixel At(int x, int y) const { return memory[y * kW + x]; }
 };
@@ -339,4 +343,135 @@ TEST(SurfaceTest, ACopyOrANewSizeOfALentCanvasHasMemoryOfItsOwn) {
     SetPixelV(lent.canvas, 2, 1, kWhite);
     EXPECT_EQ(lent.waits, 0);
     EXPECT_EQ(lent.At(2, 1), ToPixel(0xABCDEFu));
+}
+
+namespace {
+// Text drawn point by point through SetPixelV, each glyph pixel on its own.
+void PrintByPoints(Surface& s, std::string_view text) {
+    int x = s.CurrentX;
+    for (char ch : text) {
+        const auto& glyph = Glyph(static_cast<unsigned char>(ch));
+        for (int row = 0; row < kGlyphHeight; ++row)
+            for (int col = 0; col < kGlyphWidth; ++col) {
+                if (!(glyph[row] & (0x10 >> col))) continue;
+                SetPixelV(s, x + col, s.CurrentY + 1 + row, s.ForeColor);
+                if (s.FontBold) SetPixelV(s, x + col + 1, s.CurrentY + 1 + row, s.ForeColor);
+            }
+        x += s.FontBold ? kGlyphAdvanceBold : kGlyphAdvance;
+    }
+}
+}  // namespace
+
+TEST(PrintTest, TextAtTheEdgesDrawsOnlyTheGlyphPixelsInside) {
+    struct Case {
+        int x, y;
+        bool bold;
+    } cases[] = {{-7, 3, false}, {-3, 3, true}, {25, 3, false}, {28, -4, true},         {0, -8, false},
+                 {2, 12, false}, {2, 13, true}, {40, 3, false}, {-2147483000, 0, false}};
+    for (const Case& c : cases) {
+        Surface printed(32, 20, 1, false), points(32, 20, 1, false);
+        for (Surface* s : {&printed, &points}) {
+            s->SetBackColor(0x010203);
+            s->ForeColor = kWhite;
+            s->FontBold = c.bold;
+            s->CurrentX = c.x;
+            s->CurrentY = c.y;
+        }
+        Print(printed, "W8#");
+        PrintByPoints(points, "W8#");
+        EXPECT_EQ(printed.Pixels(), points.Pixels()) << c.x << ", " << c.y << (c.bold ? " bold" : "");
+        EXPECT_EQ(printed.CurrentY, c.y + kFontLineHeight);
+    }
+}
+
+// A canvas scrolling over a background, drawn into every way there is between scrolls, shows at
+// every step what a canvas shows that is given the background's two runs of rows by plain copies.
+TEST(SurfaceTest, ACanvasScrollingOverABackgroundShowsWhatTheTwoCopiesOfItsRowsShow) {
+    constexpr int kW = 24, kH = 16;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto colour = [&] { return static_cast<Color>(next(1u << 24)); };
+    Surface background(kW, kH), sprite(8, 8);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) SetPixelV(background, x, y, colour());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) SetPixelV(sprite, x, y, (x + y) % 3 ? colour() : kBlack);
+    Surface sheet(PictureStorage::Indices);
+    sheet.SetPicture(IndexedPicture(10, 6));
+    ASSERT_TRUE(sheet.Indexed());
+
+    // The canvas under test, moved through a copy and into lent memory on the way, and the plain one.
+    std::optional<Surface> canvas;
+    canvas.emplace(kW + 4, kH + 4, 2, false);
+    Surface plain(kW + 4, kH + 4, 2, false);
+    std::shared_ptr<Pixel[]> lent(new Pixel[2 * kW * kH]);
+    int y = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const uint32_t what = next(100);
+        std::string did;
+        if (what < 30) {
+            y = what < 20 ? (y + 2) % (kH + 1) : static_cast<int>(next(kH + 1));
+            ASSERT_TRUE(canvas->CopyScrolled(background, y));
+            BitBlt(plain, 0, y, kW, kH - y, background, 0, 0, Rop::Copy);
+            BitBlt(plain, 0, 0, kW, y, background, 0, kH - y, Rop::Copy);
+            did = "scroll to " + std::to_string(y);
+        } else if (what < 55) {
+            const int x0 = static_cast<int>(next(kW + 8)) - 4, y0 = static_cast<int>(next(kH + 8)) - 4;
+            const Rop rop = std::array{Rop::Copy, Rop::And, Rop::Or}[next(3)];
+            const Surface& from = next(2) ? sprite : sheet;
+            for (Surface* s : {&*canvas, &plain}) BitBlt(*s, x0, y0, 8, 6, from, 1, 0, rop);
+            did = "transfer at " + std::to_string(x0) + ", " + std::to_string(y0);
+        } else if (what < 65) {
+            const int x0 = static_cast<int>(next(kW)), y0 = static_cast<int>(next(kH));
+            for (Surface* s : {&*canvas, &plain}) BitBlt(*s, x0, y0, 5, 4, *s, 2, 1, Rop::Copy);
+            did = "transfer within";
+        } else if (what < 75) {
+            const int n = next(4) ? 3 : 1100;  // a burst of points, more than are noted one by one
+            for (int i = 0; i < n; ++i) {
+                const int px = static_cast<int>(next(kW)), py = static_cast<int>(next(kH));
+                const Color c = colour();
+                SetPixelV(*canvas, px, py, c);
+                SetPixelV(plain, px, py, c);
+            }
+            did = "points";
+        } else if (what < 82) {
+            const int px = static_cast<int>(next(kW)), py = static_cast<int>(next(kH));
+            const Pixel p = ToPixel(colour());
+            canvas->Row(py)[px] = p;
+            plain.Row(py)[px] = p;
+            did = "a row's pixel";
+        } else if (what < 88) {
+            const int tx = static_cast<int>(next(kW + 6)) - 6, ty = static_cast<int>(next(kH + 6)) - 6;
+            for (Surface* s : {&*canvas, &plain}) {
+                s->CurrentX = tx;
+                s->CurrentY = ty;
+                s->ForeColor = kLightBlue;
+                Print(*s, "42");
+            }
+            did = "print";
+        } else if (what < 91) {
+            const Color c = colour();
+            canvas->SetBackColor(c);
+            plain.SetBackColor(c);
+            did = "clear";
+        } else if (what < 95) {
+            // The background changes: a point, a transfer, or a whole new picture.
+            if (next(3) == 0)
+                background.SetPicture(Image{kW, kH, std::vector<Color>(kW * kH, colour())});
+            else
+                SetPixelV(background, static_cast<int>(next(kW)), static_cast<int>(next(kH)), colour());
+            did = "background changed";
+        } else if (what < 97) {
+            canvas->KeepIn(lent, next(2) ? 2 * kW * kH : kW * kH);
+            did = "lent memory";
+        } else {
+            Surface copy = *canvas;
+            canvas.emplace(std::move(copy));
+            did = "copied";
+        }
+        ASSERT_EQ(canvas->Pixels(), plain.Pixels()) << "step " << step << ": " << did;
+    }
 }

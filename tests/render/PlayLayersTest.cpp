@@ -78,7 +78,7 @@ TEST(BackgroundTest, ScrollUnderAPictureIsTheScrollThenTheOrOfThePicture) {
         }
         ScrollBackground(two.g());
         BitBlt(two->Crt, 0, 0, over.Width(), over.Height(), over, 0, 0, Rop::Or);
-        ScrollBackgroundUnder(one.g(), over);
+        ScrollBackgroundUnder(one.g(), over, FindInk(over));
         EXPECT_EQ(one->BgScrollY, two->BgScrollY);
         EXPECT_TRUE(one->Crt.Pixels() == two->Crt.Pixels());
     }

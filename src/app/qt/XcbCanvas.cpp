@@ -68,9 +68,12 @@ struct XcbCanvas::Server {
 
     bool tried = false, broken = false;
     xcb_window_t window = XCB_NONE;  // the window `target` draws on
-    // The shared segment, width x height pixels: the canvas is drawn there once it is lent to it,
-    // and it goes once neither the canvas nor the server's side of the view needs it.
+    // The shared segment, room for two pictures one under the other, so the canvas scrolls there
+    // as in its own memory (the picture shown starts at its Origin()): the canvas is drawn there
+    // once it is lent to it, and it goes once neither the canvas nor the server's side of the view
+    // needs it.
     std::shared_ptr<Pixel[]> memory;
+    std::size_t Pixels() const { return 2 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
     xcb_shm_seg_t segment = XCB_NONE;
     xcb_pixmap_t pixmap = XCB_NONE;
     xcb_gcontext_t gc = XCB_NONE;
@@ -99,8 +102,7 @@ bool XcbCanvas::Server::SetUp(xcb_window_t on) {
     tried = true;
     // The shared segment: removed once the server has attached it, so it goes with the last of us
     // to let it go, however the program ends.
-    const int id =
-        shmget(IPC_PRIVATE, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, IPC_CREAT | 0600);
+    const int id = shmget(IPC_PRIVATE, Pixels() * sizeof(Pixel), IPC_CREAT | 0600);
     if (id < 0) return false;
     void* at = shmat(id, nullptr, 0);
     if (at == reinterpret_cast<void*>(-1)) {
@@ -294,14 +296,14 @@ void XcbCanvas::Upload() {
         return;
     }
     if (!crt_->KeptIn(s.memory.get())) {
-        crt_->KeepIn(s.memory, [server = std::weak_ptr<Server>(server_)] {
+        crt_->KeepIn(s.memory, s.Pixels(), [server = std::weak_ptr<Server>(server_)] {
             // A broken connection answers at once; the next picture shown finds it broken.
             if (const std::shared_ptr<Server> alive = server.lock()) alive->AwaitFence();
         });
     }
-    xcb_shm_put_image(s.c, s.pixmap, s.gc, static_cast<uint16_t>(s.width), static_cast<uint16_t>(s.height), 0, 0,
-                      static_cast<uint16_t>(s.width), static_cast<uint16_t>(s.height), 0, 0, 24,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, s.segment, 0);
+    xcb_shm_put_image(s.c, s.pixmap, s.gc, static_cast<uint16_t>(s.width), static_cast<uint16_t>(2 * s.height), 0,
+                      static_cast<uint16_t>(crt_->Origin()), static_cast<uint16_t>(s.width),
+                      static_cast<uint16_t>(s.height), 0, 0, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, s.segment, 0);
     s.fence = xcb_get_input_focus(s.c);
     crt_->BeingRead();
     Enlarge();
