@@ -257,7 +257,10 @@ void XcbCanvas::Fail() {
 
 void XcbCanvas::Enlarge() {
     Server& s = *server_;
-    const qreal ratio = devicePixelRatioF();
+    // The widget's ratio is its top-level window's; asked of that window straight away, as the
+    // widget would ask it after looking its screen up, at every picture.
+    const QWindow* top = window()->windowHandle();
+    const qreal ratio = top ? top->devicePixelRatio() : devicePixelRatioF();
     const QSize device(qRound(width() * ratio), qRound(height() * ratio));
     if (device.isEmpty()) return;
     if (device != s.enlargedTo) {

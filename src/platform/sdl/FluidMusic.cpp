@@ -439,21 +439,24 @@ bool SoundEngine::EffectSounding() {
     return effect_ && effectAt_ < effect_->size();
 }
 
-void SoundEngine::Mix(float* out, int frames) {
+bool SoundEngine::Mix(float* out, int frames) {
     const std::size_t samples = static_cast<std::size_t>(std::max(frames, 0)) * 2;
     std::fill(out, out + samples, 0.0f);
     std::lock_guard<std::mutex> hold(lock_);
     // With no piece and no note still ringing there is nothing to render: the title screen costs
     // the audio thread next to nothing.
+    bool sounded = false;
     if (synth_ && (player_ || fluid_->fluid_synth_get_active_voice_count(synth_) > 0)) {
         fluid_->fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
         rendered_ += static_cast<uint64_t>(std::max(frames, 0));
         CutReleaseTails();
+        sounded = true;
     }
     if (player_ && !paused_) played_ += static_cast<uint64_t>(frames);
-    if (!effect_) return;
+    if (!effect_) return sounded;
     const std::vector<float>& effect = *effect_;
     const std::size_t n = std::min(samples, effect.size() - effectAt_);
     for (std::size_t i = 0; i < n; ++i) out[i] += kEffectGain * effect[effectAt_ + i];
     effectAt_ += n;
+    return sounded || n > 0;
 }

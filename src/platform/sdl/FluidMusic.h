@@ -71,7 +71,8 @@ public:
     bool EffectSounding();
 
     // Writes `frames` stereo frames (left, right, ...) of music with the effect added, unclipped.
-    void Mix(float* out, int frames);
+    // False when nothing sounded: the frames are silence.
+    bool Mix(float* out, int frames);
 
 private:
     void LoadSynth(double gain, const char* library);

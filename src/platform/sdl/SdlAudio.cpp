@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "core/Files.h"
@@ -182,8 +183,10 @@ void SdlAudioOut::Callback(void* self, uint8_t* stream, int bytes) {
     const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
     const std::size_t samples = static_cast<std::size_t>(frames) * 2;
     if (out.mix_.size() < samples) out.mix_.resize(samples);  // never: sized for the device's own buffer when it opened
-    out.engine_->Mix(out.mix_.data(), frames);
-    ToS16(out.mix_.data(), reinterpret_cast<int16_t*>(stream), samples);
+    if (out.engine_->Mix(out.mix_.data(), frames))
+        ToS16(out.mix_.data(), reinterpret_cast<int16_t*>(stream), samples);
+    else
+        std::memset(stream, 0, static_cast<std::size_t>(bytes));  // silence, with no sample to convert
 }
 
 SdlSound CreateSdlSound() {

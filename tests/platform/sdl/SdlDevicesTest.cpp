@@ -288,12 +288,12 @@ TEST(SoundEngineTest, WithoutTheSynthesiserLibraryTheMusicIsSilentAndTheEffectsS
     engine.Start();
     EXPECT_TRUE(engine.Finished());
     std::vector<float> block(2 * 1024, 1.0f);
-    engine.Mix(block.data(), 1024);
+    EXPECT_FALSE(engine.Mix(block.data(), 1024));  // silence, said so
     EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](float v) { return v == 0.0f; }));
     const std::optional<std::vector<float>> boom = DecodeWave(ReadFile(bin / "Wave1.wav"));
     ASSERT_TRUE(boom);
     engine.PlayEffect(std::make_shared<const std::vector<float>>(*boom));
-    engine.Mix(block.data(), 1024);
+    EXPECT_TRUE(engine.Mix(block.data(), 1024));
     EXPECT_TRUE(std::any_of(block.begin(), block.end(), [](float v) { return v != 0.0f; }));
     engine.Halt();
     engine.Unload();
