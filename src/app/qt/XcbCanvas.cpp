@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
@@ -222,6 +223,19 @@ XcbCanvas::XcbCanvas(QWidget* parent, std::shared_ptr<Server> server) : QWidget(
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    clock_.start();
+    held_.setSingleShot(true);
+    held_.setTimerType(Qt::PreciseTimer);
+    connect(&held_, &QTimer::timeout, this, [this] {
+        if (pending_ && pacer_.TakeHeld(clock_.nsecsElapsed()) && Ready()) Upload();
+    });
+}
+
+void XcbCanvas::FollowScreen() {
+    const QWindow* top = window()->windowHandle();
+    const QScreen* screen = top ? top->screen() : nullptr;
+    const qreal hz = screen ? screen->refreshRate() : 0;
+    pacer_.SetPeriod(hz >= 1 ? static_cast<int64_t>(1e9 / hz) : 0);
 }
 
 XcbCanvas::~XcbCanvas() = default;
@@ -237,6 +251,9 @@ bool XcbCanvas::Ready() {
     if (window == XCB_NONE) return false;
     if (!s.tried) {
         if (!s.SetUp(window)) Fail();
+        FollowScreen();
+        if (QWindow* top = this->window()->windowHandle())
+            connect(top, &QWindow::screenChanged, this, [this] { FollowScreen(); });
     } else if (s.window != window) {
         // A new native window: the old one took its picture with it.
         s.target = XCB_NONE;
@@ -283,7 +300,12 @@ bool XcbCanvas::Show(Surface& crt) {
     crt_ = &crt;
     pending_ = true;
     if (!Ready()) return Working();  // no window yet: its first exposure shows the picture
-    Upload();
+    const int64_t now = clock_.nsecsElapsed();
+    if (pacer_.ShowNow(now)) {
+        Upload();
+    } else if (!held_.isActive()) {
+        held_.start(static_cast<int>((pacer_.HeldFor(now) + 999999) / 1000000));
+    }
     return Working();
 }
 

@@ -7,9 +7,12 @@
 // the canvas.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
+#include "app/qt/ShowPacer.h"
 #include "core/Surface.h"
 
 class XcbCanvas : public QWidget {
@@ -20,7 +23,8 @@ public:
     ~XcbCanvas() override;
 
     // Puts the surface's pixels on the server and shows them enlarged to the view's size (before
-    // the view's window exists, at its first exposure). From the first picture put there on, the
+    // the view's window exists, at its first exposure); a picture sooner than the screen's next
+    // refresh goes at that refresh, unless another comes first. From the first picture put there on, the
     // surface draws into the memory the server reads, its next drawing waiting until the server
     // has read this picture. False when they cannot be shown this way (a picture of another size,
     // a failed set-up, a broken connection): the caller paints them itself from then on.
@@ -47,10 +51,15 @@ private:
     void Upload();
     // The pixmap enlarged over the whole window.
     void Enlarge();
+    // The pictures paced by the refresh of the screen the game's window is on.
+    void FollowScreen();
 
     // Shared with the canvas's wait before drawing, which outlives the view when the game's window
     // goes first.
     std::shared_ptr<Server> server_;
     Surface* crt_ = nullptr;  // the picture last shown
     bool pending_ = false;    // shown, and not yet put on the server
+    ShowPacer pacer_;
+    QElapsedTimer clock_;
+    QTimer held_;  // the next refresh, while a picture waits for it
 };
