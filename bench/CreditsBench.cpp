@@ -1,7 +1,7 @@
 // The drawing of one pass of the credits screen, a hundred passes a second while the title is left
 // alone: the background scrolled under the credits picture, with the game's own pictures. Arg 0 is
-// the scroll and then an ORed transfer of the picture, as two passes over the canvas; arg 1 the one
-// pass the screen uses.
+// the scroll and then an ORed transfer of the whole picture; arg 1 what the screen does, the scroll
+// and then only the picture's ink.
 #include <benchmark/benchmark.h>
 
 #include "render/Render.h"
