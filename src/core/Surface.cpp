@@ -142,6 +142,19 @@ void Surface::Take(Image&& image) {
     indices_ = std::move(image.Indices);
     std::transform(image.Palette.begin(), image.Palette.end(), palette_.begin(), ToPixel);
     hasPicture_ = true;
+    std::array<std::size_t, 256> uses{};
+    for (uint8_t i : indices_) ++uses[i];
+    auto mostUsed = [&](auto blank) {
+        int most = -1;
+        for (std::size_t i = 0; i < uses.size(); ++i)
+            if (uses[i] > 0 && blank(palette_[i]) && (most < 0 || uses[i] > uses[static_cast<std::size_t>(most)]))
+                most = static_cast<int>(i);
+        return most;
+    };
+    // Laying over a colour with no red, green or blue changes only the top byte, which every
+    // pixel has set already.
+    orBlank_ = mostUsed([](Pixel p) { return (p & 0x00FFFFFFu) == 0; });
+    andBlank_ = mostUsed([](Pixel p) { return p == 0xFFFFFFFFu; });
 }
 
 Color Surface::PixelAt(int x, int y) const {
@@ -269,39 +282,44 @@ void Surface::PixelStore::AwaitReader() {
 namespace {
 // Combines a block of indices, looked up in the palette, into the destination. The indices are
 // read eight at a time and looked up first, so the combining runs on whole vectors (a third to
-// three quarters slower than from pixels, by the sprites' widths).
+// three quarters slower than from pixels, by the sprites' widths). Eight blank indices in a row
+// (see Surface::BlankIndex) change nothing and are passed over.
 template <typename Combine>
 void ThroughPalette(Pixel* d, std::size_t dStride, const uint8_t* s, std::size_t sStride, int64_t cols, int64_t rows,
-                    const std::array<Pixel, 256>& palette, Combine combine) {
+                    const std::array<Pixel, 256>& palette, int blank, Combine combine) {
+    const bool skips = blank >= 0;
+    const uint64_t blanks = 0x0101010101010101u * static_cast<uint8_t>(blank);
     for (int64_t r = 0; r < rows; ++r, d += dStride, s += sStride) {
         int64_t i = 0;
         for (; i + 8 <= cols; i += 8) {
+            uint64_t eight;  // one load for eight indices, taken apart in a register
+            std::memcpy(&eight, s + i, sizeof eight);
+            if (skips && eight == blanks) continue;
             Pixel looked[8];
             if constexpr (std::endian::native == std::endian::little) {
-                uint64_t eight;  // one load for eight indices, taken apart in a register
-                std::memcpy(&eight, s + i, sizeof eight);
                 for (int k = 0; k < 8; ++k) looked[k] = palette[eight >> (8 * k) & 0xFF];
             } else {
                 for (int k = 0; k < 8; ++k) looked[k] = palette[s[i + k]];
             }
             for (int k = 0; k < 8; ++k) d[i + k] = combine(d[i + k], looked[k]);
         }
-        for (; i < cols; ++i) d[i] = combine(d[i], palette[s[i]]);
+        for (; i < cols; ++i)
+            if (!skips || s[i] != blank) d[i] = combine(d[i], palette[s[i]]);
     }
 }
 
 void BlitThroughPalette(Pixel* d, int dStride, const uint8_t* s, int sStride, int64_t cols, int64_t rows,
-                        const std::array<Pixel, 256>& palette, Rop rop) {
+                        const std::array<Pixel, 256>& palette, int blank, Rop rop) {
     const auto ds = static_cast<std::size_t>(dStride), ss = static_cast<std::size_t>(sStride);
     switch (rop) {
         case Rop::Copy:
-            ThroughPalette(d, ds, s, ss, cols, rows, palette, [](Pixel, Pixel p) { return p; });
+            ThroughPalette(d, ds, s, ss, cols, rows, palette, -1, [](Pixel, Pixel p) { return p; });
             break;
         case Rop::And:
-            ThroughPalette(d, ds, s, ss, cols, rows, palette, [](Pixel a, Pixel p) { return a & p; });
+            ThroughPalette(d, ds, s, ss, cols, rows, palette, blank, [](Pixel a, Pixel p) { return a & p; });
             break;
         case Rop::Or:
-            ThroughPalette(d, ds, s, ss, cols, rows, palette, [](Pixel a, Pixel p) { return a | p; });
+            ThroughPalette(d, ds, s, ss, cols, rows, palette, blank, [](Pixel a, Pixel p) { return a | p; });
             break;
     }
 }
@@ -329,7 +347,7 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
     const int64_t stride = dst.InnerWidth();
     if (src.Indexed()) {
         BlitThroughPalette(block, dst.InnerWidth(), src.IndexRow(static_cast<int>(sy + y0)) + (sx + x0),
-                           src.InnerWidth(), cols, y1 - y0, src.Palette(), rop);
+                           src.InnerWidth(), cols, y1 - y0, src.Palette(), src.BlankIndex(rop), rop);
         return;
     }
     std::vector<Pixel> rowCopy;

@@ -100,6 +100,10 @@ public:
     bool Indexed() const { return !indices_.empty(); }
     const uint8_t* IndexRow(int y) const { return indices_.data() + Offset(y); }
     const std::array<Pixel, 256>& Palette() const { return palette_; }
+    // The index whose colour leaves what it is combined into as it was (black laid over, white
+    // masked with), the one the picture uses most, or -1: a sprite's cell is mostly that one, and
+    // a transfer skips eight of it in a row at once.
+    int BlankIndex(Rop rop) const { return rop == Rop::Or ? orBlank_ : rop == Rop::And ? andBlank_ : -1; }
     void ToPixels() const;
 
     // The drawing area's rows as kept, one after the other with no gap: InnerWidth() pixels each.
@@ -202,6 +206,7 @@ private:
     mutable PixelStore pixels_;
     mutable std::vector<uint8_t> indices_;
     std::array<Pixel, 256> palette_{};
+    int orBlank_ = -1, andBlank_ = -1;
 
     // Every change of any surface's pixels takes a new stamp from one count: a surface with the
     // stamp it had still shows what it showed, and no other surface has that stamp.

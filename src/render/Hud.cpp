@@ -1,7 +1,8 @@
 // The score line at the top of the canvas, printed last so it lies over everything.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "core/Numeric.h"
@@ -30,25 +31,32 @@ struct ZeroPadded {
 // The line is formatted into a buffer of its own, so printing it every frame allocates nothing.
 class HudLine {
 public:
-    HudLine& operator<<(const char* text) {
-        Append("%s", text);
+    HudLine& operator<<(std::string_view text) {
+        Append(text);
         return *this;
     }
     HudLine& operator<<(ZeroPadded n) {
-        Append("%s%0*lld", n.Value < 0 ? "-" : "", n.Digits, static_cast<long long>(n.Value < 0 ? -n.Value : n.Value));
+        // The magnitude in unsigned arithmetic, which the lowest 64-bit number has too.
+        const uint64_t magnitude = n.Value < 0 ? 0 - static_cast<uint64_t>(n.Value) : static_cast<uint64_t>(n.Value);
+        char digits[24];
+        const auto written = static_cast<std::size_t>(std::to_chars(digits, std::end(digits), magnitude).ptr - digits);
+        if (n.Value < 0) Append("-");
+        for (std::size_t i = written; i < static_cast<std::size_t>(std::max(n.Digits, 0)); ++i) Append("0");
+        Append({digits, written});
         return *this;
     }
     HudLine& operator<<(int n) {
-        Append("%d", n);
+        char digits[16];
+        Append({digits, static_cast<std::size_t>(std::to_chars(digits, std::end(digits), n).ptr - digits)});
         return *this;
     }
     std::string_view Text() const { return {text_, length_}; }
 
 private:
-    template <typename... Args>
-    void Append(const char* format, Args... args) {
-        const int n = std::snprintf(text_ + length_, sizeof text_ - length_, format, args...);
-        if (n > 0) length_ = std::min(length_ + static_cast<std::size_t>(n), sizeof text_ - 1);
+    void Append(std::string_view more) {
+        const std::size_t n = std::min(more.size(), sizeof text_ - length_);
+        std::copy_n(more.data(), n, text_ + length_);
+        length_ += n;
     }
     char text_[96] = {};
     std::size_t length_ = 0;

@@ -201,6 +201,51 @@ TEST(SurfaceTest, ASheetOfAnEightBitPictureDrawsAndIsDrawnIntoAsItsTrueColourTwi
     }
 }
 
+// A sheet of sprites: most of it black (two indices), masks white, and ink here and there, so a
+// transfer meets blank runs of every length and alignment. Laid over and masked into a canvas of
+// changing colours, wherever it falls, it draws exactly what its true-colour twin draws.
+TEST(SurfaceTest, TheBlankPartsOfASpriteSheetChangeNothingTheyAreCombinedInto) {
+    Image sheet;
+    sheet.Width = 45;
+    sheet.Height = 9;
+    sheet.Palette[1] = kBlack;
+    sheet.Palette[2] = kBlack;    // a second black, used less
+    sheet.Palette[3] = 0x010000;  // nearly black, and used most: not blank
+    sheet.Palette[4] = kWhite;
+    sheet.Palette[5] = 0x12F0C3;
+    sheet.Indices.resize(45 * 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 45; ++x) {
+            const int i = y * 45 + x;
+            const bool ink = (x * 7 + y * 3) % 23 == 0 || x == 17 + y;
+            sheet.Indices[static_cast<std::size_t>(i)] =
+                static_cast<uint8_t>(ink                ? 5
+                                     : x > 30           ? 4
+                                     : y >= 2 && y <= 6 ? 3
+                                                        : (i % 29 == 0 ? 2 : 1));
+        }
+    Surface indexed(PictureStorage::Indices), twin;
+    indexed.SetPicture(sheet);
+    twin.SetPicture(InTrueColour(sheet));
+    ASSERT_TRUE(indexed.Indexed());
+    struct Case {
+        int dx, dy, w, h, sx, sy;
+    } cases[] = {{0, 0, 45, 9, 0, 0},    {3, 1, 16, 8, 1, 0}, {-5, 2, 30, 9, 7, -1},
+                 {10, -3, 40, 12, 9, 2}, {1, 1, 7, 9, 33, 0}, {20, 0, 45, 9, 0, 0}};
+    for (Rop rop : {Rop::Or, Rop::And})
+        for (const Case& c : cases) {
+            Surface canvas(48, 14), twinCanvas(48, 14);
+            for (Surface* s : {&canvas, &twinCanvas})
+                for (int y = 0; y < 14; ++y)
+                    for (int x = 0; x < 48; ++x) SetPixelV(*s, x, y, static_cast<Color>(x * 0x050301 + y * 0x0B0711));
+            BitBlt(canvas, c.dx, c.dy, c.w, c.h, indexed, c.sx, c.sy, rop);
+            BitBlt(twinCanvas, c.dx, c.dy, c.w, c.h, twin, c.sx, c.sy, rop);
+            EXPECT_TRUE(SameLook(canvas, twinCanvas)) << (rop == Rop::Or ? "laid over" : "masked") << " at " << c.dx
+                                                      << "," << c.dy << " from " << c.sx << "," << c.sy;
+        }
+    EXPECT_TRUE(indexed.Indexed());
+}
+
 TEST(SurfaceTest, AnEightBitPictureThatDoesNotCoverAFixedSurfaceIsDrawnAsPixels) {
     const Image picture = IndexedPicture(300, 20);
     Surface crt(324, 484, 2, false, PictureStorage::Indices), twin(324, 484, 2, false);
