@@ -439,9 +439,15 @@ TEST(SurfaceTest, ACanvasScrollingOverABackgroundShowsWhatTheTwoCopiesOfItsRowsS
         return (seed >> 8) % n;
     };
     auto colour = [&] { return static_cast<Color>(next(1u << 24)); };
-    Surface background(kW, kH), sprite(8, 8);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) SetPixelV(background, x, y, colour());
+    // The background starts as an 8-bit picture kept as indices; drawn into, it keeps pixels.
+    auto eightBit = [&] {
+        Image picture = IndexedPicture(kW, kH);
+        for (Color& c : picture.Palette) c = colour();
+        return picture;
+    };
+    Surface background(kW, kH, 0, false, PictureStorage::Indices), sprite(8, 8);
+    background.SetPicture(eightBit());
+    ASSERT_TRUE(background.Indexed());
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) SetPixelV(sprite, x, y, (x + y) % 3 ? colour() : kBlack);
     Surface sheet(PictureStorage::Indices);
@@ -503,9 +509,11 @@ TEST(SurfaceTest, ACanvasScrollingOverABackgroundShowsWhatTheTwoCopiesOfItsRowsS
             plain.SetBackColor(c);
             did = "clear";
         } else if (what < 95) {
-            // The background changes: a point, a transfer, or a whole new picture.
-            if (next(3) == 0)
+            // The background changes: a point, or a whole new picture in true colour or 8 bits.
+            if (const uint32_t how = next(4); how == 0)
                 background.SetPicture(Image{kW, kH, std::vector<Color>(kW * kH, colour())});
+            else if (how == 1)
+                background.SetPicture(eightBit());
             else
                 SetPixelV(background, static_cast<int>(next(kW)), static_cast<int>(next(kH)), colour());
             did = "background changed";
