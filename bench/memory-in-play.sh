@@ -13,21 +13,12 @@ quilmare=$(realpath "${1:-build/bin/quilmare}")
 seconds=${SECONDS_IN_PLAY:-20}
 
 source "$(dirname "$0")/own-xvfb.sh"
-start_own_xvfb 640x600
-pid=""
 work=$(mktemp -d)
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export SDL_AUDIODRIVER=dummy
-unset DBUS_SESSION_BUS_ADDRESS
-wait_for_own_xvfb
+measure_on_own_xvfb 640x600 "$work"
 
 "$quilmare" --invincible >/dev/null 2>&1 &
 pid=$!
+running=$pid
 sleep 3
 xdotool mousemove 320 300
 window=$(xdotool search --pid "$pid" 2>/dev/null | tail -n 1 || true)

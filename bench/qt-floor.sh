@@ -14,45 +14,20 @@ seconds=${SECONDS_EACH:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 
-cc -O2 -Wall -o "$out/firstpaint" "$here/firstpaint.c" -lX11 -lXext
-
 source "$here/own-xvfb.sh"
-start_own_xvfb 640x600
-running=""
-cleanup() {
-    [ -n "$running" ] && kill "$running" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$out"
-}
-trap cleanup EXIT
-export SDL_AUDIODRIVER=dummy
-unset DBUS_SESSION_BUS_ADDRESS
-wait_for_own_xvfb
-
-stop() {
-    kill "$1" 2>/dev/null || true
-    while kill -0 "$1" 2>/dev/null; do sleep 0.05; done
-    running=""
-}
-start() {  # COMMAND...: its first paint in ms in $paint, its pid in $pid
-    local result
-    result=$("$out/firstpaint" 15000 "$@")
-    pid=${result#* }
-    paint=${result% *}
-    running=$pid
-}
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+build_firstpaint "$out"
+measure_on_own_xvfb 640x600 "$out"
 
 declare -A paints memory
 for _ in $(seq "$runs"); do
     for name in floor quilmare; do
-        start "${!name}"
+        start_painted "${!name}"
         paints[$name]+="$paint "
         stop "$pid"
     done
 done
 for name in floor quilmare; do
-    start "${!name}"
+    start_painted "${!name}"
     sleep "$seconds"
     memory[$name]=$(awk '/^Rss:/ {r = $2} /^Private_(Clean|Dirty):/ {p += $2} END {printf "%.1f / %.1f", r / 1024, p / 1024}' \
         "/proc/$pid/smaps_rollup")

@@ -28,17 +28,8 @@ find "$(dirname "$quilmare")" -mindepth 1 -maxdepth 1 ! -name quilmare ! -name q
 
 # Our own X server: a screen that holds the window at 4x, black.
 source "$(dirname "$0")/own-xvfb.sh"
-start_own_xvfb 1400x2000
-running=""
-cleanup() {
-    [ -n "$running" ] && kill "$running" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$home"
-}
-trap cleanup EXIT
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config"
-unset DBUS_SESSION_BUS_ADDRESS
-wait_for_own_xvfb
+measure_on_own_xvfb 1400x2000 "$home"
+export QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config"
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "$1"; }  # user + system time of a /proc stat file
@@ -91,7 +82,6 @@ for round in $(seq "$runs"); do
     done
 done
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 mean() { tr ' ' '\n' | grep -v '^$' | awk '{s += $1} END {printf "%.2f", s / NR}'; }
 
 echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(lscpu | sed -n 's/^Model name: *//p' | head -n 1)," \

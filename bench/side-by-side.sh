@@ -26,52 +26,25 @@ if ! [ -x /usr/games/noiz2sa ]; then
 fi
 noiz2sa=/usr/games/noiz2sa
 
-cc -O2 -Wall -o "$out/firstpaint" "$here/firstpaint.c" -lX11 -lXext
-
 # Our own X server, a black screen.
 source "$here/own-xvfb.sh"
-start_own_xvfb 640x600
-running=""
-cleanup() {
-    [ -n "$running" ] && kill "$running" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-export SDL_AUDIODRIVER=dummy
-unset DBUS_SESSION_BUS_ADDRESS
-wait_for_own_xvfb
+build_firstpaint "$out"
+measure_on_own_xvfb 640x600
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "$1"; }  # user + system time of a /proc stat file
 
-stop() {
-    kill "$1" 2>/dev/null || true
-    while kill -0 "$1" 2>/dev/null; do sleep 0.05; done
-    running=""
-}
-
-# start NAME COMMAND...: the program, its first paint in ms and its pid in $paint and $pid.
-start() {
-    local result
-    result=$("$out/firstpaint" 15000 "$@")
-    pid=${result#* }
-    paint=${result% *}
-    running=$pid
-}
-
 declare -A paints
 first_paints() {  # interleaved: one start of each program a round
     for _ in $(seq "$runs"); do
-        start "$quilmare"
+        start_painted "$quilmare"
         paints[quilmare]+="$paint "
         stop "$pid"
-        start "$noiz2sa"
+        start_painted "$noiz2sa"
         paints[noiz2sa]+="$paint "
         stop "$pid"
     done
 }
-
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 # share PID SECONDS: prints the process's, its main thread's and the X server's share of one core,
 # in %.
@@ -92,7 +65,7 @@ declare -A figures
 long_run() {  # NAME START_KEY FIRE_KEY COMMAND...
     local name=$1 startKey=$2 fireKey=$3
     shift 3
-    start "$@"
+    start_painted "$@"
     sleep 3
     read -r idle idleMain idleServer < <(share "$pid" "$seconds")
     import -window root "$out/$name-title.png" 2>/dev/null || true
