@@ -147,6 +147,9 @@ struct Shell {
     virtual void OpenEditor(EditorKind kind) = 0;           // returns when the editor is closed
     virtual void EndProgram() = 0;                          // does not return
     virtual void RefreshCanvas() = 0;                       // show Crt's pixels at once
+    // How long, in milliseconds, pixels shown now would wait for the screen's next refresh before
+    // they reach it (a picture shown before then takes their place); 0 when they would go at once.
+    virtual uint32_t CanvasHeldFor() { return 0; }
     // The window's own display, which the game never reads back: the canvas enlarged by a whole
     // factor (1 to 4), fullscreen, and the pause sign over the frozen picture. A shell without a
     // window has nothing to show.

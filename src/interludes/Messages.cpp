@@ -68,8 +68,17 @@ void CreditScreen(GameState& g) {
     // A button still held from the title must be let go before it can end the screen.
     bool buttonReleased = false;
     for (;;) {
-        ScrollBackgroundUnder(g, g.MessagePic, ink);
-        RefreshCrt(g);
+        // A picture the window would hold for the screen's refresh is never seen: this loop next
+        // services its events after a newer one has been drawn and shown, and that takes its
+        // place. Such a pass only moves the background on. The drawing and the showing take far
+        // less than the margin, so a picture held for less is drawn, whatever comes of it.
+        constexpr uint32_t kHeldForSure = 2;
+        if (CanvasHeldFor(g) > kHeldForSure) {
+            AdvanceBackground(g);
+        } else {
+            ScrollBackgroundUnder(g, g.MessagePic, ink);
+            RefreshCrt(g);
+        }
         DoEvents(g);
         const uint32_t now = ClockNow(g);
         const bool space = KeyPressed(g, VK_SPACE);

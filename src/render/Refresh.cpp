@@ -5,3 +5,7 @@ void RefreshCrt(GameState& g) {
     if (g.P.shell) g.P.shell->RefreshCanvas();
     g.Crt.Dirty = false;
 }
+
+uint32_t CanvasHeldFor(GameState& g) {
+    return g.P.shell ? g.P.shell->CanvasHeldFor() : 0;
+}

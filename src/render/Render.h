@@ -22,3 +22,6 @@ void AdvanceStars(PlayState& g);
 void DrawHud(GameState& g);
 // Shows the canvas at once.
 void RefreshCrt(GameState& g);
+// How long, in milliseconds, the canvas shown now would wait for the screen's next refresh (a
+// picture shown before then takes its place); 0 when it would reach the screen at once.
+uint32_t CanvasHeldFor(GameState& g);

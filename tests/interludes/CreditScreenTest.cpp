@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "interludes/Interludes.h"
@@ -106,6 +108,44 @@ TEST(CreditScreenTest, JoystickButtonMustBeReleasedBeforeItEndsTheScreen) {
         } else {
             EXPECT_GE(f.clockAtService.back() - 1000u, 6000u);  // only the time-out ended it
         }
+    }
+}
+
+// A pass whose picture the window would hold for the screen's refresh draws nothing, for the next
+// pass shows a newer one before anything could show it. What the window is given is what it was
+// always given, pass for pass, and the background moves on at every pass.
+TEST(CreditScreenTest, APassWhosePictureTheWindowWouldHoldOnlyMovesTheBackgroundOn) {
+    struct Run {
+        std::map<int, std::vector<Pixel>> shown;  // by the passes before
+        std::vector<int> scroll;                  // at each pass's servicing
+    };
+    auto run = [](std::function<uint32_t(int)> heldFor) {
+        CreditFixture f;
+        EXPECT_TRUE(WriteResource(f.t.Dir, "101", MakeImage(320, 480, [](int x, int y) {
+                                      return static_cast<Color>(x * 0x010203 + y * 0x030201);
+                                  })));
+        EXPECT_TRUE(WriteResource(f.t.Dir, "103", MakeImage(320, 480, [](int x, int y) {
+                                      return (x / 7 + y / 5) % 4 == 0 ? 0x00C0C0u : 0u;
+                                  })));
+        Run r;
+        f.t.Shell.HeldFor = std::move(heldFor);
+        f.t.Shell.OnRefresh = [&] { r.shown[f.Passes()] = f.t->Crt.Pixels(); };
+        f.onPass = [&](int pass) {
+            r.scroll.push_back(f.t->BgScrollY);
+            if (pass == 30) f.t.Keys.Tap(VK_SPACE);
+        };
+        CreditScreen(f.t.g());
+        return r;
+    };
+    const Run plain = run(nullptr);
+    // Held at every other pass, and now and then only just: a picture held for 2 ms or less is drawn.
+    const Run paced = run([](int n) -> uint32_t { return n % 2 ? 10 : n % 6 == 2 ? 2 : 0; });
+    EXPECT_EQ(paced.scroll, plain.scroll);
+    ASSERT_EQ(plain.shown.size(), 30u);
+    EXPECT_EQ(paced.shown.size(), 15u);
+    for (const auto& [pass, picture] : paced.shown) {
+        ASSERT_EQ(plain.shown.count(pass), 1u) << pass;
+        EXPECT_TRUE(picture == plain.shown.at(pass)) << "the picture of pass " << pass + 1;
     }
 }
 

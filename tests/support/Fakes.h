@@ -69,7 +69,16 @@ struct FakeShell : Shell {
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     void OpenEditor(EditorKind kind) override { Editors.push_back(kind); }
     void EndProgram() override { Ended = true; }
-    void RefreshCanvas() override { ++Refreshes; }
+    std::function<void()> OnRefresh;
+    void RefreshCanvas() override {
+        ++Refreshes;
+        if (OnRefresh) OnRefresh();
+    }
+    // How long the window would hold the canvas for the screen, asked the nth time (from 0); by
+    // default it never does.
+    std::function<uint32_t(int)> HeldFor;
+    int HeldAsked = 0;
+    uint32_t CanvasHeldFor() override { return HeldFor ? HeldFor(HeldAsked++) : 0; }
     std::vector<bool> PauseSigns;  // each showing (true) and taking away (false) of the pause sign
     void ShowPaused(bool paused) override { PauseSigns.push_back(paused); }
 };

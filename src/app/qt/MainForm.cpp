@@ -129,6 +129,10 @@ void CrtView::Show(Surface& crt, bool now) {
         update();
 }
 
+uint32_t CrtView::HoldsPictureFor() const {
+    return ServerShows() ? static_cast<uint32_t>(server_->WouldHold() / 1000000) : 0;
+}
+
 void CrtView::SetScale(int factor) {
     scale_ = factor;
     if (!fullScreen_) setFixedSize(BorderedSize(factor));

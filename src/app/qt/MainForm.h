@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     // painted at this servicing of events (pictures drawn over before then are never shown). Where
     // the X server shows the canvas, the surface is drawn in the memory it reads from (see XcbCanvas).
     void Show(Surface& crt, bool now);
+    // How long, in whole milliseconds, a picture shown now would wait for the screen's refresh.
+    uint32_t HoldsPictureFor() const;
     void SetScale(int factor);
     int Scale() const { return scale_; }
     void SetFullScreen(bool on);

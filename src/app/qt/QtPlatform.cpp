@@ -86,6 +86,11 @@ void QtShell::RefreshCanvas() {
     form_.Crt()->Show(g_.Crt, true);
 }
 
+// A scripted session looks at every picture it asks for: none is ever taken for unseen.
+uint32_t QtShell::CanvasHeldFor() {
+    return scripted_ ? 0 : form_.Crt()->HoldsPictureFor();
+}
+
 namespace {
 constexpr auto kScaleKey = "display/scale";
 constexpr auto kFullScreenKey = "display/fullscreen";

@@ -70,6 +70,7 @@ public:
     void OpenEditor(EditorKind kind) override;
     [[noreturn]] void EndProgram() override;
     void RefreshCanvas() override;
+    uint32_t CanvasHeldFor() override;
     void ShowScale(int factor) override;
     void ShowFullScreen(bool on) override;
     void ShowPaused(bool paused) override;

@@ -13,12 +13,17 @@ public:
     // One refresh of the screen; 0 (a screen that does not say) shows every picture.
     void SetPeriod(int64_t ns) { period_ = std::max<int64_t>(ns, 0); }
 
+    // How long a picture shown at `now` would be held for its refresh: 0 when it would go at once.
+    int64_t WouldHold(int64_t now) const {
+        const bool burst = asked_ && now - lastAsked_ < kBurst;
+        return shown_ && !burst ? std::max<int64_t>(last_ + period_ - now, 0) : 0;
+    }
     // A picture to show at `now`: true to show it now, false when it is held.
     bool ShowNow(int64_t now) {
-        const bool burst = asked_ && now - lastAsked_ < kBurst;
+        const bool hold = WouldHold(now) > 0;
         asked_ = true;
         lastAsked_ = now;
-        if (shown_ && now - last_ < period_ && !burst) {
+        if (hold) {
             held_ = true;
             return false;
         }

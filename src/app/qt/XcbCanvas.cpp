@@ -291,6 +291,10 @@ void XcbCanvas::Enlarge() {
                          static_cast<uint16_t>(device.width()), static_cast<uint16_t>(device.height()));
 }
 
+int64_t XcbCanvas::WouldHold() const {
+    return Working() ? pacer_.WouldHold(clock_.nsecsElapsed()) : 0;
+}
+
 bool XcbCanvas::Show(Surface& crt) {
     Server& s = *server_;
     if (crt.InnerWidth() != s.width || crt.InnerHeight() != s.height) {

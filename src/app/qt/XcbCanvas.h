@@ -32,6 +32,9 @@ public:
 
     // False once the view has found it cannot show pictures (it hides itself then).
     bool Working() const;
+    // How long a picture shown now would be held for the screen's refresh, in nanoseconds (0: it
+    // would go at once).
+    int64_t WouldHold() const;
 
     // Nothing of Qt's paints here: the server draws the window.
     QPaintEngine* paintEngine() const override { return nullptr; }

@@ -9,16 +9,19 @@ namespace {
 constexpr int64_t kMs = 1000000;
 
 // Each event at its millisecond: 's' a picture to show, 't' the held picture's timer; what the
-// pacer does with it: 'S' shown, 'h' held, '-' nothing held at the timer.
+// pacer does with it: 'S' shown, 'h' held, '-' nothing held at the timer ('!' and '?' when it did
+// other than it said it would).
 std::string Paced(int64_t periodMs, const std::vector<std::pair<int64_t, char>>& events) {
     ShowPacer pacer;
     pacer.SetPeriod(periodMs * kMs);
     std::string did;
     for (const auto& [at, what] : events) {
-        if (what == 's')
-            did += pacer.ShowNow(at * kMs) ? 'S' : 'h';
-        else
+        if (what == 's') {
+            const bool held = pacer.WouldHold(at * kMs) > 0;  // what it says before it is asked
+            did += pacer.ShowNow(at * kMs) ? (held ? '!' : 'S') : (held ? 'h' : '?');
+        } else {
             did += pacer.TakeHeld(at * kMs) ? 'S' : '-';
+        }
     }
     return did;
 }
@@ -52,7 +55,10 @@ TEST(ShowPacerTest, TheHeldPictureWaitsOnlyForTheRestOfTheRefresh) {
     ShowPacer pacer;
     pacer.SetPeriod(16 * kMs);
     ASSERT_TRUE(pacer.ShowNow(100 * kMs));
+    EXPECT_EQ(pacer.WouldHold(110 * kMs), 6 * kMs);
     ASSERT_FALSE(pacer.ShowNow(110 * kMs));
     EXPECT_EQ(pacer.HeldFor(110 * kMs), 6 * kMs);
+    EXPECT_EQ(pacer.WouldHold(113 * kMs), 3 * kMs);
+    EXPECT_EQ(pacer.WouldHold(116 * kMs), 0);
     EXPECT_EQ(pacer.HeldFor(130 * kMs), 0);
 }
