@@ -16,7 +16,7 @@ public:
     // How long a picture shown at `now` would be held for its refresh: 0 when it would go at once.
     int64_t WouldHold(int64_t now) const {
         const bool burst = asked_ && now - lastAsked_ < kBurst;
-        return shown_ && !burst ? std::max<int64_t>(last_ + period_ - now, 0) : 0;
+        return shown_ && !burst ? HeldFor(now) : 0;
     }
     // A picture to show at `now`: true to show it now, false when it is held.
     bool ShowNow(int64_t now) {
