@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
-#include "app/QuietDevices.h"
 #include "core/Vocabulary.h"
 #include "game/Game.h"
 #include "platform/Services.h"
@@ -32,14 +31,13 @@ void Frame(GameState& g) {
 // A game of stage 3 on quiet devices, invincible, fire held.
 struct FinalFight {
     TestGame T{QUILMARE_PROGRAM_DIR};
-    QuietDevices Quiet;
     std::unique_ptr<GameState> Busiest = std::make_unique<GameState>();
     int BusiestCount = -1;
 
     FinalFight() {
         GameState& g = T.g();
-        g.P.music = &Quiet.Music;
-        g.P.effects = &Quiet.Sound;
+        g.P.music = &T.Headless.Music;
+        g.P.effects = &T.Headless.Sound;
         T.Menu.SetChecked(MenuItem::Menu003, true);  // invincible: no hit pauses inside a frame
         T.Menu.SetChecked(MenuItem::Menu401, false);
         T.Menu.SetChecked(MenuItem::Menu403, true);  // stage 3
@@ -105,10 +103,9 @@ BENCHMARK(BM_FinalFightStretch)->Unit(benchmark::kMillisecond);
 // Stage setup as a game start makes it, its pictures read from their files: stage 1 and stage 3.
 void BM_StageLoad(benchmark::State& state) {
     TestGame t(QUILMARE_PROGRAM_DIR);
-    QuietDevices quiet;
     GameState& g = t.g();
-    g.P.music = &quiet.Music;
-    g.P.effects = &quiet.Sound;
+    g.P.music = &t.Headless.Music;
+    g.P.effects = &t.Headless.Sound;
     g.StartMode = static_cast<uint8_t>(state.range(0));
     StageInit(g);
     for (auto _ : state) {

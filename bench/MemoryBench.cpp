@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "Allocations.h"
-#include "app/QuietDevices.h"
 #include "game/Game.h"
 #include "support/Fakes.h"
 
@@ -24,10 +23,9 @@ void BM_StageMemory(benchmark::State& state) {
     for (auto _ : state) {
         const int64_t start = BytesHeld();
         auto t = std::make_unique<TestGame>(QUILMARE_PROGRAM_DIR);
-        QuietDevices quiet;
         GameState& g = t->g();
-        g.P.music = &quiet.Music;
-        g.P.effects = &quiet.Sound;
+        g.P.music = &t->Headless.Music;
+        g.P.effects = &t->Headless.Sound;
         g.StartMode = static_cast<uint8_t>(state.range(0));
         const int64_t fresh = BytesHeld();
         MostBytesHeldSinceLastAsked();

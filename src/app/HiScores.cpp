@@ -6,7 +6,6 @@
 
 #include "app/App.h"
 #include "core/Files.h"
-#include "platform/Menu.h"
 
 namespace {
 constexpr std::size_t kScoresSize = 16;
@@ -32,9 +31,10 @@ int32_t* HiScoreField(GameState& g) {
     int32_t* field = nullptr;
     if (g.StartMode == 0) {
         // Tested in the order Easy, Nomal, Hard; a later match overrides.
-        if (g.P.menu->Checked(MenuItem::MENU101)) field = &g.HiScoreTable.EasyHi;
-        if (g.P.menu->Checked(MenuItem::MENU102)) field = &g.HiScoreTable.NormalHi;
-        if (g.P.menu->Checked(MenuItem::MENU103)) field = &g.HiScoreTable.HardHi;
+        Settings& settings = *g.P.settings;
+        if (settings.Easy()) field = &g.HiScoreTable.EasyHi;
+        if (settings.Normal()) field = &g.HiScoreTable.NormalHi;
+        if (settings.Hard()) field = &g.HiScoreTable.HardHi;
     } else if (g.StartMode == 4) {
         field = &g.HiScoreTable.AttackHi;
     }
@@ -42,7 +42,7 @@ int32_t* HiScoreField(GameState& g) {
 }
 
 bool TryOut(GameState& g) {
-    return g.P.menu->Checked(MenuItem::Menu003) || g.P.FromRecord.has_value();
+    return g.P.settings->Invincible() || g.P.FromRecord.has_value();
 }
 
 void RemoveStaleSaves(GameState& g) {

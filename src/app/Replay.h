@@ -1,7 +1,8 @@
 // Replays at the input seam: recording devices in front of the keyboard, the joystick and the event
-// servicing write down what a game read; replaying devices give a game exactly that back and hold
-// it to the recording's checkpoints. The desk puts one or the other around every game the title
-// starts; verifying plays a replay file with no window, no sound and no display at all.
+// servicing write down what a game read (ReplayRecording.cpp); replaying devices give a game exactly
+// that back and hold it to the recording's checkpoints (ReplayPlayback.cpp), against the hash of
+// the play state (StateHash.cpp). The run's session puts one or the other around every game the
+// title starts; verifying plays a replay file with no window, no sound and no display at all.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +48,11 @@ struct ReplayDesync {
 // The program's replays: every game the title starts is recorded (into `recordFile`, every game of
 // the run, when there is one; the last game alone into `lastFile`), unless a replay was queued to
 // be watched, which then plays in the window instead of the player.
-class ReplayDesk : public ReplayDeck {
+class ReplaySession : public ReplayDeck {
 public:
     // `paths` hold the tables a replay to watch must have been recorded with.
-    ReplayDesk(std::filesystem::path recordFile, std::filesystem::path lastFile, GamePaths paths);
-    ~ReplayDesk() override;
+    ReplaySession(std::filesystem::path recordFile, std::filesystem::path lastFile, GamePaths paths);
+    ~ReplaySession() override;
     // Puts the recording devices in front of the keyboard, joystick and event queue of g.P, and
     // itself around every game.
     void Attach(GameState& g);
@@ -71,6 +72,9 @@ private:
     struct Devices;
     void Record(GameState& g, void (*game)(GameState&));
     void Play(GameState& g, void (*game)(GameState&), const Replay& replay);
+    // The window's own devices, behind the recording ones.
+    EventPump* WindowEvents(GameState& g) const;
+    Keyboard* WindowKeys(GameState& g) const;
     std::filesystem::path recordFile_, lastFile_;
     GamePaths paths_;
     std::unique_ptr<Devices> devices_;

@@ -338,16 +338,6 @@ Sha256Digest Sha256(std::span<const uint8_t> bytes) {
     return d;
 }
 
-std::string HexDigest(const Sha256Digest& digest) {
-    static const char* hex = "0123456789abcdef";
-    std::string s;
-    for (uint8_t b : digest) {
-        s += hex[b >> 4];
-        s += hex[b & 15];
-    }
-    return s;
-}
-
 uint64_t ReplayGame::Frames() const {
     uint64_t frames = 0;
     for (const ReplayRun& run : Runs) {

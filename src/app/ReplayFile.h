@@ -27,7 +27,6 @@ inline constexpr std::size_t kReplayFileLimit = 4u * 1024 * 1024;
 
 using Sha256Digest = std::array<uint8_t, 32>;
 Sha256Digest Sha256(std::span<const uint8_t> bytes);
-std::string HexDigest(const Sha256Digest& digest);
 
 // One thing the game read from outside, or the end of one servicing of the event queue.
 struct ReplayEvent {

@@ -241,4 +241,25 @@ TEST(HiScores, ALaterCheckedDifficultyOverridesAnEarlierOne) {
     t.Menu.SetChecked(M::MENU102, false);
     EXPECT_EQ(HiScoreField(t.g()), &t->HiScoreTable.HardHi);
 }
+
+// The options are what the game asks of its settings, whoever answers: a watched replay's or a
+// test's settings may say otherwise than the window's check marks.
+TEST(HiScores, TheFieldAndTheTryOutFollowTheSettingsNotTheCheckMarks) {
+    struct HardAndInvincible : Settings {
+        bool Wait() override { return true; }
+        bool Invincible() override { return true; }
+        bool Effects() override { return false; }
+        bool Bgm() override { return false; }
+        bool Easy() override { return false; }
+        bool Normal() override { return false; }
+        bool Hard() override { return true; }
+    } settings;
+    TestGame t;
+    t.Menu.SetChecked(M::MENU101, true);
+    t.Menu.SetChecked(M::MENU103, false);
+    t.Menu.SetChecked(M::Menu003, false);
+    t->P.settings = &settings;
+    EXPECT_EQ(HiScoreField(t.g()), &t->HiScoreTable.HardHi);
+    EXPECT_TRUE(TryOut(t.g()));
+}
 }  // namespace

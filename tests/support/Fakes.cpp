@@ -60,21 +60,14 @@ TestGame::TestGame(std::filesystem::path programDir) {
     } else {
         Dir = std::move(programDir);
     }
+    Headless.Attach(*G, Dir, Dir);
     Platform& p = G->P;
-    p.clock = &Clock;
-    p.keys = &Keys;
     p.joystick = &Joy;
     p.music = &Music;
     p.effects = &Effects;
     p.events = &Events;
-    p.menu = &Menu;
-    p.settings = &Settings;
     p.shell = &Shell;
-    p.ProgramDir = Dir;
-    p.UserDir = Dir;
-    p.ConfigDir = Dir;
     p.Seed = 1234;
-    G->Resources.SetDirectory(Dir);
     G->Rng.seed(1234);
 }
 

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "core/State.h"
-#include "platform/KeyState.h"
-#include "platform/Menu.h"
-#include "platform/VirtualClock.h"
+#include "platform/HeadlessPlatform.h"
 
 struct FakeJoystick : JoystickDevice {
     uint32_t NumDevs = 0;
@@ -83,16 +81,19 @@ struct FakeShell : Shell {
     void ShowPaused(bool paused) override { PauseSigns.push_back(paused); }
 };
 
-// A game wired to fakes. ProgramDir is a fresh temporary folder unless one is given.
+// A game on the headless platform, with fakes that record what the game does in place of its
+// quiet joystick, music, sound, event queue and shell. ProgramDir is a fresh temporary folder
+// unless one is given.
 struct TestGame {
-    VirtualClock Clock;
-    KeyStateTable Keys;
+    HeadlessPlatform Headless;
+    VirtualClock& Clock = Headless.Clock;
+    KeyStateTable& Keys = Headless.Keys;
     FakeJoystick Joy;
     RecordingMusic Music;
     RecordingEffects Effects;
     FakeEvents Events;
-    MenuTable Menu;
-    MenuSettings Settings{Menu};
+    MenuTable& Menu = Headless.Menu;
+    MenuSettings& Settings = Headless.Options;
     FakeShell Shell;
     std::unique_ptr<GameState> G = std::make_unique<GameState>();
     std::filesystem::path Dir;

@@ -11,9 +11,7 @@
 #include <string>
 
 #include "core/State.h"
-#include "platform/KeyState.h"
-#include "platform/Menu.h"
-#include "platform/VirtualClock.h"
+#include "platform/HeadlessPlatform.h"
 
 namespace playbot {
 
@@ -35,17 +33,12 @@ public:
     explicit Headless(const GameSetup& setup);
     ~Headless();
     GameState& g() { return *g_; }
-    KeyStateTable& Keys() { return keys_; }
+    KeyStateTable& Keys() { return platform_.Keys; }
     // Runs one game from its start to its end; `service` is called at every servicing.
     void Play(const std::function<void()>& service);
 
 private:
-    struct Quiet;
-    VirtualClock clock_;
-    KeyStateTable keys_;
-    MenuTable menu_;
-    MenuSettings settings_{menu_};
-    std::unique_ptr<Quiet> quiet_;
+    HeadlessPlatform platform_;
     std::unique_ptr<GameState> g_;
 };
 

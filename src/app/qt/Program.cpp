@@ -303,7 +303,7 @@ int RunProgram(int argc, char** argv) {
     p.menu = &menu;
     p.settings = &settings;
     p.shell = &shell;
-    ReplayDesk replays(opt.Record, LastReplayFile(*g), paths);
+    ReplaySession replays(opt.Record, LastReplayFile(*g), paths);
     replays.Attach(*g);
     if (watch) replays.Watch(std::move(*watch));
 

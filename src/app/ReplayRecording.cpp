@@ -1,0 +1,178 @@
+// The recording devices, and the recording of every game the title starts.
+#include <chrono>
+#include <iostream>
+
+#include "app/ReplayDevices.h"
+#include "core/Files.h"
+#include "core/StagePlan.h"
+
+namespace {
+
+uint32_t TimeOfDaySeed() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+ReplayStart CaptureStart(GameState& g, uint32_t seed) {
+    Settings& settings = *g.P.settings;
+    ReplayStart s;
+    s.Seed = seed;
+    // As stage setup chooses it: the last checked mark wins, none keeps the one before.
+    s.Difficulty = g.Difficulty;
+    if (settings.Easy()) s.Difficulty = 1;
+    if (settings.Normal()) s.Difficulty = 2;
+    if (settings.Hard()) s.Difficulty = 5;
+    s.StartMode = g.StartMode;
+    const StagePlan* plan = PlanForStartMode(g.StartMode);
+    s.FirstStage = plan ? static_cast<uint8_t>(plan->StageNo) : 0;
+    s.Invincible = settings.Invincible();
+    s.FromRecord = g.P.FromRecord.value_or(-1);
+    s.ShotKeyReleased = g.ShotKeyReleased;
+    s.JoyEnabled = g.JoyEnabled;
+    s.JoyId = g.JoyId;
+    s.JoyCenterX = g.JoyCenterX;
+    s.JoyCenterY = g.JoyCenterY;
+    return s;
+}
+
+bool Save(const std::filesystem::path& file, const Replay& replay) {
+    std::string why;
+    if (WriteFileAtomic(file, EncodeReplay(replay), &why)) return true;
+    std::cerr << "quilmare: cannot write the replay " << file.string() << ": " << why << "\n";
+    return false;
+}
+
+}  // namespace
+
+// The recording devices, in front of the platform's own: they write down what the game reads only
+// while a game is recorded, and never what the event servicing itself reads (a menu command that
+// asks the joystick is no part of play; what it changes is written at the servicing's end).
+struct ReplaySession::Devices {
+    struct Recording {
+        bool On = false;
+        ReplayRunBuilder Runs;
+        std::vector<ReplayCheckpoint> Checkpoints;
+        uint32_t Frame = 0;
+    } Rec;
+
+    struct Keys : Keyboard {
+        Keys(Keyboard* k, Recording& r) : own(k), rec(r) {}
+        uint16_t GetAsyncKeyState(int vk) override {
+            const uint16_t word = own->GetAsyncKeyState(vk);
+            if (rec.On) rec.Runs.Add({ReplayEvent::Key, static_cast<uint32_t>(vk), word});
+            return word;
+        }
+        Keyboard* own;
+        Recording& rec;
+    } KeysIn;
+
+    struct Joystick : JoystickDevice {
+        Joystick(JoystickDevice* j, Recording& r) : own(j), rec(r) {}
+        uint32_t joyGetNumDevs() override {
+            const uint32_t n = own->joyGetNumDevs();
+            if (rec.On) rec.Runs.Add({ReplayEvent::JoyCount, 0, n});
+            return n;
+        }
+        uint32_t joyGetPosEx(uint32_t id, JOYINFOEX& info) override {
+            const uint32_t result = own->joyGetPosEx(id, info);
+            if (rec.On) rec.Runs.Add({ReplayEvent::JoyReading, id, result, info.dwXpos, info.dwYpos, info.dwButtons});
+            return result;
+        }
+        JoystickDevice* own;
+        Recording& rec;
+    } JoystickIn;
+
+    struct Pump : EventPump {
+        Pump(EventPump* e, GameState& state, Recording& r) : own(e), g(state), rec(r) {}
+        void DoEvents() override {
+            if (!rec.On) {
+                own->DoEvents();
+                return;
+            }
+            const JoystickState joystick(g);
+            const bool returning = g.ReturnToTitle;
+            rec.On = false;
+            own->DoEvents();
+            rec.On = true;
+            ReplayEvent e{ReplayEvent::Servicing};
+            if (g.ReturnToTitle && !returning) e.A |= ReplayEvent::kReturnToTitle;
+            if (!(JoystickState(g) == joystick)) {
+                e.A |= ReplayEvent::kJoystick;
+                e.B = g.JoyEnabled;
+                e.X = static_cast<uint32_t>(g.JoyId);
+                e.Y = static_cast<uint32_t>(g.JoyCenterX);
+                e.Z = static_cast<uint32_t>(g.JoyCenterY);
+            }
+            rec.Runs.Add(e);
+            if (++rec.Frame % kCheckpointFrames == 0) rec.Checkpoints.push_back(TakeCheckpoint(g, rec.Frame));
+        }
+        // The servicings of a pause are not recorded: play stands still through them.
+        EventPump& Window() override { return own->Window(); }
+        EventPump* own;
+        GameState& g;
+        Recording& rec;
+    } Events;
+
+    explicit Devices(GameState& g) : KeysIn(g.P.keys, Rec), JoystickIn(g.P.joystick, Rec), Events(g.P.events, g, Rec) {}
+};
+
+ReplaySession::ReplaySession(std::filesystem::path recordFile, std::filesystem::path lastFile, GamePaths paths)
+    : recordFile_(std::move(recordFile)), lastFile_(std::move(lastFile)), paths_(std::move(paths)) {
+    session_.GameVersion = GameVersion();
+}
+
+ReplaySession::~ReplaySession() = default;
+
+void ReplaySession::Attach(GameState& g) {
+    devices_ = std::make_unique<Devices>(g);
+    g.P.keys = &devices_->KeysIn;
+    g.P.joystick = &devices_->JoystickIn;
+    g.P.events = &devices_->Events;
+    g.P.replays = this;
+}
+
+void ReplaySession::Record(GameState& g, void (*game)(GameState&)) {
+    if (!devices_) {
+        game(g);
+        return;
+    }
+    Devices::Recording& rec = devices_->Rec;
+    const uint32_t seed = g.P.Seed ? *g.P.Seed : TimeOfDaySeed();
+    ReplayGame recorded;
+    recorded.Tables = PlayedTables({g.P.ProgramDir, g.P.UserDir, g.P.ConfigDir}, g.StartMode);
+    recorded.Start = CaptureStart(g, seed);
+    recorded.StartState = StartState(g);
+
+    struct Restore {
+        GameState& g;
+        Devices::Recording& rec;
+        std::optional<uint32_t> seed;
+        ~Restore() {
+            rec.On = false;
+            g.P.Seed = seed;
+            g.Replay = ReplayMode::None;
+        }
+    } restore{g, rec, g.P.Seed};
+    rec = Devices::Recording{};
+    rec.On = true;
+    g.P.Seed = seed;
+    g.Replay = ReplayMode::Recording;
+    game(g);
+    rec.On = false;
+
+    recorded.Runs = rec.Runs.Runs();
+    recorded.Checkpoints = std::move(rec.Checkpoints);
+    recorded.Checkpoints.push_back(TakeCheckpoint(g, rec.Frame));
+    last_ = Replay{GameVersion(), {recorded}};
+    session_.Games.push_back(std::move(recorded));
+    if (!recordFile_.empty()) Save(recordFile_, session_);
+    if (!lastFile_.empty()) Save(lastFile_, *last_);
+}
+
+EventPump* ReplaySession::WindowEvents(GameState& g) const {
+    return devices_ ? devices_->Events.own : g.P.events;
+}
+
+Keyboard* ReplaySession::WindowKeys(GameState& g) const {
+    return devices_ ? devices_->KeysIn.own : g.P.keys;
+}
