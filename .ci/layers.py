@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The floors of src/: prints the folder-level include graph and fails on a cycle or an include that
-does not go down the floors, on a menu control name outside the menu table and app/, and on a bare
-stage command number in a comparison or a case label outside the vocabulary header."""
+"""The floors of src/, as src/Floors.txt lists them: prints the folder-level include graph and fails
+on a cycle or an include that does not go down the floors, on a drawing of the floors in README.md
+that is not the list's, on a menu control name outside the menu table and app/, and on a bare stage
+command number in a comparison or a case label outside the vocabulary header.
+`layers.py SRC --draw` prints the drawing the README shows."""
 import pathlib
 import re
 import sys
+import textwrap
 
 SRC = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -20,24 +23,51 @@ BARE_COMMAND = re.compile(
     r"\bcase\s+" + COMMANDS + "|" + SUBJECT + OP + COMMANDS + r"|\b" + COMMANDS + OP + SUBJECT)
 VOCABULARY = "core/Vocabulary.h"
 
-# The floors, lowest first (README.md draws them). A folder includes only from floors below its own;
-# folders on one floor do not include each other. A new folder takes its place here.
-FLOORS = {
-    "core": 0,
-    "data": 1,
-    "platform": 1,
-    "editors": 2,
-    "render": 2,
-    "player": 3,
-    "enemies": 3,
-    "interludes": 4,
-    "editors/preview": 4,
-    "editors/qt": 5,
-    "game": 5,
-    "platform/sdl": 6,
-    "app": 7,
-    "app/qt": 8,
-}
+# The floors, lowest first, as src/Floors.txt lists them: a folder includes only from floors below
+# its own; folders on one floor do not include each other.
+FLOOR_LIST = "Floors.txt"
+README = SRC.parent / "README.md"
+README_HEADING = "## How the code is laid out"
+DRAWING_WIDTH = 100
+
+
+def read_floors():
+    """[(floor, folder, library, what it holds)] in the list's order."""
+    floors = []
+    for line in (SRC / FLOOR_LIST).read_text(encoding="utf-8").splitlines():
+        if not line[:1].isdigit():
+            continue
+        number, folder_name, library, what = (line.split(None, 3) + [""])[:4]
+        floors.append((int(number), folder_name, library, what.strip()))
+    return floors
+
+
+def drawing(floors):
+    """The floors top first, a floor's number on its first folder, what each holds wrapped."""
+    left = 4 + max(len(f"{folder_name}  ({library})") for _, folder_name, library, _ in floors) + 2
+    lines = []
+    shown = None
+    for number, folder_name, library, what in sorted(floors, key=lambda f: -f[0]):
+        head = f"{number:>2}  " if number != shown else "    "
+        shown = number
+        text = textwrap.wrap(what, DRAWING_WIDTH - left) or [""]
+        lines.append((head + f"{folder_name}  ({library})").ljust(left) + text[0])
+        lines += [" " * left + more for more in text[1:]]
+    return [line.rstrip() for line in lines]
+
+
+def readme_drawing():
+    """The text block after the layout heading of README.md, or None."""
+    if not README.exists():
+        return None
+    lines = README.read_text(encoding="utf-8").splitlines()
+    try:
+        start = lines.index(README_HEADING)
+        begin = lines.index("```text", start) + 1
+        end = lines.index("```", begin)
+    except ValueError:
+        return None
+    return lines[begin:end]
 
 
 def strip_comments(text):
@@ -51,8 +81,16 @@ def folder(rel):
 
 
 def main():
+    floors = read_floors()
+    if "--draw" in sys.argv[2:]:
+        print("\n".join(drawing(floors)))
+        return 0
+    floor_of = {folder_name: number for number, folder_name, _, _ in floors}
     edges = {}
     problems = []
+    if readme_drawing() != drawing(floors):
+        problems.append(f"{README.name} does not draw the floors of src/{FLOOR_LIST}; put in what "
+                        f"`python3 .ci/layers.py {SRC} --draw` prints")
     for path in sorted(SRC.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
@@ -74,11 +112,11 @@ def main():
 
     for node in sorted(edges):
         print(f"{node} -> {' '.join(sorted(edges[node])) or '(nothing)'}")
-        if node not in FLOORS:
-            problems.append(f"{node}/ has no floor; give it one in .ci/layers.py and README.md")
+        if node not in floor_of:
+            problems.append(f"{node}/ has no floor; give it one in src/Floors.txt")
             continue
         for target in sorted(edges[node]):
-            if target in FLOORS and FLOORS[target] >= FLOORS[node]:
+            if target in floor_of and floor_of[target] >= floor_of[node]:
                 problems.append(f"{node}/ includes from {target}/, which is not below it")
 
     # Depth-first search for a cycle among folders.

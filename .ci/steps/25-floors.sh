@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The floors are held by the linker (see src/Floors.txt and src/CMakeLists.txt), shown on a scratch
+# copy of the tree: its render floor, linked alone with the floors below it, must build as it stands;
+# then the score line (render/Hud.cpp) is made to reach up into the stage script of game/, and the
+# same build must fail at the link, with the stage script the undefined reference. Unoptimised and
+# only the floors that one needs, to be quick.
+set -euo pipefail
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/tree"
+git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$scratch/tree"
+
+target=quilmare_render_floor_check
+env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER \
+    cmake -S "$scratch/tree" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUILMARE_BENCHMARKS=OFF -DQUILMARE_FLOOR_CHECK=ON >/dev/null
+build() { cmake --build "$scratch/build" --target "$target" -j"$(nproc)" >"$scratch/log" 2>&1; }
+if ! build; then
+    cat "$scratch/log" >&2
+    echo "floors: the unmodified tree's $target did not build" >&2
+    exit 1
+fi
+echo "floors: the unmodified tree links $target"
+
+cat >>"$scratch/tree/src/render/Hud.cpp" <<'EOF'
+
+#include "game/Game.h"
+
+// Reaches up: the score line asks for the stage script, two floors above it.
+auto ScoreLineReachesUp() { return &StageScript; }
+EOF
+if build; then
+    echo "floors: a call from render/ up into game/ linked; the floors are not held" >&2
+    exit 1
+fi
+if ! grep -q "FAILED: floors/$target" "$scratch/log" || ! grep -q "undefined reference to .StageScript" "$scratch/log"; then
+    cat "$scratch/log" >&2
+    echo "floors: the probe failed, but not at the link of $target on StageScript" >&2
+    exit 1
+fi
+echo "floors: with render/Hud.cpp reaching up into game/, the link fails as it should:"
+grep -m1 -B1 "undefined reference" "$scratch/log"
