@@ -42,16 +42,21 @@ def read_floors():
     return floors
 
 
+def label(folder_name, library):
+    """A folder and its library ("-": a folder built for another machine by its own CMakeLists.txt)."""
+    return folder_name if library == "-" else f"{folder_name}  ({library})"
+
+
 def drawing(floors):
     """The floors top first, a floor's number on its first folder, what each holds wrapped."""
-    left = 4 + max(len(f"{folder_name}  ({library})") for _, folder_name, library, _ in floors) + 2
+    left = 4 + max(len(label(folder_name, library)) for _, folder_name, library, _ in floors) + 2
     lines = []
     shown = None
     for number, folder_name, library, what in sorted(floors, key=lambda f: -f[0]):
         head = f"{number:>2}  " if number != shown else "    "
         shown = number
         text = textwrap.wrap(what, DRAWING_WIDTH - left) or [""]
-        lines.append((head + f"{folder_name}  ({library})").ljust(left) + text[0])
+        lines.append((head + label(folder_name, library)).ljust(left) + text[0])
         lines += [" " * left + more for more in text[1:]]
     return [line.rstrip() for line in lines]
 
