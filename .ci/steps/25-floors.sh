@@ -11,7 +11,16 @@ mkdir "$scratch/tree"
 git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$scratch/tree"
 
-target=quilmare_render_floor_check
+tree=$scratch/tree/src
+target=$(awk '$2 == "render" {print $3 "_floor_check"}' "$tree/Floors.txt")
+# The score line, or another file of render/ should it be named otherwise; the header of game/ that
+# declares the stage script.
+low=$tree/render/Hud.cpp
+[ -f "$low" ] || low=$(ls "$tree"/render/*.cpp | head -1)
+high=$(grep -l '^void StageScript(' "$tree"/game/*.h | head -1) || {
+    echo "floors: no header of game/ declares StageScript; point the probe at the stage script" >&2
+    exit 1
+}
 env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER \
     cmake -S "$scratch/tree" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUILMARE_BENCHMARKS=OFF -DQUILMARE_FLOOR_CHECK=ON >/dev/null
@@ -23,12 +32,12 @@ if ! build; then
 fi
 echo "floors: the unmodified tree links $target"
 
-cat >>"$scratch/tree/src/render/Hud.cpp" <<'EOF'
+cat >>"$low" <<EOF
 
-#include "game/Game.h"
+#include "game/${high##*/}"
 
-// Reaches up: the score line asks for the stage script, two floors above it.
-auto ScoreLineReachesUp() { return &StageScript; }
+// Reaches up: the score line runs the stage script, three floors above it.
+void ScoreLineRunsTheStageScript(GameState& g) { StageScript(g); }
 EOF
 if build; then
     echo "floors: a call from render/ up into game/ linked; the floors are not held" >&2
@@ -39,5 +48,5 @@ if ! grep -q "FAILED: floors/$target" "$scratch/log" || ! grep -q "undefined ref
     echo "floors: the probe failed, but not at the link of $target on StageScript" >&2
     exit 1
 fi
-echo "floors: with render/Hud.cpp reaching up into game/, the link fails as it should:"
+echo "floors: with render/${low##*/} reaching up into game/, the link fails as it should:"
 grep -m1 -B1 "undefined reference" "$scratch/log"
