@@ -67,9 +67,10 @@ void ReadHiScores(GameState& g) {
     std::string why;
     std::optional<std::vector<uint8_t>> head = ReadFileHead(path, kScoresSize, &why);
     if (!head) {
-        // A player's own folder starts without one: that is a first game, not a fault.
+        // Every folder starts without one: that is a first game, not a fault. One that is there and
+        // cannot be read is.
         std::error_code ec;
-        if (g.P.UserDir == g.P.ProgramDir || std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
             std::cerr << "quilmare: " << path.string() << " cannot be read (" << why << "); high scores start at 0\n";
     } else if (head->size() < kScoresSize) {
         std::cerr << "quilmare: " << path.string() << " is shorter than 16 bytes; the missing scores read as 0\n";

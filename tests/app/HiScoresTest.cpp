@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/App.h"
@@ -60,6 +61,32 @@ TEST(HiScores, MissingOrShortFilesReadAsZerosForTheMissingBytes) {
         EXPECT_EQ(t->HiScoreTable.NormalHi, c.want.NormalHi) << c.name;
         EXPECT_EQ(t->HiScoreTable.HardHi, c.want.HardHi) << c.name;
         EXPECT_EQ(t->HiScoreTable.AttackHi, c.want.AttackHi) << c.name;
+    }
+}
+
+// A first run, in the build folder as in a player's own, finds no Scores.DAT: nothing is said. One
+// that is there but cannot be read, or is short, is named in one line.
+TEST(HiScores, OnlyAScoresFileThatIsThereAndUnusableIsSaidOnStderr) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        bool said;
+    };
+    for (const Case& c : {Case{"missing", [](const auto&) {}, false},
+                          Case{"a folder", [](const auto& f) { std::filesystem::create_directory(f); }, true},
+                          Case{"short", [](const auto& f) { WriteAll(f, "abc"); }, true},
+                          Case{"whole", [](const auto& f) { WriteAll(f, std::string(16, '\1')); }, false}}) {
+        TestGame t;
+        c.make(t.Dir / "Scores.DAT");
+        ::testing::internal::CaptureStderr();
+        ReadHiScores(t.g());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (c.said) {
+            EXPECT_NE(err.find("Scores.DAT"), std::string::npos) << c.name;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+        } else {
+            EXPECT_EQ(err, "") << c.name;
+        }
     }
 }
 

@@ -68,7 +68,7 @@ SessionResult Session::RunRaw(const std::vector<std::string>& args) {
     if (NoDisplay)
         changes.insert(changes.end(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SDL_AUDIODRIVER"});
     else
-        changes.insert(changes.end(), {"QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy"});
+        changes.insert(changes.end(), {"QT_QPA_PLATFORM=" + LargeOffscreenPlatform(), "SDL_AUDIODRIVER=dummy"});
     changes.insert(changes.end(), Env.begin(), Env.end());
     auto nameOf = [](std::string_view v) { return v.substr(0, v.find('=')); };
     std::vector<std::string> envStore;

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 #include "platform/MciCommand.h"
 
@@ -76,4 +78,25 @@ TestGame::~TestGame() {
         std::error_code ec;
         std::filesystem::remove_all(Dir, ec);
     }
+}
+
+std::string LargeOffscreenPlatform() {
+    static const std::string platform = [] {
+        // Written once a test program, beside another program's copy of the same bytes if need be. No
+        // frame round the window, as on an X server with no window manager.
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / "quilmare-offscreen-screen-1.json";
+        const std::filesystem::path part = file.string() + "." + std::to_string(::getpid());
+        std::ofstream(part)
+            << R"({"windowFrameMargins": false, "screens": [{"name": "Large", "x": 0, "y": 0, "width": 2560, "height": 2160,
+ "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        std::error_code ec;
+        std::filesystem::rename(part, file, ec);
+        return "offscreen:configfile=" + file.string();
+    }();
+    return platform;
+}
+
+void UseLargeOffscreenScreen() {
+    const char* now = std::getenv("QT_QPA_PLATFORM");
+    if (now && std::string_view(now) == "offscreen") ::setenv("QT_QPA_PLATFORM", LargeOffscreenPlatform().c_str(), 1);
 }

@@ -115,3 +115,9 @@ std::filesystem::path MakeTempDir(const std::string& tag);
 std::vector<uint8_t> NoiseBytes(std::size_t count, uint32_t seed);
 // Writes exactly these bytes as the whole file.
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+
+// The offscreen platform with a screen of 2560 x 2160 instead of its own 800 x 600, so the window
+// keeps every factor up to 4x that a test asks for: "offscreen:configfile=..." for QT_QPA_PLATFORM.
+std::string LargeOffscreenPlatform();
+// In-process window tests call this before making their QApplication.
+void UseLargeOffscreenScreen();

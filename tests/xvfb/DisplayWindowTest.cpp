@@ -2,7 +2,7 @@
 // `shot` picture of the same frame), fullscreen at the largest whole factor centred on black, the
 // pause sign over the frozen picture with the program asleep, P to go on, and focus moved away
 // pausing play; the still title at 3x, 4x and on a screen of two device pixels a point, pixel for
-// pixel, after the window has been hidden and shown again and moved to bring each part on screen.
+// pixel, after the window has been hidden and shown again and moved.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -313,6 +313,7 @@ TEST_F(DisplayWindowTest, TheStillTitleEnlargedIsTheShotAfterTheWindowIsHiddenSh
          {Case{"3", "1", 3, false}, Case{"4", "1", 4, false}, Case{"1", "2", 2, false}, Case{"2", "1", 2, true}}) {
         SCOPED_TRACE(std::string("--scale ") + c.Scale + ", QT_SCALE_FACTOR=" + c.QtScaleFactor +
                      (c.NoSharedMemory ? ", QT_XCB_NO_MITSHM=1" : ""));
+        OnScreen tall(3);  // 1400 x 2000: the window fits at 4x
         fs::remove(session.File("title.png"));
         WriteScript("20 shot title.png\n");
         ::setenv("QT_SCALE_FACTOR", c.QtScaleFactor, 1);
@@ -332,7 +333,7 @@ TEST_F(DisplayWindowTest, TheStillTitleEnlargedIsTheShotAfterTheWindowIsHiddenSh
         ASSERT_TRUE(Xdo({"windowmap", "--sync", w}));
 
         const int border = 2 * std::stoi(c.QtScaleFactor), f = c.Factor;
-        const int screenHeight = 1100, canvasHeight = 480 * f;
+        const int screenHeight = 2000, canvasHeight = 480 * f;
         // The top of the window at the top of the screen: the menu bar's height found there.
         ASSERT_TRUE(Xdo({"windowmove", "--sync", w, "0", "0"}));
         Settle(300);
@@ -344,8 +345,8 @@ TEST_F(DisplayWindowTest, TheStillTitleEnlargedIsTheShotAfterTheWindowIsHiddenSh
             if (wrong < bestWrong) menu = m, bestWrong = wrong;
         }
         int rowsSeen = 0;
-        // Then its bottom at the bottom of the screen.
-        const int bottomTop = std::min(0, screenHeight - (border + menu + canvasHeight + border));
+        // Then lower, its bottom at the bottom of the screen where it reaches that far.
+        const int bottomTop = std::min(40, screenHeight - (border + menu + canvasHeight + border));
         for (int top : {0, bottomTop}) {
             if (top != 0) {
                 ASSERT_TRUE(Xdo({"windowmove", "--sync", w, "0", std::to_string(top)}));

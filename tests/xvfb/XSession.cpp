@@ -123,15 +123,22 @@ void XServer::Start() {
     // program away; one test program runs several programs in turn.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    pid_ = Spawn(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x1100x24", "-nolisten", "tcp", "-noreset"},
-        env, -1);
+    std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(fds[1])};
+    const char* kScreens[] = {"1400x1100x24", "1366x768x24", "1920x1080x24", "1400x2000x24"};
+    for (int n = 0; n < static_cast<int>(std::size(kScreens)); ++n)
+        args.insert(args.end(), {"-screen", std::to_string(n), kScreens[n]});
+    args.insert(args.end(), {"-nolisten", "tcp", "-noreset"});
+    pid_ = Spawn(args, env, -1);
     ::close(fds[1]);
     std::string number;
     char c;
     while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
     if (!number.empty()) display_ = ":" + number;
+}
+
+std::string XServer::Display() const {
+    return display_.empty() || screen_ == 0 ? display_ : display_ + "." + std::to_string(screen_);
 }
 
 XServer::~XServer() {

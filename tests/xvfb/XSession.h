@@ -19,7 +19,12 @@ public:
     static XServer& Instance();
     bool Ready() const { return ready_; }
     const std::string& Why() const { return why_; }  // why not, when not ready
-    const std::string& Display() const { return display_; }
+    // The display name of the screen in use: the server has several, each its own size (see
+    // kScreens in XSession.cpp); programs started and commands run from now on use that one.
+    std::string Display() const;
+    // 0: 1400 x 1100 (the usual), 1: 1366 x 768, 2: 1920 x 1080, 3: 1400 x 2000.
+    void UseScreen(int screen) { screen_ = screen; }
+    int Screen() const { return screen_; }
     ~XServer();
 
 private:
@@ -28,6 +33,7 @@ private:
     bool ready_ = false;
     std::string why_;
     std::string display_;
+    int screen_ = 0;
     pid_t pid_ = -1;
 };
 
@@ -37,6 +43,12 @@ std::string Capture(const std::vector<std::string>& args, int* status = nullptr)
 bool Xdo(const std::vector<std::string>& args);
 
 // The real program on the test display (xcb, dummy audio), in `dir`.
+// Screen `n` of the server in use until the end of the scope, then screen 0 again.
+struct OnScreen {
+    explicit OnScreen(int n) { XServer::Instance().UseScreen(n); }
+    ~OnScreen() { XServer::Instance().UseScreen(0); }
+};
+
 class WindowedProgram {
 public:
     WindowedProgram(const std::filesystem::path& dir, const std::vector<std::string>& args);

@@ -238,12 +238,59 @@ MainForm::MainForm(KeyStateTable& keys) : keys_(keys) {
 
 MainForm::~MainForm() = default;
 
-void MainForm::SetScale(int factor) {
+int MainForm::SetScale(int factor) {
+    factor = ApplyScale(factor);
+    if (!isFullScreen()) KeepOnScreen();
+    return factor;
+}
+
+int MainForm::ApplyScale(int factor) {
+    factor = FittingScale(factor);
     crt_->SetScale(factor);
-    if (isFullScreen()) return;  // the window takes the factor when fullscreen ends
+    if (isFullScreen()) return factor;  // the window takes the factor when fullscreen ends
     // The client area holds the bordered canvas below the menu bar, whatever the frame is.
     const QSize canvas = BorderedSize(factor);
     setFixedSize(canvas.width(), canvas.height() + menuBar()->sizeHint().height());
+    return factor;
+}
+
+QSize MainForm::FrameAllowance() const {
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() > 0 || frame.height() > 0 || isVisible()) return frame.expandedTo(QSize(0, 0));
+    return {6, 24};
+}
+
+QRect MainForm::FreeArea() const {
+    const QScreen* s = screen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+int MainForm::FittingScale(int asked) const {
+    const QRect free = FreeArea();
+    if (free.isEmpty()) return asked;
+    const QSize frame = FrameAllowance();
+    const int menu = menuBar()->sizeHint().height();
+    int factor = asked;
+    while (factor > 1) {
+        const QSize canvas = BorderedSize(factor);
+        if (canvas.width() + frame.width() <= free.width() && canvas.height() + menu + frame.height() <= free.height())
+            break;
+        --factor;
+    }
+    return factor;
+}
+
+void MainForm::KeepOnScreen() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QRect free = FreeArea();
+    if (free.isEmpty()) return;
+    const QSize outer = size() + FrameAllowance();
+    const QPoint at = pos();  // the frame's corner
+    // The left and top edges win where the window is larger than the screen: the menu bar stays
+    // within reach.
+    const int x = std::max(free.left(), std::min(at.x(), free.left() + free.width() - outer.width()));
+    const int y = std::max(free.top(), std::min(at.y(), free.top() + free.height() - outer.height()));
+    if (x != at.x() || y != at.y()) move(x, y);
 }
 
 void MainForm::SetFullScreen(bool on) {
@@ -264,12 +311,13 @@ void MainForm::SetFullScreen(bool on) {
         crt_->SetFullScreen(false);
         menuBar()->show();
         showNormal();
-        SetScale(crt_->Scale());
+        ApplyScale(crt_->Scale());
         // And give the screen back: the window at its factor where it stood. The window itself is
         // told too, for the widget may not have heard of the screen-sized area yet (fullscreen
         // and back within one servicing) and would then take its old geometry for the current one.
         if (QWindow* window = windowHandle()) window->setGeometry(QRect(normalArea_.topLeft(), size()));
         move(windowPos_);
+        KeepOnScreen();
     }
 }
 
@@ -307,15 +355,11 @@ std::vector<MenuItem> MainForm::TakeClicks() {
 
 void MainForm::CentreOnScreen() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    const QScreen* s = screen();
-    if (!s) return;
-    const QRect screenRect = s->geometry();
-    QSize outer = frameGeometry().size();
-    if (outer.width() <= width() || outer.height() <= height())
-        outer = size() + QSize(6, 24 + 20 - menuBar()->sizeHint().height());  // before the frame is known
-    // May be negative on a small screen; the window goes there all the same.
-    move(screenRect.x() + (screenRect.width() - outer.width()) / 2,
-         screenRect.y() + (screenRect.height() - outer.height()) / 2);
+    const QRect free = FreeArea();
+    if (free.isEmpty()) return;
+    const QSize outer = size() + FrameAllowance();
+    move(free.x() + (free.width() - outer.width()) / 2, free.y() + (free.height() - outer.height()) / 2);
+    KeepOnScreen();
 }
 
 int VirtualKeyOf(int qtKey) {

@@ -67,8 +67,12 @@ public:
     ~MainForm() override;
 
     CrtView* Crt() const { return crt_; }
-    // The window's display: the client area fits the canvas at `factor` plus the menu bar.
-    void SetScale(int factor);
+    // The window's display: the client area fits the canvas at `factor` plus the menu bar, or at the
+    // largest factor below it whose window, frame and all, fits the screen's free area when that one
+    // does not (1 at the least). The factor shown is returned; the window is kept wholly on the screen.
+    int SetScale(int factor);
+    // The largest factor up to `asked` whose window fits the screen's free area.
+    int FittingScale(int asked) const;
     // Fullscreen hides the menu bar; leaving it brings back the window's factor and position.
     void SetFullScreen(bool on);
     // P presses since the last call (the pause key is the window's, not the game's).
@@ -79,8 +83,10 @@ public:
     // Menu commands chosen since the last call, in order.
     std::vector<MenuItem> TakeClicks();
     bool CloseRequested() const { return closeRequested_; }
-    // Centres the window on its screen unless it is minimised or maximised.
+    // Centres the window on its screen's free area unless it is minimised or maximised.
     void CentreOnScreen();
+    // Moves the window, frame and all, inside its screen's free area where it reaches past an edge.
+    void KeepOnScreen();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,6 +96,12 @@ protected:
 
 private:
     void BuildMenus();
+    // The factor fitted and given to the canvas and the window, wherever the window stands.
+    int ApplyScale(int factor);
+    // What the window's frame adds to its size: the window system's own once it is shown, the
+    // usual title bar and edges before.
+    QSize FrameAllowance() const;
+    QRect FreeArea() const;
     // A first press the window takes for itself or for the game: its repeats are not wanted.
     void NoteTaken(const QKeyEvent& event);
 

@@ -307,10 +307,10 @@ int RunProgram(int argc, char** argv) {
     replays.Attach(*g);
     if (watch) replays.Watch(std::move(*watch));
 
-    constexpr MenuItem kScaleItems[] = {MenuItem::Menu501, MenuItem::Menu502, MenuItem::Menu503, MenuItem::Menu504};
-    for (int factor = 1; factor <= 4; ++factor) menu.SetChecked(kScaleItems[factor - 1], factor == display.Scale);
     menu.SetChecked(MenuItem::Menu506, display.FullScreen);
-    form.SetScale(display.Scale);
+    // The factor kept is left as it is in the file when this screen is too small for it: a larger
+    // screen next time shows it again.
+    ShowFittingScale(form, display.Scale);
     form.show();
     form.CentreOnScreen();
     if (display.FullScreen) form.SetFullScreen(true);

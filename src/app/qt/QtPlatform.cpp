@@ -105,9 +105,19 @@ DisplayChoice LoadDisplayChoice(QSettings& prefs) {
     return choice;
 }
 
+int ShowFittingScale(MainForm& form, int asked) {
+    const int shown = form.SetScale(asked);
+    if (shown != asked)
+        std::cerr << "quilmare: the window at " << asked << "x does not fit the screen; it is shown at " << shown
+                  << "x\n";
+    constexpr MenuItem kScaleItems[] = {MenuItem::Menu501, MenuItem::Menu502, MenuItem::Menu503, MenuItem::Menu504};
+    for (int factor = 1; factor <= 4; ++factor) form.Action(kScaleItems[factor - 1])->setChecked(factor == shown);
+    return shown;
+}
+
 void QtShell::ShowScale(int factor) {
-    form_.SetScale(factor);
-    if (prefs_) prefs_->setValue(kScaleKey, factor);
+    const int shown = ShowFittingScale(form_, factor);
+    if (prefs_) prefs_->setValue(kScaleKey, shown);
 }
 
 void QtShell::ShowFullScreen(bool on) {

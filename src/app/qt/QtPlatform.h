@@ -60,6 +60,9 @@ struct DisplayChoice {
     bool FullScreen = false;
 };
 DisplayChoice LoadDisplayChoice(QSettings& prefs);
+// Shows the canvas at `asked`, or at the largest factor that fits the screen when that one does not
+// (said in one line on stderr); the factor shown carries the check mark among 1x to 4x.
+int ShowFittingScale(MainForm& form, int asked);
 
 class QtShell : public Shell {
 public:

@@ -28,6 +28,7 @@ void EnsureApp() {
     static int argc = 1;
     static char name[] = "quilmare_qt_tests";
     static char* argv[] = {name, nullptr};
+    UseLargeOffscreenScreen();
     new QApplication(argc, argv);
 }
 

@@ -20,6 +20,7 @@ inline void EnsureQtApp() {
     static int argc = 1;
     static char name[] = "quilmare_qt_tests";
     static char* argv[] = {name, nullptr};
+    UseLargeOffscreenScreen();
     new QApplication(argc, argv);
 }
 
