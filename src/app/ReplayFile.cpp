@@ -9,6 +9,7 @@
 
 #include "core/Devices.h"
 #include "core/Files.h"
+#include "core/Numeric.h"
 #include "core/Records.h"
 
 namespace {
@@ -230,7 +231,7 @@ void EncodeGame(Writer& w, const ReplayGame& game) {
     for (const ReplayCheckpoint& c : game.Checkpoints) {
         w.Varint(c.Frame);
         w.U32(static_cast<uint32_t>(c.Score));
-        w.U32(std::bit_cast<uint32_t>(c.Power));
+        w.U32(BitCast<uint32_t>(c.Power));
         w.U64(c.StateHash);
     }
 }
@@ -315,7 +316,7 @@ bool DecodeGame(Reader& r, ReplayGame& game, std::string& why) {
         ReplayCheckpoint c;
         c.Frame = r.Varint32();
         c.Score = static_cast<int32_t>(r.U32());
-        c.Power = std::bit_cast<float>(r.U32());
+        c.Power = BitCast<float>(r.U32());
         c.StateHash = r.U64();
         if (!r.Good()) return Fail(why, "the file ends inside a checkpoint");
         if (!game.Checkpoints.empty() && c.Frame < game.Checkpoints.back().Frame)

@@ -119,14 +119,24 @@ bool CopyData(int in, int out, off_t from, off_t to) {
     uint8_t chunk[65536];
     off_t at = from;
     while (at < to) {
+#if defined(SEEK_DATA)
         off_t data = ::lseek(in, at, SEEK_DATA);
+#else
+        // A C library that knows no holes (the web build's): every byte is data.
+        off_t data = -1;
+        errno = EINVAL;
+#endif
         if (data < 0) {
             if (errno == ENXIO) return true;  // nothing but a hole up to the end
             if (errno != EINVAL) return false;
             data = at;  // a file system that cannot tell: everything is data
         }
         if (data >= to) return true;
+#if defined(SEEK_HOLE)
         off_t hole = ::lseek(in, data, SEEK_HOLE);
+#else
+        off_t hole = -1;
+#endif
         const off_t end = hole < 0 ? to : std::min(hole, to);
         for (off_t p = data; p < end;) {
             const auto want = static_cast<std::size_t>(std::min<off_t>(end - p, static_cast<off_t>(sizeof chunk)));

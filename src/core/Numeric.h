@@ -3,9 +3,22 @@
 // no table value, however wild, reaches an undefined cast.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+// A value's bits as another type of the same size: std::bit_cast, or the compiler's own where the
+// standard library has none yet (the web build's libc++ 14).
+template <typename To, typename From>
+constexpr To BitCast(const From& from) noexcept {
+    static_assert(sizeof(To) == sizeof(From));
+#if defined(__cpp_lib_bit_cast)
+    return BitCast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
 
 namespace numeric_detail {
 template <typename T>

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/FloatText.h"
+#include "core/Numeric.h"
 #include "core/Vocabulary.h"
 
 namespace tabletext {
@@ -144,7 +146,7 @@ bool IsName(std::string_view token) {
 }
 
 bool BitsZero(float v) {
-    return std::bit_cast<uint32_t>(v) == 0;
+    return BitCast<uint32_t>(v) == 0;
 }
 
 // A forward reference to a label, resolved once the whole table (or pattern) is read.
@@ -545,9 +547,8 @@ std::string DumpStage(const std::vector<uint8_t>& bytes, const Names& names) {
         if (std::optional<std::string_view> word = CommandWord(r.No)) line = *word;
         if (line.empty()) line = "no " + std::to_string(r.No);
         if (!BitsZero(r.X))
-            line += " x " + (enemy && std::bit_cast<uint32_t>(r.X) == std::bit_cast<uint32_t>(kRandomColumn)
-                                 ? std::string("random")
-                                 : FormatFloat(r.X));
+            line += " x " + (enemy && BitCast<uint32_t>(r.X) == BitCast<uint32_t>(kRandomColumn) ? std::string("random")
+                                                                                                 : FormatFloat(r.X));
         if (!BitsZero(r.Y)) line += " y " + FormatFloat(r.Y);
         if (r.Counter != 0) line += " wait " + std::to_string(r.Counter);
         if (r.Power != 0) line += " power " + std::to_string(r.Power);
@@ -615,9 +616,8 @@ std::string StepText(const EneMoveRec& r) {
 }
 
 bool SameBits(const EneMoveRec& a, const EneMoveRec& b) {
-    return std::bit_cast<uint32_t>(a.XInc) == std::bit_cast<uint32_t>(b.XInc) &&
-           std::bit_cast<uint32_t>(a.YInc) == std::bit_cast<uint32_t>(b.YInc) && a.AnimFrame == b.AnimFrame &&
-           a.Flag == b.Flag;
+    return BitCast<uint32_t>(a.XInc) == BitCast<uint32_t>(b.XInc) &&
+           BitCast<uint32_t>(a.YInc) == BitCast<uint32_t>(b.YInc) && a.AnimFrame == b.AnimFrame && a.Flag == b.Flag;
 }
 
 std::string DumpMoves(const std::vector<uint8_t>& bytes, const Names& names) {
@@ -682,12 +682,12 @@ std::optional<TableKind> KindOfSize(std::size_t size) {
 std::string FormatFloat(float value) {
     if (std::isnan(value)) {
         char buf[16];
-        std::snprintf(buf, sizeof buf, "bits:%08x", std::bit_cast<uint32_t>(value));
+        std::snprintf(buf, sizeof buf, "bits:%08x", BitCast<uint32_t>(value));
         return buf;
     }
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    char* end = FloatToChars(buf, buf + sizeof buf, value);
+    return end ? std::string(buf, end) : std::string("0");
 }
 
 std::optional<float> ParseFloat(std::string_view text) {
@@ -699,13 +699,12 @@ std::optional<float> ParseFloat(std::string_view text) {
         uint32_t bits = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), bits, 16);
         if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-        return std::bit_cast<float>(bits);
+        return BitCast<float>(bits);
     }
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return std::nullopt;
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (!FloatFromChars(s, v)) return std::nullopt;
     return v;
 }
 

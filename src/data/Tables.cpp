@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "core/Files.h"
+#include "core/Numeric.h"
 #include "core/StagePlan.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ struct Writer {
         out.push_back(static_cast<uint8_t>(u >> 8));
     }
     void F32(float v) {
-        auto u = std::bit_cast<uint32_t>(v);
+        auto u = BitCast<uint32_t>(v);
         for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>((u >> (8 * k)) & 0xFF));
     }
 };
@@ -48,7 +49,7 @@ struct Reader {
     float F32() {
         uint32_t u = 0;
         for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(Byte()) << (8 * k);
-        return std::bit_cast<float>(u);
+        return BitCast<float>(u);
     }
 };
 
