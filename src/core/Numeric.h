@@ -14,7 +14,7 @@ template <typename To, typename From>
 constexpr To BitCast(const From& from) noexcept {
     static_assert(sizeof(To) == sizeof(From));
 #if defined(__cpp_lib_bit_cast)
-    return BitCast<To>(from);
+    return std::bit_cast<To>(from);
 #else
     return __builtin_bit_cast(To, from);
 #endif
