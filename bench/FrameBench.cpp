@@ -38,9 +38,9 @@ struct FinalFight {
         GameState& g = T.g();
         g.P.music = &T.Headless.Music;
         g.P.effects = &T.Headless.Sound;
-        T.Menu.SetChecked(MenuItem::Menu003, true);  // invincible: no hit pauses inside a frame
-        T.Menu.SetChecked(MenuItem::Menu401, false);
-        T.Menu.SetChecked(MenuItem::Menu403, true);  // stage 3
+        T.Menu.SetChecked(MenuItem::Invincible, true);  // invincible: no hit pauses inside a frame
+        T.Menu.SetChecked(MenuItem::DigestNone, false);
+        T.Menu.SetChecked(MenuItem::DigestStage3, true);  // stage 3
         g.StartMode = 3;
         g.Rng.seed(21);
         StageInit(g);

@@ -13,10 +13,10 @@ void Main(GameState& g, const RunRequest& run) {
     g.BgmLastCheck = ClockNow(g);
     // A joystick found at start-up is simply marked; a missing one is not mentioned.
     JoyCheck(g);
-    if (g.JoyEnabled) g.P.menu->SetChecked(MenuItem::Menu008, true);
+    if (g.JoyEnabled) g.P.menu->SetChecked(MenuItem::Joystick, true);
     // Clicked as the designer would, so the check marks stay the settings.
     if (run.DigestItem) MenuClick(g, *run.DigestItem);
-    if (run.Invincible) g.P.menu->SetChecked(MenuItem::Menu003, true);
+    if (run.Invincible) g.P.menu->SetChecked(MenuItem::Invincible, true);
     if (run.Edit) g.P.shell->OpenEditor(*run.Edit);
     TitleLoop(g);
 }

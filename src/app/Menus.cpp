@@ -21,33 +21,33 @@ void CheckOnly(MenuMarks& marks, MenuItem chosen, std::initializer_list<MenuItem
 
 void BgmClick(GameState& g) {
     MenuMarks& marks = *g.P.menu;
-    if (marks.Checked(M::Menu006)) {
-        marks.SetChecked(M::Menu006, false);
+    if (marks.Checked(M::Bgm)) {
+        marks.SetChecked(M::Bgm, false);
         MidiStop(g);
     } else {
         // Checked first: MidiPlay plays only while "BGM" is checked. The open piece resumes once,
         // without repeat.
-        marks.SetChecked(M::Menu006, true);
+        marks.SetChecked(M::Bgm, true);
         MidiPlay(g, false);
     }
 }
 
 void JoystickClick(GameState& g) {
     MenuMarks& marks = *g.P.menu;
-    if (marks.Checked(M::Menu008)) {
-        marks.SetChecked(M::Menu008, false);
+    if (marks.Checked(M::Joystick)) {
+        marks.SetChecked(M::Joystick, false);
         g.JoyEnabled = false;
         return;
     }
     JoyCheck(g);
     if (g.JoyEnabled)
-        marks.SetChecked(M::Menu008, true);
+        marks.SetChecked(M::Joystick, true);
     else
         g.P.shell->ShowMessage("ジョイスティックを検出出来ませんでした");
 }
 
 void DifficultyClick(GameState& g, MenuItem item, int16_t difficulty) {
-    CheckOnly(*g.P.menu, item, {M::MENU101, M::MENU102, M::MENU103});
+    CheckOnly(*g.P.menu, item, {M::Easy, M::Normal, M::Hard});
     g.Difficulty = difficulty;
 }
 
@@ -55,12 +55,12 @@ void DifficultyClick(GameState& g, MenuItem item, int16_t difficulty) {
 // stands (headless, beside the window's own game, writing nothing).
 void ReplayClick(GameState& g, MenuItem item) {
     if (!g.P.replays) return;
-    const auto file = g.P.shell->AskFile(item == M::Menu601 ? FileQuestion::SaveReplay : FileQuestion::OpenReplay);
+    const auto file = g.P.shell->AskFile(item == M::SaveLastGame ? FileQuestion::SaveReplay : FileQuestion::OpenReplay);
     if (!file) return;
     std::string why;
-    if (item == M::Menu601) {
+    if (item == M::SaveLastGame) {
         if (!g.P.replays->SaveLastGame(*file, why)) g.P.shell->ShowMessage(why);
-    } else if (item == M::Menu602) {
+    } else if (item == M::WatchReplay) {
         if (!g.P.replays->WatchFile(*file, why)) g.P.shell->ShowMessage(why);
     } else {
         std::ostringstream out, err;
@@ -72,90 +72,90 @@ void ReplayClick(GameState& g, MenuItem item) {
 }
 
 void StartModeClick(GameState& g, MenuItem item, uint8_t mode) {
-    CheckOnly(*g.P.menu, item, {M::Menu401, M::Menu402, M::Menu403, M::Menu404});
+    CheckOnly(*g.P.menu, item, {M::DigestNone, M::DigestStage2, M::DigestStage3, M::DigestScoreAttack});
     g.StartMode = mode;
 }
 
 void ScaleClick(GameState& g, MenuItem item, int factor) {
-    CheckOnly(*g.P.menu, item, {M::Menu501, M::Menu502, M::Menu503, M::Menu504});
+    CheckOnly(*g.P.menu, item, {M::Scale1x, M::Scale2x, M::Scale3x, M::Scale4x});
     g.P.shell->ShowScale(factor);
 }
 
 void FullScreenClick(GameState& g) {
-    Toggle(*g.P.menu, M::Menu506);
-    g.P.shell->ShowFullScreen(g.P.menu->Checked(M::Menu506));
+    Toggle(*g.P.menu, M::FullScreen);
+    g.P.shell->ShowFullScreen(g.P.menu->Checked(M::FullScreen));
 }
 }  // namespace
 
 void MenuClick(GameState& g, MenuItem item) {
     switch (item) {
-        case M::Menu301:
+        case M::BackToTitle:
             g.ReturnToTitle = true;
             break;
-        case M::Menu303:
+        case M::Quit:
             MidiStop(g);
             MidiClose(g);
             g.P.shell->EndProgram();
             break;
-        case M::Menu002:
-        case M::Menu003:
-        case M::Menu004:
+        case M::Wait:
+        case M::Invincible:
+        case M::SoundEffects:
             Toggle(*g.P.menu, item);
             break;
-        case M::Menu006:
+        case M::Bgm:
             BgmClick(g);
             break;
-        case M::Menu008:
+        case M::Joystick:
             JoystickClick(g);
             break;
-        case M::MENU101:
+        case M::Easy:
             DifficultyClick(g, item, 1);
             break;
-        case M::MENU102:
+        case M::Normal:
             DifficultyClick(g, item, 2);
             break;
-        case M::MENU103:
+        case M::Hard:
             DifficultyClick(g, item, 5);
             break;
-        case M::Menu401:
+        case M::DigestNone:
             StartModeClick(g, item, 0);
             break;
-        case M::Menu402:
+        case M::DigestStage2:
             StartModeClick(g, item, 2);
             break;
-        case M::Menu403:
+        case M::DigestStage3:
             StartModeClick(g, item, 3);
             break;
-        case M::Menu404:
+        case M::DigestScoreAttack:
             StartModeClick(g, item, 4);
             break;
-        case M::Menu201:
+        case M::AppearanceEditor:
             g.P.shell->OpenEditor(EditorKind::Stage);
             break;
-        case M::Menu202:
+        case M::EnemyDataEditor:
             g.P.shell->OpenEditor(EditorKind::Enemy);
             break;
-        case M::Menu203:
+        case M::EnemyMoveEditor:
             g.P.shell->OpenEditor(EditorKind::Move);
             break;
-        case M::Menu501:
+        case M::Scale1x:
             ScaleClick(g, item, 1);
             break;
-        case M::Menu502:
+        case M::Scale2x:
             ScaleClick(g, item, 2);
             break;
-        case M::Menu503:
+        case M::Scale3x:
             ScaleClick(g, item, 3);
             break;
-        case M::Menu504:
+        case M::Scale4x:
             ScaleClick(g, item, 4);
             break;
-        case M::Menu506:
+        case M::FullScreen:
             FullScreenClick(g);
             break;
-        case M::Menu601:
-        case M::Menu602:
-        case M::Menu603:
+        case M::SaveLastGame:
+        case M::WatchReplay:
+        case M::VerifyReplay:
             ReplayClick(g, item);
             break;
         default:  // top-level menus and separators have no command

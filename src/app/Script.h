@@ -35,7 +35,7 @@ struct ScriptAction {
     uint64_t At = 0;
     ScriptVerb Verb = ScriptVerb::Quit;
     int Key = 0;                        // down / up / tap
-    MenuItem Item = MenuItem::Menu300;  // menu
+    MenuItem Item = MenuItem::GameMenu;  // menu
     std::string File;                   // shot / state
     PadVerb PadDo = PadVerb::Plug;      // pad
     PadButton Button = PadButton::South;

@@ -28,9 +28,9 @@ void LoadTitlePicture(GameState& g) {
 // One game, from disabling the settings it depends on to saving its high score.
 void PlayOneGame(GameState& g) {
     MenuMarks& marks = *g.P.menu;
-    marks.SetEnabled(MenuItem::MENU100, false);
-    marks.SetEnabled(MenuItem::Menu400, false);
-    marks.SetEnabled(MenuItem::Menu600, false);
+    marks.SetEnabled(MenuItem::DifficultyMenu, false);
+    marks.SetEnabled(MenuItem::DigestMenu, false);
+    marks.SetEnabled(MenuItem::ReplayMenu, false);
     g.Crt.SetPicture(EmptyImage());
     g.Crt.Dirty = true;  // like a clear: shown at the next servicing of events
     WaitMs(g, 500);
@@ -48,9 +48,9 @@ void PlayOneGame(GameState& g) {
     }
 
     LoadTitlePicture(g);
-    marks.SetEnabled(MenuItem::MENU100, true);
-    marks.SetEnabled(MenuItem::Menu400, true);
-    marks.SetEnabled(MenuItem::Menu600, true);
+    marks.SetEnabled(MenuItem::DifficultyMenu, true);
+    marks.SetEnabled(MenuItem::DigestMenu, true);
+    marks.SetEnabled(MenuItem::ReplayMenu, true);
     WaitMs(g, 500);
 }
 }  // namespace

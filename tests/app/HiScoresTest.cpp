@@ -250,11 +250,11 @@ TEST(HiScores, FieldFollowsTheModeAndTheCheckedDifficulty) {
         int32_t HiScoreRec::*field;  // nullptr: no field
     };
     for (Case c :
-         {Case{0, M::MENU101, &HiScoreRec::EasyHi}, Case{0, M::MENU102, &HiScoreRec::NormalHi},
-          Case{0, M::MENU103, &HiScoreRec::HardHi}, Case{4, M::MENU101, &HiScoreRec::AttackHi},
-          Case{4, M::MENU103, &HiScoreRec::AttackHi}, Case{2, M::MENU102, nullptr}, Case{3, M::MENU103, nullptr}}) {
+         {Case{0, M::Easy, &HiScoreRec::EasyHi}, Case{0, M::Normal, &HiScoreRec::NormalHi},
+          Case{0, M::Hard, &HiScoreRec::HardHi}, Case{4, M::Easy, &HiScoreRec::AttackHi},
+          Case{4, M::Hard, &HiScoreRec::AttackHi}, Case{2, M::Normal, nullptr}, Case{3, M::Hard, nullptr}}) {
         TestGame t;
-        for (MenuItem d : {M::MENU101, M::MENU102, M::MENU103}) t.Menu.SetChecked(d, d == c.difficulty);
+        for (MenuItem d : {M::Easy, M::Normal, M::Hard}) t.Menu.SetChecked(d, d == c.difficulty);
         t->StartMode = c.startMode;
         int32_t* want = c.field ? &(t->HiScoreTable.*c.field) : nullptr;
         EXPECT_EQ(HiScoreField(t.g()), want) << int(c.startMode) << " " << MenuInfo(c.difficulty).Name;
@@ -263,9 +263,9 @@ TEST(HiScores, FieldFollowsTheModeAndTheCheckedDifficulty) {
 
 TEST(HiScores, ALaterCheckedDifficultyOverridesAnEarlierOne) {
     TestGame t;
-    t.Menu.SetChecked(M::MENU101, true);
-    t.Menu.SetChecked(M::MENU103, true);
-    t.Menu.SetChecked(M::MENU102, false);
+    t.Menu.SetChecked(M::Easy, true);
+    t.Menu.SetChecked(M::Hard, true);
+    t.Menu.SetChecked(M::Normal, false);
     EXPECT_EQ(HiScoreField(t.g()), &t->HiScoreTable.HardHi);
 }
 

@@ -30,31 +30,31 @@ TEST_P(MenuMarkTest, MovesTheMarksAndSendsTheMusicCommands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Toggles, MenuMarkTest,
-    ::testing::Values(MarkCase{"WaitOff", M::Menu002, {}, {{M::Menu002, false}}, {}},
-                      MarkCase{"WaitOn", M::Menu002, {{M::Menu002, false}}, {{M::Menu002, true}}, {}},
-                      MarkCase{"InvincibleOn", M::Menu003, {}, {{M::Menu003, true}}, {}},
-                      MarkCase{"SoundOff", M::Menu004, {}, {{M::Menu004, false}, {M::Menu006, true}}, {}},
-                      MarkCase{"SoundOn", M::Menu004, {{M::Menu004, false}}, {{M::Menu004, true}}, {}},
+    ::testing::Values(MarkCase{"WaitOff", M::Wait, {}, {{M::Wait, false}}, {}},
+                      MarkCase{"WaitOn", M::Wait, {{M::Wait, false}}, {{M::Wait, true}}, {}},
+                      MarkCase{"InvincibleOn", M::Invincible, {}, {{M::Invincible, true}}, {}},
+                      MarkCase{"SoundOff", M::SoundEffects, {}, {{M::SoundEffects, false}, {M::Bgm, true}}, {}},
+                      MarkCase{"SoundOn", M::SoundEffects, {{M::SoundEffects, false}}, {{M::SoundEffects, true}}, {}},
                       // Music off pauses the piece; back on resumes it once (the mark comes first: play obeys it).
-                      MarkCase{"BgmOff", M::Menu006, {}, {{M::Menu006, false}}, {"stop MIDI notify"}},
-                      MarkCase{"BgmOn", M::Menu006, {{M::Menu006, false}}, {{M::Menu006, true}}, {"play MIDI notify"}},
+                      MarkCase{"BgmOff", M::Bgm, {}, {{M::Bgm, false}}, {"stop MIDI notify"}},
+                      MarkCase{"BgmOn", M::Bgm, {{M::Bgm, false}}, {{M::Bgm, true}}, {"play MIDI notify"}},
                       // Radio groups, through the handlers alone; clicking the checked one keeps it checked.
                       MarkCase{
-                          "Easy", M::MENU101, {}, {{M::MENU101, true}, {M::MENU102, false}, {M::MENU103, false}}, {}},
+                          "Easy", M::Easy, {}, {{M::Easy, true}, {M::Normal, false}, {M::Hard, false}}, {}},
                       MarkCase{"HardAgain",
-                               M::MENU103,
-                               {{M::MENU102, false}, {M::MENU103, true}},
-                               {{M::MENU101, false}, {M::MENU102, false}, {M::MENU103, true}},
+                               M::Hard,
+                               {{M::Normal, false}, {M::Hard, true}},
+                               {{M::Easy, false}, {M::Normal, false}, {M::Hard, true}},
                                {}},
                       MarkCase{"ScoreAttack",
-                               M::Menu404,
-                               {{M::Menu402, true}},
-                               {{M::Menu401, false}, {M::Menu402, false}, {M::Menu403, false}, {M::Menu404, true}},
+                               M::DigestScoreAttack,
+                               {{M::DigestStage2, true}},
+                               {{M::DigestNone, false}, {M::DigestStage2, false}, {M::DigestStage3, false}, {M::DigestScoreAttack, true}},
                                {}},
                       MarkCase{"NoDigestPlay",
-                               M::Menu401,
-                               {{M::Menu401, false}, {M::Menu403, true}},
-                               {{M::Menu401, true}, {M::Menu402, false}, {M::Menu403, false}, {M::Menu404, false}},
+                               M::DigestNone,
+                               {{M::DigestNone, false}, {M::DigestStage3, true}},
+                               {{M::DigestNone, true}, {M::DigestStage2, false}, {M::DigestStage3, false}, {M::DigestScoreAttack, false}},
                                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -64,8 +64,8 @@ TEST(MenuClick, DifficultyAndStartModeFollowTheirItems) {
         int16_t difficulty;
         uint8_t startMode;
     };
-    for (Case c : {Case{M::MENU101, 1, 0}, Case{M::MENU103, 5, 0}, Case{M::MENU102, 2, 0}, Case{M::Menu402, 2, 2},
-                   Case{M::Menu403, 2, 3}, Case{M::Menu404, 2, 4}, Case{M::Menu401, 2, 0}}) {
+    for (Case c : {Case{M::Easy, 1, 0}, Case{M::Hard, 5, 0}, Case{M::Normal, 2, 0}, Case{M::DigestStage2, 2, 2},
+                   Case{M::DigestStage3, 2, 3}, Case{M::DigestScoreAttack, 2, 4}, Case{M::DigestNone, 2, 0}}) {
         TestGame t;
         t->Difficulty = 2;
         t->StartMode = 0;
@@ -78,16 +78,16 @@ TEST(MenuClick, DifficultyAndStartModeFollowTheirItems) {
 TEST(MenuClick, BgmBackOnResumesWithoutRepeat) {
     TestGame t;
     t->BgmRepeat = true;  // the stage piece was playing with repeat
-    MenuClick(t.g(), M::Menu006);
+    MenuClick(t.g(), M::Bgm);
     EXPECT_FALSE(t->BgmRepeat);
-    MenuClick(t.g(), M::Menu006);
+    MenuClick(t.g(), M::Bgm);
     EXPECT_FALSE(t->BgmRepeat);
     EXPECT_EQ(t.Music.Commands, (std::vector<std::string>{"stop MIDI notify", "play MIDI notify"}));
 }
 
 TEST(MenuClick, ReturnToTitleOnlyRaisesTheFlag) {
     TestGame t;
-    MenuClick(t.g(), M::Menu301);
+    MenuClick(t.g(), M::BackToTitle);
     EXPECT_TRUE(t->ReturnToTitle);
     EXPECT_TRUE(t.Music.Commands.empty());
     EXPECT_FALSE(t.Shell.Ended);
@@ -95,15 +95,15 @@ TEST(MenuClick, ReturnToTitleOnlyRaisesTheFlag) {
 
 TEST(MenuClick, QuitStopsAndClosesTheMusicThenEnds) {
     TestGame t;
-    MenuClick(t.g(), M::Menu303);
+    MenuClick(t.g(), M::Quit);
     EXPECT_EQ(t.Music.Commands, (std::vector<std::string>{"stop MIDI notify", "close MIDI notify"}));
     EXPECT_TRUE(t.Shell.Ended);
 }
 
 TEST(MenuClick, JoystickWithNoneAttachedSaysSoAndStaysUnchecked) {
     TestGame t;
-    MenuClick(t.g(), M::Menu008);
-    EXPECT_FALSE(t.Menu.Checked(M::Menu008));
+    MenuClick(t.g(), M::Joystick);
+    EXPECT_FALSE(t.Menu.Checked(M::Joystick));
     EXPECT_FALSE(t->JoyEnabled);
     EXPECT_EQ(t.Shell.Messages, std::vector<std::string>{"ジョイスティックを検出出来ませんでした"});
 }
@@ -113,15 +113,15 @@ TEST(MenuClick, JoystickFoundIsCheckedAndUncheckingAsksNothing) {
     t.Joy.NumDevs = 2;
     t.Joy.Present[1] = true;
     t.Joy.State.dwXpos = 300;
-    MenuClick(t.g(), M::Menu008);
-    EXPECT_TRUE(t.Menu.Checked(M::Menu008));
+    MenuClick(t.g(), M::Joystick);
+    EXPECT_TRUE(t.Menu.Checked(M::Joystick));
     EXPECT_TRUE(t->JoyEnabled);
     EXPECT_EQ(t->JoyId, 1);
     EXPECT_TRUE(t.Shell.Messages.empty());
 
     int queries = t.Joy.Queries;
-    MenuClick(t.g(), M::Menu008);
-    EXPECT_FALSE(t.Menu.Checked(M::Menu008));
+    MenuClick(t.g(), M::Joystick);
+    EXPECT_FALSE(t.Menu.Checked(M::Joystick));
     EXPECT_FALSE(t->JoyEnabled);
     EXPECT_EQ(t.Joy.Queries, queries);
     EXPECT_TRUE(t.Shell.Messages.empty());
@@ -129,15 +129,15 @@ TEST(MenuClick, JoystickFoundIsCheckedAndUncheckingAsksNothing) {
 
 TEST(MenuClick, EditorItemsOpenTheirEditors) {
     TestGame t;
-    MenuClick(t.g(), M::Menu201);
-    MenuClick(t.g(), M::Menu202);
-    MenuClick(t.g(), M::Menu203);
+    MenuClick(t.g(), M::AppearanceEditor);
+    MenuClick(t.g(), M::EnemyDataEditor);
+    MenuClick(t.g(), M::EnemyMoveEditor);
     EXPECT_EQ(t.Shell.Editors, (std::vector<EditorKind>{EditorKind::Stage, EditorKind::Enemy, EditorKind::Move}));
 }
 
 TEST(MenuClick, MenusAndSeparatorsDoNothing) {
     for (MenuItem item :
-         {M::Menu300, M::Menu302, M::Menu001, M::Menu005, M::Menu007, M::MENU100, M::Menu400, M::Menu200}) {
+         {M::GameMenu, M::GameSeparator, M::OptionMenu, M::OptionSeparator1, M::OptionSeparator2, M::DifficultyMenu, M::DigestMenu, M::EditorMenu}) {
         TestGame t;
         MenuTable before;
         MenuClick(t.g(), item);

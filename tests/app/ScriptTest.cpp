@@ -36,7 +36,7 @@ TEST(ParseScript, ReadsActionsAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(a[1].Key, VK_LEFT);
     EXPECT_EQ(a[2].Verb, ScriptVerb::Up);
     EXPECT_EQ(a[3].Verb, ScriptVerb::Menu);
-    EXPECT_EQ(a[3].Item, M::Menu402);
+    EXPECT_EQ(a[3].Item, M::DigestStage2);
     EXPECT_EQ(a[4].File, "shots/my shot#1.png");
     EXPECT_EQ(a[5].Verb, ScriptVerb::State);
     EXPECT_EQ(a[6].Verb, ScriptVerb::Quit);
@@ -94,14 +94,14 @@ TEST(ScriptRunner, KeyActionsSetTheKeyStateWordsAtTheirServicing) {
 TEST(ScriptRunner, MenuActionsClickOnlyAvailableItemsInAvailableMenus) {
     Runner r("1 menu MENU103\n1 menu Menu003\n1 menu Menu201\n2 menu MENU101\n2 menu Menu002\n");
     r.At(1);
-    EXPECT_TRUE(r.t.Menu.Checked(M::MENU103));
-    EXPECT_FALSE(r.t.Menu.Checked(M::Menu003));  // greyed
+    EXPECT_TRUE(r.t.Menu.Checked(M::Hard));
+    EXPECT_FALSE(r.t.Menu.Checked(M::Invincible));  // greyed
     EXPECT_TRUE(r.t.Shell.Editors.empty());      // its menu is greyed
-    r.t.Menu.SetEnabled(M::MENU100, false);      // as during a game
+    r.t.Menu.SetEnabled(M::DifficultyMenu, false);      // as during a game
     r.At(2);
-    EXPECT_TRUE(r.t.Menu.Checked(M::MENU103));
-    EXPECT_FALSE(r.t.Menu.Checked(M::MENU101));
-    EXPECT_FALSE(r.t.Menu.Checked(M::Menu002));
+    EXPECT_TRUE(r.t.Menu.Checked(M::Hard));
+    EXPECT_FALSE(r.t.Menu.Checked(M::Easy));
+    EXPECT_FALSE(r.t.Menu.Checked(M::Wait));
 }
 
 TEST(ScriptRunner, QuitClosesTheWindowAsItsCloseBoxWould) {
@@ -190,7 +190,7 @@ TEST(StateJson, HoldsTheGameValuesByNameWithTheirTypes) {
     t->MyDead = true;
     t->Enemy[40].X = 1.5f;
     t->ShotDir[7] = {-12.0f, 1e-7f};
-    t.Menu.SetEnabled(M::Menu400, false);
+    t.Menu.SetEnabled(M::DigestMenu, false);
     nlohmann::json j = StateJson(t.g());
 
     EXPECT_EQ(j["where"], "ending");

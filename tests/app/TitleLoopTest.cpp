@@ -88,12 +88,12 @@ TEST(TitleLoop, SpaceStartsAGameWithTheSettingsLockedAndItsHighScoreSaved) {
         const char bytes[16] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
         f.write(bytes, 16);
     }
-    MenuClick(t.g(), M::MENU103);  // Hard
+    MenuClick(t.g(), M::Hard);  // Hard
     std::vector<Scene> where;
     std::vector<bool> locked;
     RunTitle(t, 12, [&](int n) {
         where.push_back(t->Where);
-        locked.push_back(!t.Menu.Enabled(M::MENU100) && !t.Menu.Enabled(M::Menu400));
+        locked.push_back(!t.Menu.Enabled(M::DifficultyMenu) && !t.Menu.Enabled(M::DigestMenu));
         if (n == 2) {
             t.Keys.Tap(VK_ESCAPE);  // pressed before the start: forgotten
             t.Keys.Tap(VK_SPACE);
@@ -124,7 +124,7 @@ TEST(TitleLoop, AStageSelectGameKeepsTheHighScoreAndTheFileAsTheyWere) {
     TestGame t;
     const char bytes[16] = {5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0};
     std::ofstream(t.Dir / "Scores.DAT", std::ios::binary).write(bytes, 16);
-    MenuClick(t.g(), M::Menu402);
+    MenuClick(t.g(), M::DigestStage2);
     t->HiScore = 123;  // left over from an earlier game
     RunTitle(t, 10, [&](int n) {
         if (n == 1) t.Keys.Tap(VK_SPACE);

@@ -24,7 +24,7 @@ TEST(GameMain, EscapeTappedBetweenPassesOrReturnToTitleEndsItAtTheNextPass) {
     for (bool viaMenu : {false, true}) {
         TestGame t;
         t.Events.OnService = [&](int n) {
-            if (n == 4) viaMenu ? MenuClick(t.g(), M::Menu301) : t.Keys.Tap(VK_ESCAPE);
+            if (n == 4) viaMenu ? MenuClick(t.g(), M::BackToTitle) : t.Keys.Tap(VK_ESCAPE);
             if (n > 4) throw LeaveLoop{};
         };
         GameMain(t.g());
@@ -44,7 +44,7 @@ TEST(GameMain, FramesArePacedToThirtyNineMillisecondsWhileWaitIsChecked) {
     for (const Case& c : {Case{"idle", true, 0, 39}, Case{"busy", true, 30, 39}, Case{"budget", true, 38, 38},
                           Case{"over", true, 45, 45}, Case{"no wait", false, 5, 5}}) {
         TestGame t;
-        t.Menu.SetChecked(M::Menu002, c.wait);
+        t.Menu.SetChecked(M::Wait, c.wait);
         std::vector<int32_t> frameTimes, workTimes;
         t.Events.OnService = [&](int n) {
             t.Clock.Advance(c.work);

@@ -30,7 +30,7 @@ TEST(HostileStageTest, WildTablesPlayWithoutFault) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         TestGame t;
         GameState& g = t.g();
-        t.Menu.SetChecked(MenuItem::Menu002, false);
+        t.Menu.SetChecked(MenuItem::Wait, false);
         StageInit(g);
         std::mt19937 pick(seed);
         auto any = [&](auto& from) { return from[pick() % std::size(from)]; };

@@ -115,7 +115,7 @@ TEST(PlaySoundTest, WreckExplosionsSound) {
     g.MyY = 426;
     for (int frame = 0; frame < 6; ++frame) MoveShip(g);
     EXPECT_EQ(t.Effects.Played.size(), 2u);
-    t.Menu.SetChecked(MenuItem::Menu004, false);
+    t.Menu.SetChecked(MenuItem::SoundEffects, false);
     for (int frame = 0; frame < 6; ++frame) MoveShip(g);
     EXPECT_EQ(t.Effects.Played.size(), 2u);
 }

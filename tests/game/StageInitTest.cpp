@@ -11,9 +11,9 @@
 namespace {
 
 void CheckDifficulty(TestGame& t, bool easy, bool normal, bool hard) {
-    t.Menu.SetChecked(MenuItem::MENU101, easy);
-    t.Menu.SetChecked(MenuItem::MENU102, normal);
-    t.Menu.SetChecked(MenuItem::MENU103, hard);
+    t.Menu.SetChecked(MenuItem::Easy, easy);
+    t.Menu.SetChecked(MenuItem::Normal, normal);
+    t.Menu.SetChecked(MenuItem::Hard, hard);
 }
 
 TEST(StageInitTest, DifficultyFollowsTheLastCheckedItemExceptInScoreAttack) {

@@ -225,7 +225,7 @@ PlayRun Play(const Player& s) {
     GameState& g = t.g();
     MenuClick(g, s.Difficulty);
     MenuClick(g, s.StartMode);
-    t.Menu.SetChecked(MenuItem::Menu003, s.Invincible);
+    t.Menu.SetChecked(MenuItem::Invincible, s.Invincible);
     Bot bot(t);
     t.Events.OnService = [&bot](int) { bot.Service(); };
     GameMain(g);
@@ -279,7 +279,7 @@ std::vector<int> BossKinds(const StageRun& st) {
 }
 
 TEST(WholeGameTest, InvincibleBotPlaysTheNormalGameToTheEnding) {
-    const Player setup = {"Normal, invincible", MenuItem::MENU102, MenuItem::Menu401, true};
+    const Player setup = {"Normal, invincible", MenuItem::Normal, MenuItem::DigestNone, true};
     const PlayRun run = Play(setup);
     Report(setup, run);
     EXPECT_FALSE(run.GaveUp);
@@ -303,7 +303,7 @@ TEST(WholeGameTest, InvincibleBotPlaysTheNormalGameToTheEnding) {
 }
 
 TEST(WholeGameTest, InvincibleBotPlaysScoreAttackBackToTheTitle) {
-    const Player setup = {"Score attack, invincible", MenuItem::MENU102, MenuItem::Menu404, true};
+    const Player setup = {"Score attack, invincible", MenuItem::Normal, MenuItem::DigestScoreAttack, true};
     const PlayRun run = Play(setup);
     Report(setup, run);
     EXPECT_FALSE(run.GaveUp);
@@ -322,7 +322,7 @@ TEST(WholeGameTest, InvincibleBotPlaysScoreAttackBackToTheTitle) {
 
 // A newcomer on Easy must get to see stage 2; how much further the bot gets is only reported.
 TEST(WholeGameTest, MortalBotClearsStageOneOnEasy) {
-    const Player setup = {"Easy", MenuItem::MENU101, MenuItem::Menu401, false};
+    const Player setup = {"Easy", MenuItem::Easy, MenuItem::DigestNone, false};
     const PlayRun run = Play(setup);
     Report(setup, run);
     const StageRun* st = run.Stage(1);
@@ -336,8 +336,8 @@ TEST(WholeGameTest, MortalBotClearsStageOneOnEasy) {
 // only that every game comes to an end is asserted.
 TEST(WholeGameTest, MortalBotOnNormalAndHardComesToAnEnd) {
     const Player setups[] = {
-        {"Normal", MenuItem::MENU102, MenuItem::Menu401, false},
-        {"Hard", MenuItem::MENU103, MenuItem::Menu401, false},
+        {"Normal", MenuItem::Normal, MenuItem::DigestNone, false},
+        {"Hard", MenuItem::Hard, MenuItem::DigestNone, false},
     };
     for (const Player& s : setups) {
         const PlayRun run = Play(s);

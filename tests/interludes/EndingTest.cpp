@@ -57,7 +57,7 @@ TEST(EndingTest, TheRollFollowsItsTimelineInPassesWithWaitOnOrOff) {
     for (bool wait : {true, false}) {
         SCOPED_TRACE(wait ? "Wait on" : "Wait off");
         EndingFixture f;
-        f.t.Menu.SetChecked(MenuItem::Menu002, wait);
+        f.t.Menu.SetChecked(MenuItem::Wait, wait);
         StaffNameList names;
         for (int i = 0; i < kStaffNames; ++i) names[i] = "Name" + std::to_string(i);
         const StaffTextTable text = MakeStaffText(names);
@@ -148,7 +148,7 @@ TEST(EndingTest, KeepsTheFrameTimingOfThePlayLoopAndHonoursWait) {
     for (bool wait : {true, false}) {
         SCOPED_TRACE(wait ? "Wait on" : "Wait off");
         EndingFixture f;
-        f.t.Menu.SetChecked(MenuItem::Menu002, wait);
+        f.t.Menu.SetChecked(MenuItem::Wait, wait);
         const int32_t paced = wait ? 39 : 5;  // a pass whose work took 5 ms
         std::vector<uint32_t> passStart;
         f.each = [&f, &passStart](int pass) {

@@ -229,7 +229,7 @@ TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
         FakePlayer player;
         PieceDevice device(player);
         t->P.music = &device;
-        t.Menu.SetChecked(MenuItem::Menu006, c.bgmAtStart);
+        t.Menu.SetChecked(MenuItem::Bgm, c.bgmAtStart);
         for (Action a : c.actions) {
             switch (a) {
                 case OpenRepeat:
@@ -245,11 +245,11 @@ TEST(CommandStringDeviceTest, RepeatOptionChangesAndTheWatchdogTogether) {
                     Bgm_Check(t.g());
                     break;
                 case BgmOff:
-                    t.Menu.SetChecked(MenuItem::Menu006, false);
+                    t.Menu.SetChecked(MenuItem::Bgm, false);
                     MidiStop(t.g());
                     break;
                 case BgmOn:
-                    t.Menu.SetChecked(MenuItem::Menu006, true);
+                    t.Menu.SetChecked(MenuItem::Bgm, true);
                     MidiPlay(t.g(), false);
                     break;
                 case Stop:

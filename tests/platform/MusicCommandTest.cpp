@@ -31,7 +31,7 @@ TEST(MusicCommandTest, PlayOnlyWithBgmCheckedAndOnlyRepeatSetsRepeat) {
     };
     for (const auto& c : cases) {
         TestGame t;
-        t.Menu.SetChecked(MenuItem::Menu006, c.bgm);
+        t.Menu.SetChecked(MenuItem::Bgm, c.bgm);
         t->BgmRepeat = c.repeatBefore;
         MidiPlay(t.g(), c.repeat);
         EXPECT_EQ(t.Music.Commands, c.sent ? Commands{"play MIDI notify"} : Commands{});
@@ -76,9 +76,9 @@ TEST(MusicCommandTest, EffectsFollowTheirOptionAtEachPlay) {
     TestGame t;
     const std::vector<uint8_t> boom = {'R', 'I', 'F', 'F'};
     PlayWave(t.g(), boom);
-    t.Menu.SetChecked(MenuItem::Menu004, false);
+    t.Menu.SetChecked(MenuItem::SoundEffects, false);
     PlayWave(t.g(), boom);
-    t.Menu.SetChecked(MenuItem::Menu004, true);
+    t.Menu.SetChecked(MenuItem::SoundEffects, true);
     PlayWave(t.g(), boom);
     EXPECT_EQ(t.Effects.Played, (std::vector<std::vector<uint8_t>>{boom, boom}));
 }

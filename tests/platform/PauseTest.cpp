@@ -65,9 +65,9 @@ TEST(Pause, MenuCommandsDuringThePauseKeepTheirMeaning) {
         int services;
     } cases[] = {
         {"nothing chosen", {}, true, 6},
-        {"BGM unchecked", {MenuItem::Menu006}, false, 6},
-        {"BGM unchecked and checked again", {MenuItem::Menu006, MenuItem::Menu006}, true, 6},
-        {"return to the title", {MenuItem::Menu301}, false, 3},
+        {"BGM unchecked", {MenuItem::Bgm}, false, 6},
+        {"BGM unchecked and checked again", {MenuItem::Bgm, MenuItem::Bgm}, true, 6},
+        {"return to the title", {MenuItem::BackToTitle}, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -43,9 +43,9 @@ struct BulletFixture {
     }
 
     void Use(Setting s) {
-        t.Menu.SetChecked(MenuItem::MENU101, s == Setting::Easy);
-        t.Menu.SetChecked(MenuItem::MENU102, s == Setting::Normal);
-        t.Menu.SetChecked(MenuItem::MENU103, s == Setting::Hard);
+        t.Menu.SetChecked(MenuItem::Easy, s == Setting::Easy);
+        t.Menu.SetChecked(MenuItem::Normal, s == Setting::Normal);
+        t.Menu.SetChecked(MenuItem::Hard, s == Setting::Hard);
     }
 
     EneShotRec& Bullet(int slot, uint8_t kind, float x, float y, float dx = 0, float dy = 0) {
@@ -292,7 +292,7 @@ TEST(ShipHitCheckTest, HitBoxesByKindAndTheOpenEdgesOfTheShip) {
 TEST(ShipHitCheckTest, NothingHitsAnInvincibleOrDestroyedShip) {
     for (bool invincible : {true, false}) {
         BulletFixture f;
-        f.t.Menu.SetChecked(MenuItem::Menu003, invincible);
+        f.t.Menu.SetChecked(MenuItem::Invincible, invincible);
         f.g.MyDead = !invincible;
         EneShotRec& b = f.Bullet(0, 3, 160, 455, 0, 1);
         MoveEnemyShots(f.g);
@@ -345,7 +345,7 @@ TEST(ShipHitCheckTest, OnlyHardLetsASecondBulletHitInTheSamePass) {
 TEST(ShipHitCheckTest, HitSoundsTheFirstEffectShowsTheFlashThenStandsStillFor100Ms) {
     for (bool sound : {true, false}) {
         BulletFixture f;
-        f.t.Menu.SetChecked(MenuItem::Menu004, sound);
+        f.t.Menu.SetChecked(MenuItem::SoundEffects, sound);
         f.g.Wave1Data = {1, 2, 3};
         f.g.Wave2Data = {4, 5};
         f.t.Clock.Set(5000);
@@ -364,7 +364,7 @@ TEST(ShipHitCheckTest, HitSoundsTheFirstEffectShowsTheFlashThenStandsStillFor100
 TEST(ShipHitCheckTest, InvincibilityChosenDuringAFlashSparesTheRestOfThePass) {
     BulletFixture f;
     f.Use(Setting::Hard);
-    f.t.Events.OnService = [&f](int) { f.t.Menu.SetChecked(MenuItem::Menu003, true); };
+    f.t.Events.OnService = [&f](int) { f.t.Menu.SetChecked(MenuItem::Invincible, true); };
     f.Bullet(2, 3, 160, 455);
     f.Bullet(7, 3, 160, 455);
     MoveEnemyShots(f.g);

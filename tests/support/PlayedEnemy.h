@@ -16,7 +16,7 @@ struct PlayedEnemy {
     PlayedEnemy(const TableState& tables, int kind, int pattern = -1) {
         static_cast<TableState&>(g) = tables;
         if (pattern >= 0) g.EnemyType[static_cast<std::size_t>(kind)].MoveNo = static_cast<uint8_t>(pattern);
-        t.Menu.SetChecked(MenuItem::Menu003, true);  // the preview's ship is never hit either
+        t.Menu.SetChecked(MenuItem::Invincible, true);  // the preview's ship is never hit either
         g.Resources.SetDirectory(QUILMARE_PROGRAM_DIR);
         g.EneShotPic.SetPicture(g.Resources.Load("EneShotPic"));
         g.EnemyPic.SetPicture(g.Resources.Load("250"));

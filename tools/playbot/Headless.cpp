@@ -6,19 +6,19 @@
 namespace playbot {
 
 MenuItem DifficultyItem(int16_t difficulty) {
-    return difficulty == 1 ? MenuItem::MENU101 : difficulty == 5 ? MenuItem::MENU103 : MenuItem::MENU102;
+    return difficulty == 1 ? MenuItem::Easy : difficulty == 5 ? MenuItem::Hard : MenuItem::Normal;
 }
 
 MenuItem StartItem(Start from) {
     switch (from) {
         case Start::Stage2:
-            return MenuItem::Menu402;
+            return MenuItem::DigestStage2;
         case Start::Stage3:
-            return MenuItem::Menu403;
+            return MenuItem::DigestStage3;
         case Start::ScoreAttack:
-            return MenuItem::Menu404;
+            return MenuItem::DigestScoreAttack;
         default:
-            return MenuItem::Menu401;
+            return MenuItem::DigestNone;
     }
 }
 
@@ -28,7 +28,7 @@ Headless::Headless(const GameSetup& setup) : g_(std::make_unique<GameState>()) {
     g_->Crt.Unseen = true;  // the pilots read the game's state, never its picture
     MenuClick(*g_, DifficultyItem(setup.Difficulty));
     MenuClick(*g_, StartItem(setup.From));
-    platform_.Menu.SetChecked(MenuItem::Menu003, setup.Invincible);
+    platform_.Menu.SetChecked(MenuItem::Invincible, setup.Invincible);
 }
 
 Headless::~Headless() = default;

@@ -396,7 +396,7 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
     }
     if (key == Qt::Key_F11 ||
         ((key == Qt::Key_Return || key == Qt::Key_Enter) && (event->modifiers() & Qt::AltModifier))) {
-        if (!event->isAutoRepeat()) clicks_.push_back(MenuItem::Menu506);
+        if (!event->isAutoRepeat()) clicks_.push_back(MenuItem::FullScreen);
         NoteTaken(*event);
         event->accept();
         return;

@@ -86,7 +86,7 @@ std::optional<EditorKind> EditorOption(const std::string& name) {
 // The "DIGEST" item of a --mode.
 std::optional<MenuItem> DigestOption(const std::string& mode) {
     static const std::map<std::string, MenuItem> items{
-        {"1", MenuItem::Menu401}, {"2", MenuItem::Menu402}, {"3", MenuItem::Menu403}, {"attack", MenuItem::Menu404}};
+        {"1", MenuItem::DigestNone}, {"2", MenuItem::DigestStage2}, {"3", MenuItem::DigestStage3}, {"attack", MenuItem::DigestScoreAttack}};
     if (auto it = items.find(mode); it != items.end()) return it->second;
     return std::nullopt;
 }
@@ -307,7 +307,7 @@ int RunProgram(int argc, char** argv) {
     replays.Attach(*g);
     if (watch) replays.Watch(std::move(*watch));
 
-    menu.SetChecked(MenuItem::Menu506, display.FullScreen);
+    menu.SetChecked(MenuItem::FullScreen, display.FullScreen);
     // The factor kept is left as it is in the file when this screen is too small for it: a larger
     // screen next time shows it again.
     ShowFittingScale(form, display.Scale);

@@ -109,7 +109,7 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
         EXPECT_EQ(a->objectName().toStdString(), info.Name);
         EXPECT_EQ(w.marks->Checked(info.Item), info.InitiallyChecked) << info.Name;
         EXPECT_EQ(a->isCheckable(), info.Checkable) << info.Name;
-        EXPECT_EQ(w.marks->Enabled(info.Item), info.Item != M::Menu003 && info.Item != M::Menu200) << info.Name;
+        EXPECT_EQ(w.marks->Enabled(info.Item), info.Item != M::Invincible && info.Item != M::EditorMenu) << info.Name;
     }
 }
 
@@ -182,21 +182,21 @@ TEST(MainForm, CanvasSitsAtTheTopLeftBelowTheMenuBarInASunkenBorder) {
 
 TEST(MainForm, AClickMovesTheMarkOnceAtTheNextServicing) {
     WindowGame w;
-    w.form->Action(M::Menu002)->trigger();
-    w.form->Action(M::MENU103)->trigger();
+    w.form->Action(M::Wait)->trigger();
+    w.form->Action(M::Hard)->trigger();
     // Nothing has run yet: the toolkit's own flip of the mark is undone.
-    EXPECT_TRUE(w.marks->Checked(M::Menu002));
-    EXPECT_FALSE(w.marks->Checked(M::MENU103));
+    EXPECT_TRUE(w.marks->Checked(M::Wait));
+    EXPECT_FALSE(w.marks->Checked(M::Hard));
     w.events->DoEvents();
-    EXPECT_FALSE(w.marks->Checked(M::Menu002));
-    EXPECT_TRUE(w.marks->Checked(M::MENU103));
-    EXPECT_FALSE(w.marks->Checked(M::MENU102));
+    EXPECT_FALSE(w.marks->Checked(M::Wait));
+    EXPECT_TRUE(w.marks->Checked(M::Hard));
+    EXPECT_FALSE(w.marks->Checked(M::Normal));
     EXPECT_EQ(w.t->Difficulty, 5);
     EXPECT_EQ(w.events->Servicings(), 1u);
     // A greyed item cannot be chosen.
-    w.form->Action(M::Menu003)->trigger();
+    w.form->Action(M::Invincible)->trigger();
     w.events->DoEvents();
-    EXPECT_FALSE(w.marks->Checked(M::Menu003));
+    EXPECT_FALSE(w.marks->Checked(M::Invincible));
 }
 
 TEST(MainForm, TheCloseBoxEndsTheProgramAtTheNextServicingAfterClosingTheMusic) {
@@ -269,12 +269,12 @@ TEST(MainForm, AQueryTakesTheKeyEventsDeliveredUpToItsMillisecond) {
         for (auto [type, key] : s.delivered) post(type, key);
         EXPECT_EQ(keyboard.GetAsyncKeyState(VK_ESCAPE), s.word) << &s - steps;
     }
-    w.form->Action(M::Menu004)->trigger();
+    w.form->Action(M::SoundEffects)->trigger();
     clock.Advance(1);
     keyboard.GetAsyncKeyState(VK_SPACE);
-    EXPECT_TRUE(w.form->Action(M::Menu004)->isChecked());  // the click is carried out at a servicing
+    EXPECT_TRUE(w.form->Action(M::SoundEffects)->isChecked());  // the click is carried out at a servicing
     w.events->DoEvents();
-    EXPECT_FALSE(w.form->Action(M::Menu004)->isChecked());
+    EXPECT_FALSE(w.form->Action(M::SoundEffects)->isChecked());
 }
 
 TEST(MainForm, AMessageInAScriptedSessionIsPrinted) {
@@ -459,7 +459,7 @@ TEST(MainForm, WindowKeysAreKeptFromTheGame) {
     EXPECT_EQ(w.t.Keys.GetAsyncKeyState('P'), 0);
     EXPECT_EQ(w.form->TakePauseKeys(), 1);
 
-    std::vector<MenuItem> want{M::Menu506, M::Menu506, M::Menu506};
+    std::vector<MenuItem> want{M::FullScreen, M::FullScreen, M::FullScreen};
     press(Qt::Key_F11);
     press(Qt::Key_Return, Qt::AltModifier);
     press(Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
