@@ -34,7 +34,7 @@ void Editor1Logic::Form_Load() {
 void Editor1Logic::ChooseTable(uint8_t startMode) {
     if (StageFileName(startMode).empty()) return;
     chosenMode_ = startMode;
-    Command1_Click();
+    LoadTable();
 }
 
 uint8_t Editor1Logic::TableMode() const {
@@ -64,7 +64,7 @@ void Editor1Logic::MarkNo(int16_t no) {
                "No " + IntText(no) + " names no enemy type (0 to 49) and no command of the stage script");
 }
 
-void Editor1Logic::Command3_Click() {
+void Editor1Logic::ApplyBoxes() {
     int k = ClampRecord(form_.Value("HScroll1"));
     StageRec& rec = g_.T.StageData[static_cast<std::size_t>(k)];
     Refusals refusals;
@@ -114,13 +114,13 @@ std::string Editor1Logic::StageFile(const char* action) {
     return name;
 }
 
-void Editor1Logic::Command1_Click() {
+void Editor1Logic::LoadTable() {
     std::string name = StageFile("loaded");
     if (name.empty()) return;
     if (LoadTableFile(form_, g_.TableToLoad(name), g_.T.StageData, kStageFileSize, ReadStageTable)) ShowRecord();
 }
 
-void Editor1Logic::Command2_Click() {
+void Editor1Logic::SaveTable() {
     std::string name = StageFile("saved");
     if (name.empty()) return;
     SaveTableFile(form_, g_.TableToSave(name), g_.T.StageData, kStageFileSize, WriteStageTable);

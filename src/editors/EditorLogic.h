@@ -1,5 +1,6 @@
-// The three editors' behaviour, handler by handler, over an EditorForm. Each handler keeps the
-// name of the control event it answers (HScroll1_Change, Command3_Click ...).
+// The three editors' behaviour, handler by handler, over an EditorForm. A button's handler is
+// named for what the button does; the scroll bars' and the form's keep their event names
+// (HScroll1_Change, Form_Load).
 #pragma once
 
 #include <optional>
@@ -14,9 +15,9 @@ public:
     Editor1Logic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
     void Form_Load();        // reads the start mode's file, shows the record at the scroll bar
     void HScroll1_Change();  // shows the record chosen
-    void Command3_Click();   // "変更": the boxes into the record
-    void Command1_Click();   // "読み込み": the start mode's file into the table
-    void Command2_Click();   // "保存": the table into the start mode's file
+    void ApplyBoxes();   // "変更": the boxes into the record
+    void LoadTable();   // "読み込み": the start mode's file into the table
+    void SaveTable();   // "保存": the table into the start mode's file
     // Works on the appearance file of that start mode from now on (0, 2, 3 or 4), and loads it.
     void ChooseTable(uint8_t startMode);
     // The start mode whose file load and save use: the one chosen here, else the game's.
@@ -38,9 +39,9 @@ public:
     EnemyDataEditLogic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
     void Form_Load();        // reads EnemyData.DAT, shows type 0
     void HScroll1_Change();  // LoadData
-    void Command1_Click();   // "変更": UpLoad
-    void Command2_Click();   // "読み込み"
-    void Command3_Click();   // "保存", then LoadData
+    void ApplyBoxes();   // "変更": UpLoad
+    void LoadTable();   // "読み込み"
+    void SaveTable();   // "保存", then LoadData
     void LoadData();
     void UpLoad();
 
@@ -58,14 +59,14 @@ public:
     EnemyMoveEditLogic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
     void Form_Load();       // reads EneMove.DAT, shows pattern 0 step 0
     void Scroll_Change();   // either scroll bar: UpLoad, then Load
-    void Command1_Click();  // pattern "Copy"
-    void Command2_Click();  // pattern "Past"
-    void Command3_Click();  // "保存"
-    void Command4_Click();  // "読み込み"
-    void Command5_Click();  // step "Copy"
-    void Command6_Click();  // step "Past"
-    void Command7_Click();  // "Past && Inc"
-    void Command9_Click();  // "ｱﾆﾒｰｼｮﾝｾｯﾄ"
+    void CopyPattern();  // pattern "Copy"
+    void PastePattern();  // pattern "Past"
+    void SaveTable();  // "保存"
+    void LoadTable();  // "読み込み"
+    void CopyStep();  // step "Copy"
+    void PasteStep();  // step "Past"
+    void PasteStepAndMoveOn();  // "Past && Inc"
+    void SetAnimation();  // "ｱﾆﾒｰｼｮﾝｾｯﾄ"
     void Load();
     void UpLoad();
 

@@ -53,15 +53,15 @@ void EnemyDataEditLogic::HScroll1_Change() {
     LoadData();
 }
 
-void EnemyDataEditLogic::Command1_Click() {
+void EnemyDataEditLogic::ApplyBoxes() {
     UpLoad();
 }
 
-void EnemyDataEditLogic::Command2_Click() {
+void EnemyDataEditLogic::LoadTable() {
     if (ReadFile()) LoadData();
 }
 
-void EnemyDataEditLogic::Command3_Click() {
+void EnemyDataEditLogic::SaveTable() {
     SaveTableFile(form_, g_.TableToSave(kEnemyDataFile), g_.T.EnemyType, kEnemyTypeFileSize, WriteEnemyTypeTable);
     LoadData();
 }

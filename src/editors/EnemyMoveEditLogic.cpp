@@ -127,33 +127,33 @@ void EnemyMoveEditLogic::UpLoad() {
     ShowPosition();
 }
 
-void EnemyMoveEditLogic::Command1_Click() {
+void EnemyMoveEditLogic::CopyPattern() {
     int p = Pattern();
     for (int s = 0; s < kPatternSteps; ++s)
         g_.Clipboards.PatternBuffer[static_cast<std::size_t>(s)] = g_.T.EneMove(p, s);
 }
 
-void EnemyMoveEditLogic::Command2_Click() {
+void EnemyMoveEditLogic::PastePattern() {
     int p = Pattern();
     for (int s = 0; s < kPatternSteps; ++s)
         g_.T.EneMove(p, s) = g_.Clipboards.PatternBuffer[static_cast<std::size_t>(s)];
     Load();
 }
 
-void EnemyMoveEditLogic::Command5_Click() {
+void EnemyMoveEditLogic::CopyStep() {
     // The step as shown, stored or not; a refused box copies what the step holds.
     g_.Clipboards.StepBuffer = ReadBoxes(g_.T.EneMove(Pattern(), Step()), "Step copy of pattern " + IntText(Pattern()) +
                                                                               ", step " + IntText(Step()) + ":");
     ShowPosition();
 }
 
-void EnemyMoveEditLogic::Command6_Click() {
+void EnemyMoveEditLogic::PasteStep() {
     SetBoxes(g_.Clipboards.StepBuffer);
     UpLoad();
     ShowPosition();
 }
 
-void EnemyMoveEditLogic::Command7_Click() {
+void EnemyMoveEditLogic::PasteStepAndMoveOn() {
     SetBoxes(g_.Clipboards.StepBuffer);
     UpLoad();
     // At step 255 the bar cannot go further: the paste stays on the last step.
@@ -161,7 +161,7 @@ void EnemyMoveEditLogic::Command7_Click() {
     ShowPosition();
 }
 
-void EnemyMoveEditLogic::Command9_Click() {
+void EnemyMoveEditLogic::SetAnimation() {
     std::string highestText = form_.Text("Text7");
     std::string holdText = form_.Text("Text8");
     std::optional<double> highest = ReadNumber(highestText);
@@ -183,11 +183,11 @@ void EnemyMoveEditLogic::Command9_Click() {
     Load();
 }
 
-void EnemyMoveEditLogic::Command3_Click() {
+void EnemyMoveEditLogic::SaveTable() {
     SaveTableFile(form_, g_.TableToSave(kEneMoveFile), g_.T.EneMove, kEneMoveFileSize, WriteEneMoveTable);
 }
 
-void EnemyMoveEditLogic::Command4_Click() {
+void EnemyMoveEditLogic::LoadTable() {
     if (ReadFile()) Load();
 }
 

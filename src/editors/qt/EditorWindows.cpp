@@ -260,9 +260,9 @@ Editor1::Editor1(EditorScope g, EditorReporter reporter, QWidget* parent)
     QPushButton* save = AddButton(this, "Command2", "保存", 80, 192, 65);
 
     connect(bar, &QScrollBar::valueChanged, this, [this] { logic_.HScroll1_Change(); });
-    OnClick(apply, [this] { logic_.Command3_Click(); });
-    OnClick(load, [this] { logic_.Command1_Click(); });
-    OnClick(save, [this] { logic_.Command2_Click(); });
+    OnClick(apply, [this] { logic_.ApplyBoxes(); });
+    OnClick(load, [this] { logic_.LoadTable(); });
+    OnClick(save, [this] { logic_.SaveTable(); });
 
     CentreIfNormal();
     logic_.Form_Load();
@@ -308,9 +308,9 @@ EnemyDataEdit::EnemyDataEdit(EditorScope g, EditorReporter reporter, QWidget* pa
     QPushButton* save = AddButton(this, "Command3", "保存", 80, 200, 65);
 
     connect(bar, &QScrollBar::valueChanged, this, [this] { logic_.HScroll1_Change(); });
-    OnClick(apply, [this] { logic_.Command1_Click(); });
-    OnClick(load, [this] { logic_.Command2_Click(); });
-    OnClick(save, [this] { logic_.Command3_Click(); });
+    OnClick(apply, [this] { logic_.ApplyBoxes(); });
+    OnClick(load, [this] { logic_.LoadTable(); });
+    OnClick(save, [this] { logic_.SaveTable(); });
 
     logic_.Form_Load();
     preview_ = AddPreview(
@@ -367,14 +367,14 @@ EnemyMoveEdit::EnemyMoveEdit(EditorScope g, EditorReporter reporter, QWidget* pa
 
     connect(patternBar, &QScrollBar::valueChanged, this, [this] { logic_.Scroll_Change(); });
     connect(stepBar, &QScrollBar::valueChanged, this, [this] { logic_.Scroll_Change(); });
-    OnClick(patternCopy, [this] { logic_.Command1_Click(); });
-    OnClick(patternPaste, [this] { logic_.Command2_Click(); });
-    OnClick(save, [this] { logic_.Command3_Click(); });
-    OnClick(load, [this] { logic_.Command4_Click(); });
-    OnClick(stepCopy, [this] { logic_.Command5_Click(); });
-    OnClick(stepPaste, [this] { logic_.Command6_Click(); });
-    OnClick(pasteInc, [this] { logic_.Command7_Click(); });
-    OnClick(animate, [this] { logic_.Command9_Click(); });
+    OnClick(patternCopy, [this] { logic_.CopyPattern(); });
+    OnClick(patternPaste, [this] { logic_.PastePattern(); });
+    OnClick(save, [this] { logic_.SaveTable(); });
+    OnClick(load, [this] { logic_.LoadTable(); });
+    OnClick(stepCopy, [this] { logic_.CopyStep(); });
+    OnClick(stepPaste, [this] { logic_.PasteStep(); });
+    OnClick(pasteInc, [this] { logic_.PasteStepAndMoveOn(); });
+    OnClick(animate, [this] { logic_.SetAnimation(); });
 
     logic_.Form_Load();
     preview_ = AddPreview(
