@@ -15,7 +15,7 @@ namespace {
 
 int Busyness(const GameState& g) {
     int n = 0;
-    for (int i = 0; i <= g.EnemyMax; ++i) n += g.Enemy[static_cast<std::size_t>(i)].Mode != 0;
+    for (int i = 0; i <= g.EnemyMax; ++i) n += g.Enemy[static_cast<std::size_t>(i)].Mode != EnemyMode::Free;
     for (int i = 0; i <= g.EneShotMax; ++i) n += g.EneShot[static_cast<std::size_t>(i)].Flag != 0;
     return n;
 }
@@ -62,7 +62,7 @@ struct FinalFight {
         Busiest->Resources = g.Resources;
         // The boss outlives the stretch, so it measures the fight and not the scene after it.
         for (EnemyInstance& e : Busiest->Enemy)
-            if (e.Mode == 1 && e.Kind >= kFirstBossKind && e.Kind <= kLastBossKind) e.Hp = 1e9f;
+            if (e.Mode == EnemyMode::Alive && e.Kind >= kFirstBossKind && e.Kind <= kLastBossKind) e.Hp = 1e9f;
     }
 };
 

@@ -17,13 +17,13 @@ public:
     bool Good = true;
 
     template <typename T>
-    requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
     void Put(const T& v) {
         const auto* p = reinterpret_cast<const uint8_t*>(&v);
         Bytes.insert(Bytes.end(), p, p + sizeof v);
     }
     template <typename T>
-    requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
     void Get(T& v) {
         if (!Good || Bytes.size() - At < sizeof v) {
             Good = false;

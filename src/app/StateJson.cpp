@@ -52,6 +52,12 @@ requires std::is_integral_v<T> json ToJson(T v) {
     return v;
 }
 
+// A named number (an enemy's mode) as the number it is kept as.
+template <typename T>
+requires std::is_enum_v<T> json ToJson(T v) {
+    return static_cast<std::underlying_type_t<T>>(v);
+}
+
 template <typename T, std::size_t N>
 json ToJson(const std::array<T, N>& values);
 

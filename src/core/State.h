@@ -15,6 +15,9 @@
 #include "core/Resources.h"
 #include "core/Surface.h"
 
+// What an enemy slot holds: nothing (free for the stage script), a live enemy, or its explosion.
+enum class EnemyMode : int16_t { Free = 0, Alive = 1, Exploding = 2 };
+
 // One enemy, boss or explosion.
 struct EnemyInstance {
     float X = 0;
@@ -22,7 +25,7 @@ struct EnemyInstance {
     uint8_t Kind = 0;
     float Hp = 0;
     uint8_t Anime = 0;
-    int16_t Mode = 0;  // 0 free, 1 alive, 2 exploding
+    EnemyMode Mode = EnemyMode::Free;
     int16_t BomFrame = 0;
     int16_t Step = 0;
     int16_t LoopFlag = 0;

@@ -46,7 +46,7 @@ void DrawBom(GameState& g) {
     int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
-        if (e.Mode != 2) continue;
+        if (e.Mode != EnemyMode::Exploding) continue;
         DrawExplosion(g, e);
         e.Y = e.Y + kBomDrift;
         if (g.BomCount >= 2) {
@@ -54,7 +54,7 @@ void DrawBom(GameState& g) {
             e.BomFrame = Sat16(e.BomFrame + 1);
             // A frame left beyond the last by the slot's earlier life ends the explosion too.
             if (e.BomFrame >= kBomFrames) {
-                e.Mode = 0;
+                e.Mode = EnemyMode::Free;
                 e.BomFrame = 0;
             }
         } else {

@@ -31,13 +31,13 @@ void DrawEnemy(GameState& g, const EnemyInstance& e, const EnemyTypeRec& t) {
 void StepEnemy(GameState& g, int i) {
     EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
     if (e.Kind >= kEnemyTypes) {
-        e.Mode = 0;
+        e.Mode = EnemyMode::Free;
         return;
     }
     const EnemyTypeRec& t = g.EnemyType[e.Kind];
     int p = t.MoveNo;
     if (p >= kPatterns || e.Step < 0 || e.Step >= kPatternSteps) {
-        e.Mode = 0;
+        e.Mode = EnemyMode::Free;
         return;
     }
     const EneMoveRec& r = g.EneMove(p, e.Step);
@@ -48,7 +48,7 @@ void StepEnemy(GameState& g, int i) {
     } else if (f == MoveFlag::Jump) {
         int target = TargetStep(r.XInc);
         if (target < 0) {
-            e.Mode = 0;
+            e.Mode = EnemyMode::Free;
             return;
         }
         e.Step = static_cast<int16_t>(target);
@@ -60,7 +60,7 @@ void StepEnemy(GameState& g, int i) {
         if (e.LoopCount > 0) {
             int target = TargetStep(r.XInc);
             if (target < 0) {
-                e.Mode = 0;
+                e.Mode = EnemyMode::Free;
                 return;
             }
             e.Step = static_cast<int16_t>(target);
@@ -72,7 +72,7 @@ void StepEnemy(GameState& g, int i) {
             e.Y = e.Y - r.YInc;
         }
     } else if (f == MoveFlag::End) {
-        e.Mode = 0;  // still moved and drawn once more
+        e.Mode = EnemyMode::Free;  // still moved and drawn once more
     } else {
         e.Anime = r.AnimFrame;
     }
@@ -91,7 +91,7 @@ void StepEnemy(GameState& g, int i) {
 void MoveEnemy(GameState& g) {
     int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
     for (int i = 0; i <= last; ++i) {
-        if (g.Enemy[static_cast<std::size_t>(i)].Mode != 1) continue;
+        if (g.Enemy[static_cast<std::size_t>(i)].Mode != EnemyMode::Alive) continue;
         StepEnemy(g, i);
     }
 }

@@ -120,7 +120,7 @@ void StageInit(GameState& g) {
     g.AppearWait = 0;
     g.EneShotMax = 40;
 
-    for (int i = 0; i <= g.EnemyMax; ++i) g.Enemy[static_cast<std::size_t>(i)].Mode = 0;
+    for (int i = 0; i <= g.EnemyMax; ++i) g.Enemy[static_cast<std::size_t>(i)].Mode = EnemyMode::Free;
     for (int i = 0; i <= g.EneShotMax; ++i) g.EneShot[static_cast<std::size_t>(i)].Flag = 0;
 
     FillShotDir(g);

@@ -67,9 +67,9 @@ void Spawn(GameState& g, const StageRec& r) {
     const int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
-        if (e.Mode != 0) continue;
+        if (e.Mode != EnemyMode::Free) continue;
         e.Kind = static_cast<uint8_t>(r.No);
-        e.Mode = 1;
+        e.Mode = EnemyMode::Alive;
         e.BomFrame = 0;
         e.Step = 0;
         e.LoopFlag = 0;

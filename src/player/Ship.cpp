@@ -28,8 +28,8 @@ int16_t Step(int16_t v, int dir, int s, int16_t max) {
 void ThrowWreckExplosion(GameState& g) {
     for (std::size_t i = 21; i <= 25; ++i) {
         EnemyInstance& e = g.Enemy[i];
-        if (e.Mode != 0) continue;
-        e.Mode = 2;
+        if (e.Mode != EnemyMode::Free) continue;
+        e.Mode = EnemyMode::Exploding;
         e.X = static_cast<float>(g.MyX + IntFloor32(Rnd(g) * 50.0 + 1));
         e.Y = static_cast<float>(g.MyY + IntFloor32(Rnd(g) * 50.0 + 1));
         PlayWave(g, g.Wave1Data);

@@ -46,11 +46,11 @@ void Destroy(GameState& g, EnemyInstance& e, const EnemyTypeRec& t) {
         g.BomPic128.SetPicture(g.Resources.Load("150"));
         g.BossPic.SetSize(16, 16);
         g.BossPic.SetPicture(EmptyImage());
-        e.Mode = 2;
+        e.Mode = EnemyMode::Exploding;
         e.BomFrame = 0;
         g.BossDefeated = true;
     } else {
-        e.Mode = 2;
+        e.Mode = EnemyMode::Exploding;
         e.BomFrame = 0;
         g.Score = static_cast<int32_t>(std::min<int64_t>(int64_t{g.Score} + t.Score, INT32_MAX));
         if (g.Score > g.HiScore) g.HiScore = g.Score;
@@ -97,7 +97,7 @@ int ShotHitCheck(GameState& g, float x, float y) {
     const int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
-        if (e.Mode != 1 || e.Kind >= kEnemyTypes) continue;
+        if (e.Mode != EnemyMode::Alive || e.Kind >= kEnemyTypes) continue;
         const EnemyTypeRec& t = g.EnemyType[e.Kind];
         const bool touches = e.X - 25.0f < x && x < e.X + static_cast<float>(t.Width) - 5.0f && e.Y - 24.0f < y &&
                              y < e.Y + static_cast<float>(t.Height) - 10.0f;

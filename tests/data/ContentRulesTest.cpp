@@ -220,7 +220,7 @@ Watch WatchEnemy(GameState& g, int kind, float x, float y) {
     for (auto& e : g.Enemy) e = EnemyInstance{};
     EnemyInstance& e = g.Enemy[0];
     e.Kind = static_cast<uint8_t>(kind);
-    e.Mode = 1;
+    e.Mode = EnemyMode::Alive;
     e.X = x;
     e.Y = y;
     e.Hp = 1;
@@ -251,7 +251,7 @@ Watch WatchEnemy(GameState& g, int kind, float x, float y) {
         }
         w.Shown.insert(e.Anime);
         if (frame >= kWatchFrames - kBossInReachFrames && !Overlaps(t, e.X, e.Y)) w.AlwaysInReach = false;
-        if (e.Mode == 0) {
+        if (e.Mode == EnemyMode::Free) {
             if (flag != 255) {
                 w.Fault = "leaves pattern " + std::to_string(t.MoveNo) + " at step " + std::to_string(step) +
                           " through a jump or repeat outside it";

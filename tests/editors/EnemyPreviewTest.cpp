@@ -28,12 +28,12 @@ TEST(EnemyPreviewTest, EveryTypeMovesAsInPlay) {
         preview.Restart(tables, kind);
         const std::vector<PreviewPoint> path = TracePath(tables, kind, -1, kFrames);
         int frame = 0;
-        for (; frame < kFrames && play.Enemy().Mode == 1; ++frame) {
+        for (; frame < kFrames && play.Enemy().Mode == EnemyMode::Alive; ++frame) {
             play.Frame();
             preview.Step();
             ASSERT_EQ(preview.Position().X, play.Enemy().X) << "frame " << frame;
             ASSERT_EQ(preview.Position().Y, play.Enemy().Y) << "frame " << frame;
-            ASSERT_EQ(preview.Alive(), play.Enemy().Mode == 1) << "frame " << frame;
+            ASSERT_EQ(preview.Alive(), play.Enemy().Mode == EnemyMode::Alive) << "frame " << frame;
             ASSERT_LT(static_cast<std::size_t>(frame), path.size());
             ASSERT_EQ(path[static_cast<std::size_t>(frame)].X, play.Enemy().X) << "frame " << frame;
             ASSERT_EQ(path[static_cast<std::size_t>(frame)].Y, play.Enemy().Y) << "frame " << frame;
@@ -51,7 +51,7 @@ TEST(EnemyPreviewTest, PictureIsPlaysPicture) {
         PlayedEnemy play(tables, kind);
         preview.Restart(tables, kind);
         bool drewSomething = false;
-        for (int frame = 0; frame < 120 && play.Enemy().Mode == 1; ++frame) {
+        for (int frame = 0; frame < 120 && play.Enemy().Mode == EnemyMode::Alive; ++frame) {
             play.Frame();
             preview.Step();
             ASSERT_EQ(preview.Picture().Pixels(), play.g.Crt.Pixels()) << "frame " << frame;

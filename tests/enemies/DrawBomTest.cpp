@@ -34,7 +34,7 @@ struct BomFixture {
 
     EnemyInstance& Explode(int slot, uint8_t kind, float x, float y) {
         EnemyInstance& e = g.Enemy[static_cast<std::size_t>(slot)];
-        e.Mode = 2;
+        e.Mode = EnemyMode::Exploding;
         e.BomFrame = 0;
         e.Kind = kind;
         e.X = x;
@@ -48,14 +48,14 @@ TEST(DrawBomTest, OneExplosionShowsEachFrameThreeTimesThenFrees) {
     EnemyInstance& e = f.Explode(4, 0, 10, 20);
     std::vector<int> frames;
     for (int call = 0; call < 21; ++call) {
-        ASSERT_EQ(e.Mode, 2) << call;
+        ASSERT_EQ(e.Mode, EnemyMode::Exploding) << call;
         frames.push_back(e.BomFrame);
         EXPECT_FLOAT_EQ(e.Y, 20 + 8 * call);
         MoveEnemy(f.g);  // an exploding slot is not the interpreter's
         DrawBom(f.g);
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6}));
-    EXPECT_EQ(e.Mode, 0);
+    EXPECT_EQ(e.Mode, EnemyMode::Free);
     EXPECT_EQ(e.BomFrame, 0);
     EXPECT_FLOAT_EQ(e.Y, 20 + 8 * 21);
 }
@@ -131,8 +131,8 @@ TEST(DrawBomTest, TheSharedTickPacesSeveralExplosions) {
         }
         EXPECT_EQ(frames, c.Frames) << c.Count << " explosions";
         if (c.Count == 3) {
-            EXPECT_EQ(f.g.Enemy[10].Mode, 0);
-            EXPECT_EQ(f.g.Enemy[0].Mode, 2);
+            EXPECT_EQ(f.g.Enemy[10].Mode, EnemyMode::Free);
+            EXPECT_EQ(f.g.Enemy[0].Mode, EnemyMode::Exploding);
         }
     }
 }
@@ -142,7 +142,7 @@ TEST(DrawBomTest, ExplosionWithoutPictureFallsAsLongAsADrawnOne) {
     f.g.EnemyType[3].BomType = 9;
     EnemyInstance& e = f.Explode(0, 3, 0, 600);  // below the canvas, too
     int calls = 0;
-    while (e.Mode == 2 && calls < 100) {
+    while (e.Mode == EnemyMode::Exploding && calls < 100) {
         DrawBom(f.g);
         ++calls;
     }
@@ -170,8 +170,8 @@ TEST(DrawBomTest, HostileSlotsNeverCrashAndStillEnd) {
         EnemyInstance& e = f.Explode(0, c.Kind, c.X, nan);
         e.BomFrame = c.Frame;
         f.g.EnemyMax = 32767;
-        for (int call = 0; call < 40 && e.Mode == 2; ++call) DrawBom(f.g);
-        EXPECT_EQ(e.Mode, 0) << int(c.Kind) << " " << c.Frame;
+        for (int call = 0; call < 40 && e.Mode == EnemyMode::Exploding; ++call) DrawBom(f.g);
+        EXPECT_EQ(e.Mode, EnemyMode::Free) << int(c.Kind) << " " << c.Frame;
     }
 }
 

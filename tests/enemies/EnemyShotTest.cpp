@@ -35,7 +35,7 @@ struct ShotFixture {
         g.ShotDir = kShotDir;
         g.EnemyType[5] = {0, 0, 41, 30, 0, 0, 0};
         g.Enemy[3].Kind = 5;
-        g.Enemy[3].Mode = 1;
+        g.Enemy[3].Mode = EnemyMode::Alive;
         g.Enemy[3].X = 100.25f;
         g.Enemy[3].Y = 50.5f;
         g.EneShotMax = 40;

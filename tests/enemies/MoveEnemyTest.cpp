@@ -25,7 +25,7 @@ struct MoveFixture {
         g.Crt.SetBackColor(kBackground);
         for (auto& type : g.EnemyType) type = {0, 0, 16, 16, 0, 0, 0};
         g.Enemy[0] = {};
-        g.Enemy[0].Mode = 1;
+        g.Enemy[0].Mode = EnemyMode::Alive;
         g.Enemy[0].Kind = kind;
         g.Enemy[0].X = 100;
         g.Enemy[0].Y = 100;
@@ -72,7 +72,7 @@ TEST(MoveEnemyTest, EndStepAtStepZeroShowsTheEnemyOnceMovedThenFreesIt) {
     MoveFixture f;
     f.Step(0) = {3, 4, 0, 255};
     MoveEnemy(f.g);
-    EXPECT_EQ(f.E().Mode, 0);
+    EXPECT_EQ(f.E().Mode, EnemyMode::Free);
     EXPECT_FLOAT_EQ(f.E().X, 103);
     EXPECT_FLOAT_EQ(f.E().Y, 104);
     EXPECT_EQ(f.g.Crt.PixelAt(103, 104), kEnemyColour);
@@ -108,7 +108,7 @@ TEST(MoveEnemyTest, JumpTargetIsRoundedHalvesToEven) {
         f.Step(0) = {c.XInc, 0, 0, 253};
         MoveEnemy(f.g);
         EXPECT_EQ(f.E().Step, c.Step) << c.XInc;
-        EXPECT_EQ(f.E().Mode, 1);
+        EXPECT_EQ(f.E().Mode, EnemyMode::Alive);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(MoveEnemyTest, RepeatInsideAnotherRepeatsStretchNeverReachesTheEnd) {
     f.Step(5) = {1, 2, 0, 254};  // outer: back to 1 twice
     f.Step(6) = {0, 0, 0, 255};
     RunFrames(f, 200);
-    EXPECT_EQ(f.E().Mode, 1);
+    EXPECT_EQ(f.E().Mode, EnemyMode::Alive);
 }
 
 TEST(MoveEnemyTest, FireStepFiresEveryTimeAndKeepsTheFrameOfThePreviousOccupant) {
@@ -213,7 +213,7 @@ TEST(MoveEnemyTest, SlotsBeyondEnemyMaxAndNotAliveAreLeftAlone) {
     MoveFixture f;
     f.Step(0) = {1, 0, 0, 0};
     f.g.Enemy[1] = f.E();
-    f.g.Enemy[1].Mode = 2;
+    f.g.Enemy[1].Mode = EnemyMode::Exploding;
     f.g.Enemy[31] = f.E();
     f.g.EnemyMax = 30;
     MoveEnemy(f.g);
@@ -266,7 +266,7 @@ TEST(MoveEnemyTest, HostileDataEndsTheSlotOrDrawsNothing) {
             MoveEnemy(f.g);
             EXPECT_EQ(f.g.Crt.PixelAt(100, 100), kBackground) << c.What;
         }
-        EXPECT_EQ(f.E().Mode, c.Ends ? 0 : 1) << c.What;
+        EXPECT_EQ(f.E().Mode, c.Ends ? EnemyMode::Free : EnemyMode::Alive) << c.What;
     }
 }
 
@@ -275,11 +275,11 @@ TEST(MoveEnemyTest, StepPastTheLastEndsTheSlotTheFrameAfter) {
     f.E().Step = 255;
     f.Step(255) = {1, 0, 0, 0};
     MoveEnemy(f.g);
-    EXPECT_EQ(f.E().Mode, 1);
+    EXPECT_EQ(f.E().Mode, EnemyMode::Alive);
     EXPECT_EQ(f.g.Crt.PixelAt(101, 100), kEnemyColour);
     f.g.Crt.Cls();
     MoveEnemy(f.g);
-    EXPECT_EQ(f.E().Mode, 0);
+    EXPECT_EQ(f.E().Mode, EnemyMode::Free);
     EXPECT_EQ(f.g.Crt.PixelAt(101, 100), kBackground);
 }
 

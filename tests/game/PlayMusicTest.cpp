@@ -127,7 +127,7 @@ TEST(PlaySoundTest, HitsSoundEveryThirdTestAndKillsExplode) {
     g.Wave2Data = {2};
     g.EnemyType[5] = {0, 0, 40, 30, 0, 0, 30};
     for (std::size_t i : {std::size_t{0}, std::size_t{1}}) {
-        g.Enemy[i].Mode = 1;
+        g.Enemy[i].Mode = EnemyMode::Alive;
         g.Enemy[i].Kind = 5;
         g.Enemy[i].X = 100;
         g.Enemy[i].Y = 200;

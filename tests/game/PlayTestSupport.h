@@ -71,6 +71,6 @@ inline void WriteStageFile(const std::filesystem::path& dir, const std::string& 
 
 inline int LiveEnemies(const GameState& g) {
     int n = 0;
-    for (const auto& e : g.Enemy) n += e.Mode == 1;
+    for (const auto& e : g.Enemy) n += e.Mode == EnemyMode::Alive;
     return n;
 }

@@ -56,7 +56,7 @@ TEST(StageInitTest, ResetsTheGameAndKeepsWhatOutlivesIt) {
     g.MyX = 1, g.MyY = 2, g.MySpeed = 3, g.MyPower = 0.5f, g.MyDead = true, g.MyMaxX = 9, g.MyMaxY = 9;
     g.StageNo = 3, g.MessageTime = 40, g.BgScrollSpeed = 1, g.GameOver = 1, g.MessageFlag = true;
     g.StarCount = 3, g.EnemyMax = 5, g.AppearPos = 100, g.AppearWait = 9, g.EneShotMax = 2;
-    for (auto& e : g.Enemy) e.Mode = 2;
+    for (auto& e : g.Enemy) e.Mode = EnemyMode::Exploding;
     for (auto& s : g.EneShot) s.Flag = 1;
     g.MyFramePos[2][1] = 0;
 
@@ -80,7 +80,7 @@ TEST(StageInitTest, ResetsTheGameAndKeepsWhatOutlivesIt) {
     EXPECT_EQ(g.AppearPos, 0);
     EXPECT_EQ(g.AppearWait, 0);
     EXPECT_EQ(g.EneShotMax, 40);
-    for (int i = 0; i <= 40; ++i) EXPECT_EQ(g.Enemy[static_cast<std::size_t>(i)].Mode, i <= 30 ? 0 : 2) << i;
+    for (int i = 0; i <= 40; ++i) EXPECT_EQ(g.Enemy[static_cast<std::size_t>(i)].Mode, i <= 30 ? EnemyMode::Free : EnemyMode::Exploding) << i;
     for (int i = 0; i <= 41; ++i) EXPECT_EQ(g.EneShot[static_cast<std::size_t>(i)].Flag, i <= 40 ? 0 : 1) << i;
     for (int f = 0; f < 3; ++f) {
         EXPECT_EQ(g.MyFramePos[f][0], 0);

@@ -25,7 +25,7 @@ struct StageScriptTest : ::testing::Test {
     std::vector<int> KindsInSlots() {
         std::vector<int> kinds;
         for (const auto& e : g.Enemy)
-            if (e.Mode == 1) kinds.push_back(e.Kind);
+            if (e.Mode == EnemyMode::Alive) kinds.push_back(e.Kind);
         return kinds;
     }
 };
@@ -43,11 +43,11 @@ TEST_F(StageScriptTest, FormationAfterAWaitSpawnsInOneFrame) {
 }
 
 TEST_F(StageScriptTest, SpawnFillsTheSlotAndLeavesAnimeAlone) {
-    g.Enemy[0] = {1, 2, 9, 3, 7, 0, 5, 6, 1, 4};
+    g.Enemy[0] = {1, 2, 9, 3, 7, EnemyMode::Free, 5, 6, 1, 4};
     SetStage(g, {Rec(12, 1, -3.25f, 17.5f, 9)});
     Run(1);
     const EnemyInstance& e = g.Enemy[0];
-    EXPECT_EQ(e.Mode, 1);
+    EXPECT_EQ(e.Mode, EnemyMode::Alive);
     EXPECT_EQ(e.Kind, 12);
     EXPECT_FLOAT_EQ(e.X, -3.25f);
     EXPECT_FLOAT_EQ(e.Y, 17.5f);
@@ -60,14 +60,14 @@ TEST_F(StageScriptTest, SpawnFillsTheSlotAndLeavesAnimeAlone) {
 }
 
 TEST_F(StageScriptTest, DueSpawnIsSkippedWhenEverySlotIsBusy) {
-    for (int i = 0; i <= 30; ++i) g.Enemy[static_cast<std::size_t>(i)].Mode = i % 2 ? 1 : 2;
+    for (int i = 0; i <= 30; ++i) g.Enemy[static_cast<std::size_t>(i)].Mode = i % 2 ? EnemyMode::Alive : EnemyMode::Exploding;
     SetStage(g, {Rec(1, 1), Rec(2, 1)});
     Run(1);
     EXPECT_EQ(g.AppearPos, 1);       // used up all the same
-    EXPECT_EQ(g.Enemy[31].Mode, 0);  // slots past EnemyMax are never taken
-    g.Enemy[4].Mode = 0;
+    EXPECT_EQ(g.Enemy[31].Mode, EnemyMode::Free);  // slots past EnemyMax are never taken
+    g.Enemy[4].Mode = EnemyMode::Free;
     Run(1);
-    EXPECT_EQ(g.Enemy[4].Mode, 1);
+    EXPECT_EQ(g.Enemy[4].Mode, EnemyMode::Alive);
     EXPECT_EQ(g.Enemy[4].Kind, 2);
 }
 
@@ -75,7 +75,7 @@ TEST_F(StageScriptTest, RecordsThatAreNotEnemyTypesSpawnNothingButAreUsedUp) {
     for (int16_t no : {int16_t{-5}, int16_t{50}, int16_t{238}, int16_t{239}, int16_t{246}, int16_t{252}, int16_t{254},
                        int16_t{300}, int16_t{-32768}}) {
         SetStage(g, {Rec(no, 0), Rec(49, 0)});
-        for (auto& e : g.Enemy) e.Mode = 0;
+        for (auto& e : g.Enemy) e.Mode = EnemyMode::Free;
         Run(1);
         EXPECT_EQ(KindsInSlots(), std::vector<int>{49}) << no;
     }
@@ -84,7 +84,7 @@ TEST_F(StageScriptTest, RecordsThatAreNotEnemyTypesSpawnNothingButAreUsedUp) {
 TEST_F(StageScriptTest, XOf700ExactlyIsARandomColumn) {
     for (int n = 0; n < 200; ++n) {
         SetStage(g, {Rec(1, 0, 700.0f)});
-        g.Enemy[0].Mode = 0;
+        g.Enemy[0].Mode = EnemyMode::Free;
         Run(1);
         const float x = g.Enemy[0].X;
         EXPECT_GE(x, 0);
@@ -93,7 +93,7 @@ TEST_F(StageScriptTest, XOf700ExactlyIsARandomColumn) {
     }
     for (float x : {700.5f, 699.99994f, -700.0f}) {
         SetStage(g, {Rec(1, 0, x)});
-        g.Enemy[0].Mode = 0;
+        g.Enemy[0].Mode = EnemyMode::Free;
         Run(1);
         EXPECT_EQ(g.Enemy[0].X, x);
     }
@@ -111,7 +111,7 @@ TEST_F(StageScriptTest, BossesGetTheirStrengthAndSheets) {
     for (const auto& c : cases) {
         g.BossPic.SetSize(16, 16);
         g.BossPic.SetPicture(EmptyImage());
-        g.Enemy[0].Mode = 0;
+        g.Enemy[0].Mode = EnemyMode::Free;
         SetStage(g, {Rec(c.kind, 0, 0, 0, 10)});
         Run(1);
         EXPECT_FLOAT_EQ(g.Enemy[0].Hp, c.hp) << c.kind;
@@ -165,7 +165,7 @@ TEST_F(StageScriptTest, RepeatTargetIsRoundedHalfToEven) {
 TEST_F(StageScriptTest, BossWaitsHoldUntilTheBossDiesAndTakeItsDeathOnce) {
     for (int16_t wait : {int16_t{249}, int16_t{251}}) {
         SetStage(g, {Rec(wait, 0), Rec(1, 0), Rec(wait, 0), Rec(2, 0)});
-        for (auto& e : g.Enemy) e.Mode = 0;
+        for (auto& e : g.Enemy) e.Mode = EnemyMode::Free;
         g.BossDefeated = false;
         Run(5);
         EXPECT_EQ(g.AppearPos, 0) << wait;
@@ -188,7 +188,7 @@ TEST_F(StageScriptTest, ClearBonusIsFiveHundredPerPowerRoundedHalfToEven) {
     } cases[] = {{7.5f, 3750}, {10.0f, 5000}, {0.125f, 62}, {0.375f, 188}, {0.0f, 0}};
     for (const auto& c : cases) {
         SetStage(g, {Rec(247, 0), Rec(1, 0)});
-        for (auto& e : g.Enemy) e.Mode = 0;
+        for (auto& e : g.Enemy) e.Mode = EnemyMode::Free;
         g.Score = 1000;
         g.HiScore = 2000;
         g.MyPower = c.power;
@@ -242,7 +242,7 @@ TEST_F(StageScriptTest, StageChangeResetsTheShipAndShowsABlackScreen) {
         h.MyPowerPic.SetBackColor(kRed);
         h.Crt.SetBackColor(kBlack);
         SetPixelV(h.Crt, 100, 100, kWhite);
-        h.Enemy[3].Mode = 1;
+        h.Enemy[3].Mode = EnemyMode::Alive;
         SetStage(h, {Rec(248, 0)});
         h.StageData[0].Counter = 5;  // record 0 then waits after the change
         StageScript(h);
@@ -258,7 +258,7 @@ TEST_F(StageScriptTest, StageChangeResetsTheShipAndShowsABlackScreen) {
         EXPECT_EQ(h.AppearPos, 0);
         EXPECT_EQ(h.Crt.PixelAt(100, 100), kBlack);
         EXPECT_EQ(local.Shell.Refreshes, 1);
-        EXPECT_EQ(h.Enemy[3].Mode, 1);  // enemies on the canvas stay
+        EXPECT_EQ(h.Enemy[3].Mode, EnemyMode::Alive);  // enemies on the canvas stay
     }
 }
 
@@ -294,7 +294,7 @@ TEST_F(StageScriptTest, BossEntranceLoadsTheStagesBossSheet) {
         g.BossPic.SetSize(5, 5);
         g.BossPic.SetPicture(EmptyImage());
         SetStage(g, {Rec(250, 0), Rec(1, 0)});
-        for (auto& e : g.Enemy) e.Mode = 0;
+        for (auto& e : g.Enemy) e.Mode = EnemyMode::Free;
         g.AppearWait = 7;
         Run(1);
         EXPECT_EQ(g.BossPic.Width(), c.width) << c.stageNo;
@@ -321,7 +321,7 @@ TEST_F(StageScriptTest, CursorNeverLeavesTheTable) {
 TEST_F(StageScriptTest, RepeatOutsideTheTableHoldsTheScript) {
     for (float x : {513.0f, -1.0f, -0.6f, 512.5f + 0.5f, kNaN, kInf, -kInf, 1e30f}) {
         SetStage(g, {Rec(256, 0, x, 4, 2), Rec(1, 0)});
-        for (auto& e : g.Enemy) e.Mode = 0;
+        for (auto& e : g.Enemy) e.Mode = EnemyMode::Free;
         Run(10);
         EXPECT_EQ(g.AppearPos, 0) << x;
         EXPECT_FLOAT_EQ(g.StageData[0].Y, 4) << x;
@@ -344,7 +344,7 @@ TEST_F(StageScriptTest, CyclesThatNeverWaitEndEachCall) {
     };
     for (const auto& c : cases) {
         SetStage(g, c.records);
-        for (auto& e : g.Enemy) e.Mode = 0;
+        for (auto& e : g.Enemy) e.Mode = EnemyMode::Free;
         Run(3);
         EXPECT_GE(g.AppearPos, 0);
         EXPECT_LE(g.AppearPos, 1);

@@ -167,8 +167,8 @@ private:
         int taken = 0;
         for (int i = 0; i <= last; ++i) {
             const EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
-            if (prevMode_[static_cast<std::size_t>(i)] == 0 && e.Mode == 1) ++spawned;
-            taken += e.Mode != 0;
+            if (prevMode_[static_cast<std::size_t>(i)] == EnemyMode::Free && e.Mode == EnemyMode::Alive) ++spawned;
+            taken += e.Mode != EnemyMode::Free;
         }
         stage.MostSlots = std::max(stage.MostSlots, takenBefore_ + spawned);
         takenBefore_ = taken;
@@ -184,7 +184,7 @@ private:
             if (fight != fights_.end()) {
                 BossFight& f = stage.Bosses[fight->second];
                 if (playbot::IsBoss(e) && e.Kind == f.Kind) continue;
-                if (e.Mode == 2 || g.BossDefeated)
+                if (e.Mode == EnemyMode::Exploding || g.BossDefeated)
                     f.Destroyed = frame_ - stage.First;
                 else
                     f.Left = true;
@@ -212,7 +212,7 @@ private:
     PlayRun run_;
     std::vector<StageRun> stages_;
     std::map<int, std::size_t> fights_;  // slot -> its fight in the current stage
-    std::array<int16_t, 41> prevMode_{};
+    std::array<EnemyMode, 41> prevMode_{};
     int takenBefore_ = 0;
     int frame_ = 0;
     int32_t lastFrameStart_ = 0;

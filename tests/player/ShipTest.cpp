@@ -52,7 +52,7 @@ struct WreckTest : ::testing::Test {
     }
     int Exploding() {
         int n = 0;
-        for (const auto& e : g.Enemy) n += e.Mode == 2;
+        for (const auto& e : g.Enemy) n += e.Mode == EnemyMode::Exploding;
         return n;
     }
 };
@@ -67,7 +67,7 @@ TEST_F(WreckTest, SinksThrowingExplosionsThenGameOver) {
         EXPECT_EQ(Exploding(), before + (throws ? 1 : 0)) << frame;
         if (throws) {
             const EnemyInstance& e = g.Enemy[static_cast<std::size_t>(20 + frame / 3)];
-            EXPECT_EQ(e.Mode, 2);
+            EXPECT_EQ(e.Mode, EnemyMode::Exploding);
             EXPECT_GE(e.X, 101);
             EXPECT_LE(e.X, 150);
             EXPECT_GE(e.Y, yBefore + 4 + 1);
@@ -112,17 +112,17 @@ TEST_F(WreckTest, SpaceAtTheLimitReturnsBeforeTheGameOverMusic) {
 }
 
 TEST_F(WreckTest, NoFreeExplosionSlotStillRestartsTheCount) {
-    for (std::size_t i = 21; i <= 25; ++i) g.Enemy[i].Mode = 1;
+    for (std::size_t i = 21; i <= 25; ++i) g.Enemy[i].Mode = EnemyMode::Alive;
     for (int frame = 1; frame <= 3; ++frame) MoveShip(g);
     EXPECT_EQ(g.MyDeadTick, 0);
     EXPECT_EQ(Exploding(), 0);
-    g.Enemy[24].Mode = 0;
+    g.Enemy[24].Mode = EnemyMode::Free;
     g.Enemy[24].Kind = 33;
     for (int frame = 1; frame <= 3; ++frame) MoveShip(g);
-    EXPECT_EQ(g.Enemy[24].Mode, 2);
+    EXPECT_EQ(g.Enemy[24].Mode, EnemyMode::Exploding);
     EXPECT_EQ(g.Enemy[24].Kind, 33);  // the explosion takes the slot's last kind
-    EXPECT_EQ(g.Enemy[20].Mode, 0);
-    EXPECT_EQ(g.Enemy[26].Mode, 0);
+    EXPECT_EQ(g.Enemy[20].Mode, EnemyMode::Free);
+    EXPECT_EQ(g.Enemy[26].Mode, EnemyMode::Free);
 }
 
 TEST(ShipTest, ShipIsDrawnMaskedWithItsFrame) {

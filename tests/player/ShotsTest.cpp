@@ -22,7 +22,7 @@ struct ShotsTest : ::testing::Test {
     EnemyInstance& Place(std::size_t slot, uint8_t kind, float x, float y, float hp) {
         EnemyInstance& e = g.Enemy[slot];
         e = {};
-        e.Mode = 1;
+        e.Mode = EnemyMode::Alive;
         e.Kind = kind;
         e.X = x;
         e.Y = y;
@@ -182,7 +182,7 @@ TEST_F(ShotsTest, HitBoxIsOpenOnEverySide) {
 TEST_F(ShotsTest, OnlyLiveEnemiesAreHitAndOneShotDamagesAllItTouches) {
     Place(0, 5, 100, 200, 5);
     Place(3, 5, 110, 205, 2.5f);
-    Place(4, 5, 100, 200, 1).Mode = 2;  // already exploding
+    Place(4, 5, 100, 200, 1).Mode = EnemyMode::Exploding;  // already exploding
     Place(31, 5, 100, 200, 1);          // past EnemyMax
     EXPECT_EQ(ShotHitCheck(g, 110, 210), 1);
     EXPECT_FLOAT_EQ(g.Enemy[0].Hp, 4);
@@ -203,7 +203,7 @@ TEST_F(ShotsTest, DestroyedEnemyExplodesAndPaysItsPoints) {
     EnemyInstance& e = Place(2, 5, 100, 200, 1);
     e.BomFrame = 4;
     ShotHitCheck(g, 110, 210);
-    EXPECT_EQ(e.Mode, 2);
+    EXPECT_EQ(e.Mode, EnemyMode::Exploding);
     EXPECT_EQ(e.BomFrame, 0);
     EXPECT_EQ(g.Score, 1020);
     EXPECT_EQ(g.HiScore, 1020);
@@ -212,7 +212,7 @@ TEST_F(ShotsTest, DestroyedEnemyExplodesAndPaysItsPoints) {
     g.ShotMode = 1;  // the fan's 0.4 leaves 0.6
     EnemyInstance& f = Place(2, 5, 100, 200, 1);
     ShotHitCheck(g, 110, 210);
-    EXPECT_EQ(f.Mode, 1);
+    EXPECT_EQ(f.Mode, EnemyMode::Alive);
     EXPECT_NEAR(f.Hp, 0.6, 1e-6);
 }
 
@@ -232,11 +232,11 @@ TEST_F(ShotsTest, BossFallsToTheFansLastHitWithoutPoints) {
         g.BossPic.SetSize(600, 400);
         EnemyInstance& boss = Place(0, 37, 50, 50, c.hp);
         for (int hit = 1; hit < c.hits; ++hit) ShotHitCheck(g, 60, 60);
-        EXPECT_EQ(boss.Mode, 1) << c.hp;
+        EXPECT_EQ(boss.Mode, EnemyMode::Alive) << c.hp;
         EXPECT_GT(boss.Hp, 0) << c.hp;
         EXPECT_FALSE(g.BossDefeated);
         ShotHitCheck(g, 60, 60);
-        EXPECT_EQ(boss.Mode, 2) << c.hp;
+        EXPECT_EQ(boss.Mode, EnemyMode::Exploding) << c.hp;
         EXPECT_TRUE(g.BossDefeated);
         EXPECT_EQ(g.Score, 50);
         EXPECT_EQ(g.BossPic.Width(), 16);
@@ -262,7 +262,7 @@ TEST_F(ShotsTest, WildEnemiesNeverBreakTheHitTest) {
         Place(2, 5, 100, v, 1);
         g.MyShot[0] = {110, 230, 0, 20, 1};
         MoveShots(g);
-        EXPECT_EQ(g.Enemy[1].Mode, 1);
+        EXPECT_EQ(g.Enemy[1].Mode, EnemyMode::Alive);
     }
 }
 

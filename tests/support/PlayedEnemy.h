@@ -26,7 +26,7 @@ struct PlayedEnemy {
         for (auto& b : g.EneShot) b = {};
         EnemyInstance& e = g.Enemy[kSlot];
         e.Kind = static_cast<uint8_t>(kind);
-        e.Mode = 1;
+        e.Mode = EnemyMode::Alive;
         e.Hp = 1;
         e.X = kPreviewStartX;
         e.Y = kPreviewStartY;

@@ -161,7 +161,7 @@ private:
         const EnemyInstance* lowest = nullptr;
         for (int i = 0; i <= g.EnemyMax && i < static_cast<int>(g.Enemy.size()); ++i) {
             const EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
-            if (e.Mode != 1 || e.Kind > 36 || e.Y < -16 || e.Y > g.MyY - 40) continue;
+            if (e.Mode != EnemyMode::Alive || e.Kind > 36 || e.Y < -16 || e.Y > g.MyY - 40) continue;
             if (!lowest || e.Y > lowest->Y) lowest = &e;
         }
         if (!lowest) return (g.MyMaxX) / 2.0f;

@@ -35,7 +35,7 @@ const char* PilotName(PilotKind kind);
 
 // A boss alive on the canvas.
 inline bool IsBoss(const EnemyInstance& e) {
-    return e.Mode == 1 && IsBossKind(e.Kind);
+    return e.Mode == EnemyMode::Alive && IsBossKind(e.Kind);
 }
 
 }  // namespace playbot

@@ -10,7 +10,7 @@ namespace {
 // What the recorder keeps of the state at a servicing, to compare with the next frame's.
 struct Snapshot {
     std::array<uint8_t, 128> BulletFlags{};
-    std::array<int16_t, 64> Modes{};
+    std::array<EnemyMode, 64> Modes{};
 };
 
 class Recorder {
@@ -97,7 +97,7 @@ private:
         // when they took every slot that was free, the table was full and the rest went unfired.
         f.Full = f.Fired == freeBefore;
         for (std::size_t i = 0; i < latest_.Modes.size(); ++i)
-            if (latest_.Modes[i] == 1 && previous_.Modes[i] == 0) f.Spawned.push_back(kinds_[i]);
+            if (latest_.Modes[i] == EnemyMode::Alive && previous_.Modes[i] == EnemyMode::Free) f.Spawned.push_back(kinds_[i]);
         previous_ = latest_;
         record_.Frames.push_back(std::move(f));
     }

@@ -37,7 +37,7 @@ void StartEnemy(GameState& g, const TableState& tables, int kind, int pattern) {
     if (pattern >= 0 && pattern < kPatterns) type.MoveNo = static_cast<uint8_t>(pattern);
     EnemyInstance& e = g.Enemy[0];
     e.Kind = static_cast<uint8_t>(kind);
-    e.Mode = 1;
+    e.Mode = EnemyMode::Alive;
     e.Hp = 1;
     e.X = kPreviewStartX;
     e.Y = kPreviewStartY;
@@ -58,7 +58,7 @@ std::vector<PreviewPoint> TracePath(const TableState& tables, int kind, int patt
     auto s = std::make_unique<Field>();
     StartEnemy(s->g, tables, kind, pattern);
     std::vector<PreviewPoint> path;
-    for (int f = 0; f < frames && s->g.Enemy[0].Mode == 1; ++f) {
+    for (int f = 0; f < frames && s->g.Enemy[0].Mode == EnemyMode::Alive; ++f) {
         PlayFrame(s->g);
         path.push_back({s->g.Enemy[0].X, s->g.Enemy[0].Y});
     }
@@ -89,7 +89,7 @@ const Surface& EnemyPreview::Picture() const {
     return s_->g.Crt;
 }
 bool EnemyPreview::Alive() const {
-    return s_->g.Enemy[0].Mode == 1;
+    return s_->g.Enemy[0].Mode == EnemyMode::Alive;
 }
 PreviewPoint EnemyPreview::Position() const {
     return {s_->g.Enemy[0].X, s_->g.Enemy[0].Y};
