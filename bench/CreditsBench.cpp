@@ -12,7 +12,7 @@ namespace {
 void BM_CreditsPass(benchmark::State& state) {
     TestGame t(QUILMARE_PROGRAM_DIR);
     GameState& g = t.g();
-    g.B_Crt.SetPicture(g.Resources.Load(101));
+    g.Backdrop.SetPicture(g.Resources.Load(101));
     g.MessagePic.SetPicture(g.Resources.Load(103));
     const std::vector<InkRun> ink = FindInk(g.MessagePic);
     g.BgScrollSpeed = 1;

@@ -18,7 +18,7 @@ struct RunRequest {
 
 // Start-up once the main window is shown: joystick detection, the run's requests, then the title
 // loop, which never returns.
-void Main(GameState& g, const RunRequest& run = {});
+void StartUp(GameState& g, const RunRequest& run = {});
 // The main window's close box: the music device is closed and the program ends at once.
 void Form_Unload(GameState& g);
 

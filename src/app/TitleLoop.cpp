@@ -22,7 +22,7 @@ void SleepUntilSomethingHappens(GameState& g, uint32_t t0) {
 }
 
 void LoadTitlePicture(GameState& g) {
-    g.B_Crt.SetPicture(g.Resources.Load(102));
+    g.Backdrop.SetPicture(g.Resources.Load(102));
 }
 
 // One game, from disabling the settings it depends on to saving its high score.
@@ -60,8 +60,8 @@ void DrawTitle(GameState& g) {
     // The left half slides in from the left edge, the right half from the right, until they meet.
     const int half = g.CanvasWidth / 2;
     for (int i = 0; i <= half; i += 2) {
-        BitBlt(g.Crt, 0, 0, i, g.CanvasHeight, g.B_Crt, half - i, 0, Rop::Copy);
-        BitBlt(g.Crt, g.CanvasWidth - i, 0, i, g.CanvasHeight, g.B_Crt, half, 0, Rop::Copy);
+        BitBlt(g.Crt, 0, 0, i, g.CanvasHeight, g.Backdrop, half - i, 0, Rop::Copy);
+        BitBlt(g.Crt, g.CanvasWidth - i, 0, i, g.CanvasHeight, g.Backdrop, half, 0, Rop::Copy);
         RefreshCrt(g);
     }
 }

@@ -1,6 +1,21 @@
 // Everything the running program keeps between frames, in named groups: the tables, the editors'
 // clipboards, the pictures, the devices and the play. Members carry the game's own names; tables
 // are fixed arrays scanned from index 0, a slot freed by its state field.
+//
+// The short words the game's own names are made of:
+//   Bom    explosion (BomFrame, BomPic, BomCount)
+//   Ene    enemy (EneShot an enemy bullet, EneMove an enemy's movement pattern)
+//   My     the player's ship (MyX, MyShot, MyPower)
+//   Crt    the canvas, the picture the window shows
+//   Chr    the ship's sheet: its three frames and their masks
+//   Pic    a picture sheet a surface is loaded with (EnemyPic, MessagePic)
+//   Bgm    the background music;  Bg  the scrolling background
+//   Joy    the joystick
+//   Hp     an enemy's hit points;  Anime  its animation frame
+//   DX/DY  a movement per frame along x and y
+//   Hi     high score (HiScoreTable)
+//   Fps    frames per second, as the score line shows it
+//   Rnd    a fresh random number in [0, 1)
 #pragma once
 
 #include <array>
@@ -95,7 +110,7 @@ struct EditorClipboards {
 struct SurfaceState {
     ResourceStore Resources;  // bitmap resources of the program's directory
     Surface Crt{324, 484, 2, false};
-    Surface B_Crt{324, 484, 2, false};
+    Surface Backdrop{324, 484, 2, false};  // the background layer the scroll copies onto the canvas
     // The boss, the ship, the shots and the bullets are drawn from the most, every frame: they keep
     // pixels. The other sheets keep their pictures' indices, a quarter of the memory.
     Surface Chr, EndingPic, BossPic, MyPowerPic, EneShotPic, MyShotPic;

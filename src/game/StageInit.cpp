@@ -64,7 +64,7 @@ void LoadFirstStage(GameState& g) {
 }  // namespace
 
 void LoadStagePlan(GameState& g, const StagePlan& plan) {
-    g.B_Crt.SetPicture(plan.Background.empty() ? EmptyImage() : g.Resources.Load(plan.Background));
+    g.Backdrop.SetPicture(plan.Background.empty() ? EmptyImage() : g.Resources.Load(plan.Background));
     ReadStageTable(UserOrProgramFile(g.P.UserDir, g.P.ProgramDir, plan.Table), g.StageData);
     MidiOpen(g, plan.Music);
     MidiPlay(g, true);
@@ -73,7 +73,7 @@ void LoadStagePlan(GameState& g, const StagePlan& plan) {
 void StageInit(GameState& g) {
     // The window's own pictures are in place before anything of a game is drawn.
     LoadWindowPictures(g);
-    g.B_Crt.SetPicture(g.Resources.Load("101"));
+    g.Backdrop.SetPicture(g.Resources.Load("101"));
     g.MessagePic.SetPicture(g.Resources.Load("300"));
     g.EnemyPic.SetPicture(g.Resources.Load("250"));
     g.BomPic128.SetPicture(g.Resources.Load("150"));

@@ -33,7 +33,7 @@ void NextRecord(GameState& g) {
 void FinalBattleScene(GameState& g) {
     g.BomPic128.SetSize(32, 32);
     g.BomPic128.SetPicture(EmptyImage());
-    g.B_Crt.SetPicture(EmptyImage());
+    g.Backdrop.SetPicture(EmptyImage());
     g.EnemyPic.SetSize(32, 32);
     g.EnemyPic.SetPicture(EmptyImage());
     DoEvents(g);

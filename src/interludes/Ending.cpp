@@ -35,7 +35,7 @@ struct Roll {
 };
 
 void StartEnding(GameState& g, Roll& roll) {
-    g.B_Crt.SetPicture(g.Resources.Load(101));
+    g.Backdrop.SetPicture(g.Resources.Load(101));
     roll.StaffText = MakeStaffText(ReadStaffNames(g.P.ProgramDir));
     g.EndingPic.SetSize(kRollWidth, kRollHeight);
     g.EndingPic.SetBackColor(kBlack);

@@ -57,7 +57,7 @@ void DrawMessage(GameState& g) {
 
 void CreditScreen(GameState& g) {
     g.Where = Scene::Credits;
-    g.B_Crt.SetPicture(g.Resources.Load(101));
+    g.Backdrop.SetPicture(g.Resources.Load(101));
     g.MessagePic.SetPicture(g.Resources.Load(103));
     // The picture is ORed over the scrolling background at every pass, a hundred times a second:
     // its black does nothing there, so only its ink is transferred.

@@ -8,10 +8,10 @@ void ScrollBackground(GameState& g) {
     const int y = g.BgScrollY;
     // The canvas and the background are the canvas's size: the canvas scrolls over it in place.
     const bool inPlace =
-        g.Crt.InnerWidth() == w && g.Crt.InnerHeight() == h && y >= 0 && y <= h && g.Crt.CopyScrolled(g.B_Crt, y);
+        g.Crt.InnerWidth() == w && g.Crt.InnerHeight() == h && y >= 0 && y <= h && g.Crt.CopyScrolled(g.Backdrop, y);
     if (!inPlace) {
-        BitBlt(g.Crt, 0, y, w, h - y, g.B_Crt, 0, 0, Rop::Copy);
-        BitBlt(g.Crt, 0, 0, w, y, g.B_Crt, 0, h - y, Rop::Copy);
+        BitBlt(g.Crt, 0, y, w, h - y, g.Backdrop, 0, 0, Rop::Copy);
+        BitBlt(g.Crt, 0, 0, w, y, g.Backdrop, 0, h - y, Rop::Copy);
     }
     AdvanceBackground(g);
 }

@@ -144,8 +144,8 @@ TEST(StageInitTest, StartModeChoosesStageBackgroundAndStarSpeeds) {
         StageInit(t.g());
         EXPECT_EQ(t->StageData[0].No, c.firstRecord) << int(c.startMode);
         EXPECT_EQ(t->StageNo, c.stageNo) << int(c.startMode);
-        EXPECT_EQ(t->B_Crt.HasPicture(), c.background) << int(c.startMode);
-        EXPECT_EQ(t->B_Crt.PixelAt(160, 240), c.background ? 0x203040u : kBlack) << int(c.startMode);
+        EXPECT_EQ(t->Backdrop.HasPicture(), c.background) << int(c.startMode);
+        EXPECT_EQ(t->Backdrop.PixelAt(160, 240), c.background ? 0x203040u : kBlack) << int(c.startMode);
         int fastest = 0;
         for (int i = 0; i <= 20; ++i) {
             const StarRec& s = t->Star[static_cast<std::size_t>(i)];

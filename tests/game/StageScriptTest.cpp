@@ -122,7 +122,7 @@ TEST_F(StageScriptTest, BossesGetTheirStrengthAndSheets) {
 TEST_F(StageScriptTest, LastBossClearsTheOldSheetsServicesEventsOnceAndWarpsTheStars) {
     WriteSolidBmp(t.Dir, "101", 320, 480, 0x123456);
     WriteSolidBmp(t.Dir, "202", 60, 40, 0xFF0000);
-    g.B_Crt.SetPicture(g.Resources.Load("101"));
+    g.Backdrop.SetPicture(g.Resources.Load("101"));
     g.EnemyPic.SetSize(672, 512);
     g.BomPic128.SetSize(768, 128);
     bool warpAtService = true;
@@ -138,8 +138,8 @@ TEST_F(StageScriptTest, LastBossClearsTheOldSheetsServicesEventsOnceAndWarpsTheS
     EXPECT_EQ(sheetAtService, 16);
     EXPECT_TRUE(g.StarWarp);
     EXPECT_EQ(g.BossPic.Width(), 60);
-    EXPECT_FALSE(g.B_Crt.HasPicture());
-    EXPECT_EQ(g.B_Crt.PixelAt(10, 10), kBlack);
+    EXPECT_FALSE(g.Backdrop.HasPicture());
+    EXPECT_EQ(g.Backdrop.PixelAt(10, 10), kBlack);
     EXPECT_EQ(g.EnemyPic.Width(), 32);
     EXPECT_EQ(g.EnemyPic.Height(), 32);
     EXPECT_FALSE(g.EnemyPic.HasPicture());
@@ -266,20 +266,20 @@ TEST_F(StageScriptTest, ReachingStageTwoDropsTheBackground) {
     WriteSolidBmp(t.Dir, "101", 320, 480, 0x123456);
     WriteStageFile(t.Dir, "STAGE2.DAT", {Rec(241, 5)});
     WriteStageFile(t.Dir, "STAGE3.DAT", {Rec(242, 5)});
-    g.B_Crt.SetPicture(g.Resources.Load("101"));
+    g.Backdrop.SetPicture(g.Resources.Load("101"));
     SetStage(g, {Rec(248, 0)});
     Run(1);
     EXPECT_EQ(g.StageNo, 2);
     EXPECT_EQ(g.StageData[0].No, 241);
     EXPECT_EQ(g.AppearPos, 0);  // the new stage's first record waits
-    EXPECT_FALSE(g.B_Crt.HasPicture());
+    EXPECT_FALSE(g.Backdrop.HasPicture());
     g.StageNo = 2;
     SetStage(g, {Rec(248, 0)});
     Run(1);
     EXPECT_EQ(g.StageNo, 3);
     EXPECT_EQ(g.StageData[0].No, 242);
-    EXPECT_TRUE(g.B_Crt.HasPicture());
-    EXPECT_EQ(g.B_Crt.PixelAt(0, 0), 0x123456u);
+    EXPECT_TRUE(g.Backdrop.HasPicture());
+    EXPECT_EQ(g.Backdrop.PixelAt(0, 0), 0x123456u);
 }
 
 TEST_F(StageScriptTest, BossEntranceLoadsTheStagesBossSheet) {

@@ -38,7 +38,7 @@ TEST(BackgroundTest, ImageIsDrawnDownFromTheScrollRowAndWraps) {
     TestGame t;
     GameState& g = t.g();
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 320; ++x) SetPixelV(g.B_Crt, x, y, static_cast<Color>(y << 8 | x % 256));
+        for (int x = 0; x < 320; ++x) SetPixelV(g.Backdrop, x, y, static_cast<Color>(y << 8 | x % 256));
     g.BgScrollY = 100;
     ScrollBackground(g);
     EXPECT_EQ(g.Crt.PixelAt(7, 100), static_cast<Color>(0 << 8 | 7));
@@ -70,7 +70,7 @@ TEST(BackgroundTest, ScrollUnderAPictureIsTheScrollThenTheOrOfThePicture) {
             GameState& g = t->g();
             for (int y = 0; y < 480; ++y)
                 for (int x = 0; x < 320; ++x) {
-                    SetPixelV(g.B_Crt, x, y, noise(x, y, 1));
+                    SetPixelV(g.Backdrop, x, y, noise(x, y, 1));
                     SetPixelV(g.Crt, x, y, noise(x, y, 2));  // what the canvas held before
                 }
             g.BgScrollY = c.y;

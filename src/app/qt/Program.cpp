@@ -193,7 +193,7 @@ struct AudioOut {
 };
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunFromCommandLine(int argc, char** argv) {
     Options opt;
     if (auto status = ParseOptions(argc, argv, opt)) return *status;
     GamePaths paths = FindGamePaths(ExecutableDir(argv[0]), opt.DataDir, QUILMARE_INSTALLED_DATA, ProcessEnv);
@@ -317,7 +317,7 @@ int RunProgram(int argc, char** argv) {
     QCoreApplication::processEvents();  // let the window appear before the title slides in
     form.setFocus();
     try {
-        Main(*g, RunRequest{EditorOption(opt.Edit), DigestOption(opt.Mode), opt.Invincible});
+        StartUp(*g, RunRequest{EditorOption(opt.Edit), DigestOption(opt.Mode), opt.Invincible});
     } catch (const ProgramEnd&) {
         return 0;
     }

@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
     // and glibc's sliding threshold would soon take such blocks from the heap, where one freed
     // below a live allocation stays resident for good.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    return RunProgram(argc, argv);
+    return RunFromCommandLine(argc, argv);
 }

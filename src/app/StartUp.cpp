@@ -3,7 +3,7 @@
 #include "platform/Menu.h"
 #include "platform/Services.h"
 
-void Main(GameState& g, const RunRequest& run) {
+void StartUp(GameState& g, const RunRequest& run) {
     g.CanvasWidth = 320;
     g.CanvasHeight = 480;
     g.Difficulty = 2;
