@@ -34,10 +34,10 @@ struct ScriptAction {
     int Line = 0;
     uint64_t At = 0;
     ScriptVerb Verb = ScriptVerb::Quit;
-    int Key = 0;                        // down / up / tap
+    int Key = 0;                         // down / up / tap
     MenuItem Item = MenuItem::GameMenu;  // menu
-    std::string File;                   // shot / state
-    PadVerb PadDo = PadVerb::Plug;      // pad
+    std::string File;                    // shot / state
+    PadVerb PadDo = PadVerb::Plug;       // pad
     PadButton Button = PadButton::South;
     bool Down = false;
     int16_t StickX = 0, StickY = 0;

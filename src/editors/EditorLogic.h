@@ -15,9 +15,9 @@ public:
     Editor1Logic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
     void Form_Load();        // reads the start mode's file, shows the record at the scroll bar
     void HScroll1_Change();  // shows the record chosen
-    void ApplyBoxes();   // "変更": the boxes into the record
-    void LoadTable();   // "読み込み": the start mode's file into the table
-    void SaveTable();   // "保存": the table into the start mode's file
+    void ApplyBoxes();       // "変更": the boxes into the record
+    void LoadTable();        // "読み込み": the start mode's file into the table
+    void SaveTable();        // "保存": the table into the start mode's file
     // Works on the appearance file of that start mode from now on (0, 2, 3 or 4), and loads it.
     void ChooseTable(uint8_t startMode);
     // The start mode whose file load and save use: the one chosen here, else the game's.
@@ -39,9 +39,9 @@ public:
     EnemyDataEditLogic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
     void Form_Load();        // reads EnemyData.DAT, shows type 0
     void HScroll1_Change();  // LoadData
-    void ApplyBoxes();   // "変更": UpLoad
-    void LoadTable();   // "読み込み"
-    void SaveTable();   // "保存", then LoadData
+    void ApplyBoxes();       // "変更": UpLoad
+    void LoadTable();        // "読み込み"
+    void SaveTable();        // "保存", then LoadData
     void LoadData();
     void UpLoad();
 
@@ -57,16 +57,16 @@ private:
 class EnemyMoveEditLogic {
 public:
     EnemyMoveEditLogic(EditorScope g, EditorForm& form) : g_(g), form_(form) {}
-    void Form_Load();       // reads EneMove.DAT, shows pattern 0 step 0
-    void Scroll_Change();   // either scroll bar: UpLoad, then Load
-    void CopyPattern();  // pattern "Copy"
-    void PastePattern();  // pattern "Past"
-    void SaveTable();  // "保存"
-    void LoadTable();  // "読み込み"
-    void CopyStep();  // step "Copy"
-    void PasteStep();  // step "Past"
+    void Form_Load();           // reads EneMove.DAT, shows pattern 0 step 0
+    void Scroll_Change();       // either scroll bar: UpLoad, then Load
+    void CopyPattern();         // pattern "Copy"
+    void PastePattern();        // pattern "Past"
+    void SaveTable();           // "保存"
+    void LoadTable();           // "読み込み"
+    void CopyStep();            // step "Copy"
+    void PasteStep();           // step "Past"
     void PasteStepAndMoveOn();  // "Past && Inc"
-    void SetAnimation();  // "ｱﾆﾒｰｼｮﾝｾｯﾄ"
+    void SetAnimation();        // "ｱﾆﾒｰｼｮﾝｾｯﾄ"
     void Load();
     void UpLoad();
 

@@ -249,10 +249,9 @@ TEST(HiScores, FieldFollowsTheModeAndTheCheckedDifficulty) {
         MenuItem difficulty;
         int32_t HiScoreRec::*field;  // nullptr: no field
     };
-    for (Case c :
-         {Case{0, M::Easy, &HiScoreRec::EasyHi}, Case{0, M::Normal, &HiScoreRec::NormalHi},
-          Case{0, M::Hard, &HiScoreRec::HardHi}, Case{4, M::Easy, &HiScoreRec::AttackHi},
-          Case{4, M::Hard, &HiScoreRec::AttackHi}, Case{2, M::Normal, nullptr}, Case{3, M::Hard, nullptr}}) {
+    for (Case c : {Case{0, M::Easy, &HiScoreRec::EasyHi}, Case{0, M::Normal, &HiScoreRec::NormalHi},
+                   Case{0, M::Hard, &HiScoreRec::HardHi}, Case{4, M::Easy, &HiScoreRec::AttackHi},
+                   Case{4, M::Hard, &HiScoreRec::AttackHi}, Case{2, M::Normal, nullptr}, Case{3, M::Hard, nullptr}}) {
         TestGame t;
         for (MenuItem d : {M::Easy, M::Normal, M::Hard}) t.Menu.SetChecked(d, d == c.difficulty);
         t->StartMode = c.startMode;

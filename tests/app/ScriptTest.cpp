@@ -96,8 +96,8 @@ TEST(ScriptRunner, MenuActionsClickOnlyAvailableItemsInAvailableMenus) {
     r.At(1);
     EXPECT_TRUE(r.t.Menu.Checked(M::Hard));
     EXPECT_FALSE(r.t.Menu.Checked(M::Invincible));  // greyed
-    EXPECT_TRUE(r.t.Shell.Editors.empty());      // its menu is greyed
-    r.t.Menu.SetEnabled(M::DifficultyMenu, false);      // as during a game
+    EXPECT_TRUE(r.t.Shell.Editors.empty());         // its menu is greyed
+    r.t.Menu.SetEnabled(M::DifficultyMenu, false);  // as during a game
     r.At(2);
     EXPECT_TRUE(r.t.Menu.Checked(M::Hard));
     EXPECT_FALSE(r.t.Menu.Checked(M::Easy));

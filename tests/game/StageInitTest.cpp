@@ -80,7 +80,8 @@ TEST(StageInitTest, ResetsTheGameAndKeepsWhatOutlivesIt) {
     EXPECT_EQ(g.AppearPos, 0);
     EXPECT_EQ(g.AppearWait, 0);
     EXPECT_EQ(g.EneShotMax, 40);
-    for (int i = 0; i <= 40; ++i) EXPECT_EQ(g.Enemy[static_cast<std::size_t>(i)].Mode, i <= 30 ? EnemyMode::Free : EnemyMode::Exploding) << i;
+    for (int i = 0; i <= 40; ++i)
+        EXPECT_EQ(g.Enemy[static_cast<std::size_t>(i)].Mode, i <= 30 ? EnemyMode::Free : EnemyMode::Exploding) << i;
     for (int i = 0; i <= 41; ++i) EXPECT_EQ(g.EneShot[static_cast<std::size_t>(i)].Flag, i <= 40 ? 0 : 1) << i;
     for (int f = 0; f < 3; ++f) {
         EXPECT_EQ(g.MyFramePos[f][0], 0);

@@ -60,10 +60,11 @@ TEST_F(StageScriptTest, SpawnFillsTheSlotAndLeavesAnimeAlone) {
 }
 
 TEST_F(StageScriptTest, DueSpawnIsSkippedWhenEverySlotIsBusy) {
-    for (int i = 0; i <= 30; ++i) g.Enemy[static_cast<std::size_t>(i)].Mode = i % 2 ? EnemyMode::Alive : EnemyMode::Exploding;
+    for (int i = 0; i <= 30; ++i)
+        g.Enemy[static_cast<std::size_t>(i)].Mode = i % 2 ? EnemyMode::Alive : EnemyMode::Exploding;
     SetStage(g, {Rec(1, 1), Rec(2, 1)});
     Run(1);
-    EXPECT_EQ(g.AppearPos, 1);       // used up all the same
+    EXPECT_EQ(g.AppearPos, 1);                     // used up all the same
     EXPECT_EQ(g.Enemy[31].Mode, EnemyMode::Free);  // slots past EnemyMax are never taken
     g.Enemy[4].Mode = EnemyMode::Free;
     Run(1);

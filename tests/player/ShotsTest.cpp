@@ -183,7 +183,7 @@ TEST_F(ShotsTest, OnlyLiveEnemiesAreHitAndOneShotDamagesAllItTouches) {
     Place(0, 5, 100, 200, 5);
     Place(3, 5, 110, 205, 2.5f);
     Place(4, 5, 100, 200, 1).Mode = EnemyMode::Exploding;  // already exploding
-    Place(31, 5, 100, 200, 1);          // past EnemyMax
+    Place(31, 5, 100, 200, 1);                             // past EnemyMax
     EXPECT_EQ(ShotHitCheck(g, 110, 210), 1);
     EXPECT_FLOAT_EQ(g.Enemy[0].Hp, 4);
     EXPECT_FLOAT_EQ(g.Enemy[3].Hp, 1.5f);

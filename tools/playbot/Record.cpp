@@ -97,7 +97,8 @@ private:
         // when they took every slot that was free, the table was full and the rest went unfired.
         f.Full = f.Fired == freeBefore;
         for (std::size_t i = 0; i < latest_.Modes.size(); ++i)
-            if (latest_.Modes[i] == EnemyMode::Alive && previous_.Modes[i] == EnemyMode::Free) f.Spawned.push_back(kinds_[i]);
+            if (latest_.Modes[i] == EnemyMode::Alive && previous_.Modes[i] == EnemyMode::Free)
+                f.Spawned.push_back(kinds_[i]);
         previous_ = latest_;
         record_.Frames.push_back(std::move(f));
     }

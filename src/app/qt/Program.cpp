@@ -85,8 +85,10 @@ std::optional<EditorKind> EditorOption(const std::string& name) {
 
 // The "DIGEST" item of a --mode.
 std::optional<MenuItem> DigestOption(const std::string& mode) {
-    static const std::map<std::string, MenuItem> items{
-        {"1", MenuItem::DigestNone}, {"2", MenuItem::DigestStage2}, {"3", MenuItem::DigestStage3}, {"attack", MenuItem::DigestScoreAttack}};
+    static const std::map<std::string, MenuItem> items{{"1", MenuItem::DigestNone},
+                                                       {"2", MenuItem::DigestStage2},
+                                                       {"3", MenuItem::DigestStage3},
+                                                       {"attack", MenuItem::DigestScoreAttack}};
     if (auto it = items.find(mode); it != items.end()) return it->second;
     return std::nullopt;
 }
