@@ -281,9 +281,9 @@ TEST(HiScores, TheFieldAndTheTryOutFollowTheSettingsNotTheCheckMarks) {
         bool Hard() override { return true; }
     } settings;
     TestGame t;
-    t.Menu.SetChecked(M::MENU101, true);
-    t.Menu.SetChecked(M::MENU103, false);
-    t.Menu.SetChecked(M::Menu003, false);
+    t.Menu.SetChecked(M::Easy, true);
+    t.Menu.SetChecked(M::Hard, false);
+    t.Menu.SetChecked(M::Invincible, false);
     t->P.settings = &settings;
     EXPECT_EQ(HiScoreField(t.g()), &t->HiScoreTable.HardHi);
     EXPECT_TRUE(TryOut(t.g()));
