@@ -110,7 +110,7 @@ int ShowFittingScale(MainForm& form, int asked) {
     if (shown != asked)
         std::cerr << "quilmare: the window at " << asked << "x does not fit the screen; it is shown at " << shown
                   << "x\n";
-    constexpr MenuItem kScaleItems[] = {MenuItem::Menu501, MenuItem::Menu502, MenuItem::Menu503, MenuItem::Menu504};
+    constexpr MenuItem kScaleItems[] = {MenuItem::Scale1x, MenuItem::Scale2x, MenuItem::Scale3x, MenuItem::Scale4x};
     for (int factor = 1; factor <= 4; ++factor) form.Action(kScaleItems[factor - 1])->setChecked(factor == shown);
     return shown;
 }
