@@ -192,7 +192,7 @@ void ScriptRunner::Run(GameState& g, KeyStateTable& keys, uint64_t servicing) {
                 break;
             case ScriptVerb::Menu:
                 // A greyed item, or one in a greyed menu, cannot be chosen.
-                if (g.P.menu->Enabled(a.Item) && g.P.menu->Enabled(MenuParent(a.Item))) MenuClick(g, a.Item);
+                if (MenuChoosable(*g.P.menu, a.Item)) MenuClick(g, a.Item);
                 break;
             case ScriptVerb::Shot:
                 if (!WriteShot(g.Crt, a.File)) ShowScriptProblem(a, "the picture could not be saved");

@@ -31,19 +31,22 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     {M::AppearanceEditor, "Menu201", "出現エディタ", false, false, false, true},
     {M::EnemyDataEditor, "Menu202", "敵データ", false, false, false, true},
     {M::EnemyMoveEditor, "Menu203", "敵移動データ", false, false, false, true},
-    // The window's display: the canvas enlarged by a whole factor, and fullscreen. The marks shown
-    // at start-up are the ones kept from the last run (or the command line's).
-    {M::DisplayMenu, "Menu500", "表示", true, false, false, true},
-    {M::Scale1x, "Menu501", "1×", false, true, true, true},
-    {M::Scale2x, "Menu502", "2×", false, true, false, true},
-    {M::Scale3x, "Menu503", "3×", false, true, false, true},
-    {M::Scale4x, "Menu504", "4×", false, true, false, true},
-    {M::DisplaySeparator, "Menu505", "-", false, false, false, true},
-    {M::FullScreen, "Menu506", "フルスクリーン", false, true, false, true},
-    {M::ReplayMenu, "Menu600", "リプレイ", true, false, false, true},
-    {M::SaveLastGame, "Menu601", "直前のゲームを保存...", false, false, false, true},
-    {M::WatchReplay, "Menu602", "リプレイを見る...", false, false, false, true},
-    {M::VerifyReplay, "Menu603", "リプレイを検証...", false, false, false, true},
+    // The game's own additions, after the menus of old, in one menu so that the whole bar fits the
+    // window at 1x: the window's display (the canvas enlarged by a whole factor, and fullscreen; the
+    // marks shown at start-up are the ones kept from the last run, or the command line's) and the
+    // replays, each a submenu.
+    {M::MoreMenu, "Menu700", "その他", true, false, false, true},
+    {M::DisplayMenu, "Menu500", "表示", false, false, false, true, true},
+    {M::Scale1x, "Menu501", "1×", false, true, true, true, false, true},
+    {M::Scale2x, "Menu502", "2×", false, true, false, true, false, true},
+    {M::Scale3x, "Menu503", "3×", false, true, false, true, false, true},
+    {M::Scale4x, "Menu504", "4×", false, true, false, true, false, true},
+    {M::DisplaySeparator, "Menu505", "-", false, false, false, true, false, true},
+    {M::FullScreen, "Menu506", "フルスクリーン", false, true, false, true, false, true},
+    {M::ReplayMenu, "Menu600", "リプレイ", false, false, false, true, true},
+    {M::SaveLastGame, "Menu601", "直前のゲームを保存...", false, false, false, true, false, true},
+    {M::WatchReplay, "Menu602", "リプレイを見る...", false, false, false, true, false, true},
+    {M::VerifyReplay, "Menu603", "リプレイを検証...", false, false, false, true, false, true},
 }};
 }  // namespace
 
@@ -62,12 +65,22 @@ std::optional<MenuItem> MenuItemByName(std::string_view name) {
 }
 
 MenuItem MenuParent(MenuItem item) {
-    MenuItem parent = kItems.front().Item;
+    MenuItem menu = kItems.front().Item, submenu = menu;
     for (const auto& info : kItems) {
-        if (info.TopLevel) parent = info.Item;
-        if (info.Item == item) return parent;
+        if (info.TopLevel) menu = submenu = info.Item;
+        if (info.Item == item) return info.InSubmenu ? submenu : menu;
+        if (info.Submenu) submenu = info.Item;
     }
     throw std::out_of_range("unknown menu item");
+}
+
+bool MenuChoosable(MenuMarks& marks, MenuItem item) {
+    for (;;) {
+        if (!marks.Enabled(item)) return false;
+        const MenuItem parent = MenuParent(item);
+        if (parent == item) return true;
+        item = parent;
+    }
 }
 
 MenuTable::MenuTable() {

@@ -37,6 +37,7 @@ enum class MenuItem : int {
     AppearanceEditor,
     EnemyDataEditor,
     EnemyMoveEditor,
+    MoreMenu,
     DisplayMenu,
     Scale1x,
     Scale2x,
@@ -68,13 +69,19 @@ struct MenuItemInfo {
     bool Checkable;
     bool InitiallyChecked;
     bool InitiallyEnabled;
+    // The game's own additions sit in one menu after "Editor", each group in a submenu of it: a
+    // submenu's entry, and the items inside the submenu above them (until the next submenu or menu).
+    bool Submenu = false;
+    bool InSubmenu = false;
 };
 
 const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)>& MenuItems();
 const MenuItemInfo& MenuInfo(MenuItem item);
 std::optional<MenuItem> MenuItemByName(std::string_view name);
-// The top-level menu an item belongs to (itself for a top-level menu).
+// The menu or submenu an item lies in (itself for a top-level menu).
 MenuItem MenuParent(MenuItem item);
+// The item can be chosen: it is available, and so is every menu it lies in.
+bool MenuChoosable(MenuMarks& marks, MenuItem item);
 
 // Plain check marks and availability, starting as the window defines them.
 class MenuTable : public MenuMarks {

@@ -149,3 +149,22 @@ TEST(MenuClick, MenusAndSeparatorsDoNothing) {
     }
 }
 }  // namespace
+
+// The game's additions lie in submenus of one menu: an item is chosen only while it, its submenu
+// and the menu are all available.
+TEST(MenuTable, AnItemInAGreyedSubmenuOrMenuCannotBeChosen) {
+    EXPECT_EQ(MenuParent(M::Menu601), M::Menu600);
+    EXPECT_EQ(MenuParent(M::Menu600), M::Menu700);
+    EXPECT_EQ(MenuParent(M::Menu506), M::Menu500);
+    EXPECT_EQ(MenuParent(M::Menu700), M::Menu700);
+    EXPECT_EQ(MenuParent(M::MENU102), M::MENU100);
+    for (MenuItem greyed : {M::Menu601, M::Menu600, M::Menu700}) {
+        MenuTable marks;
+        EXPECT_TRUE(MenuChoosable(marks, M::Menu601));
+        marks.SetEnabled(greyed, false);
+        EXPECT_FALSE(MenuChoosable(marks, M::Menu601)) << MenuInfo(greyed).Name;
+        EXPECT_EQ(MenuChoosable(marks, M::Menu501), greyed != M::Menu700) << MenuInfo(greyed).Name;
+    }
+    for (std::size_t i = 0; i < MenuItems().size(); ++i)
+        EXPECT_EQ(static_cast<std::size_t>(MenuItems()[i].Item), i) << "the table is in the items' order";
+}

@@ -322,13 +322,18 @@ void MainForm::SetFullScreen(bool on) {
 }
 
 void MainForm::BuildMenus() {
-    QMenu* menu = nullptr;
+    QMenu* top = nullptr;
+    QMenu* submenu = nullptr;
     for (const MenuItemInfo& info : MenuItems()) {
         const QString caption = QString::fromUtf8(info.Caption.data(), static_cast<int>(info.Caption.size()));
+        QMenu* menu = info.InSubmenu ? submenu : top;
         QAction* action = nullptr;
         if (info.TopLevel) {
-            menu = menuBar()->addMenu(caption);
-            action = menu->menuAction();
+            top = menuBar()->addMenu(caption);
+            action = top->menuAction();
+        } else if (info.Submenu) {
+            submenu = top->addMenu(caption);
+            action = submenu->menuAction();
         } else if (info.Caption == "-") {
             action = menu->addSeparator();
         } else {

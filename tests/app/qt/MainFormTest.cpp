@@ -13,6 +13,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
+#include <iostream>
 #include <memory>
 
 #include "app/qt/MainForm.h"
@@ -63,7 +64,14 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
     std::vector<std::string> shown;
     for (QAction* top : w.form->menuBar()->actions()) {
         shown.push_back("[" + top->text().toStdString() + "]");
-        for (QAction* a : top->menu()->actions()) shown.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+        for (QAction* a : top->menu()->actions()) {
+            shown.push_back(a->isSeparator() ? "-"
+                            : a->menu()      ? ">" + a->text().toStdString()
+                                             : a->text().toStdString());
+            if (a->menu())
+                for (QAction* in : a->menu()->actions())
+                    shown.push_back(in->isSeparator() ? "  -" : "  " + in->text().toStdString());
+        }
     }
     std::vector<std::string> want{"[ｹﾞｰﾑ]",
                                   "ﾀｲﾄﾙへ戻る",
@@ -90,17 +98,18 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   "出現エディタ",
                                   "敵データ",
                                   "敵移動データ",
-                                  "[表示]",
-                                  "1×",
-                                  "2×",
-                                  "3×",
-                                  "4×",
-                                  "-",
-                                  "フルスクリーン",
-                                  "[リプレイ]",
-                                  "直前のゲームを保存...",
-                                  "リプレイを見る...",
-                                  "リプレイを検証..."};
+                                  "[その他]",
+                                  ">表示",
+                                  "  1×",
+                                  "  2×",
+                                  "  3×",
+                                  "  4×",
+                                  "  -",
+                                  "  フルスクリーン",
+                                  ">リプレイ",
+                                  "  直前のゲームを保存...",
+                                  "  リプレイを見る...",
+                                  "  リプレイを検証..."};
     EXPECT_EQ(shown, want);
 
     for (const MenuItemInfo& info : MenuItems()) {
@@ -113,16 +122,15 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
     }
 }
 
-// The bar is wider than the window: its extension button shows the arrows Fusion itself gives it,
-// at every size, device pixel ratio and state the button may ask for, though the window reads them
-// its own way.
+// Where the bar is wider than its window, its extension button shows the arrows Fusion itself gives
+// it, at every size, device pixel ratio and state the button may ask for, though the window reads
+// them its own way.
 TEST(MainForm, TheMenuBarsExtensionButtonShowsTheStylesOwnArrows) {
     WindowGame w;
     w.form->show();
     QApplication::processEvents();
     const auto* button = w.form->menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
     ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isVisible());
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
     ASSERT_NE(fusion, nullptr);
     const QIcon own = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
@@ -139,6 +147,27 @@ TEST(MainForm, TheMenuBarsExtensionButtonShowsTheStylesOwnArrows) {
 }
 
 // The bar and every menu under it are drawn in the one Japanese UI font, Latin captions too.
+// At 1x every menu of the bar lies wholly inside the window, in one row, and the extension arrow
+// (where nobody looks) stays hidden.
+TEST(MainForm, TheWholeMenuBarFitsTheWindowAtOneTimes) {
+    WindowGame w;
+    w.form->show();
+    QApplication::processEvents();
+    QMenuBar* bar = w.form->menuBar();
+    ASSERT_EQ(w.form->width(), 324);
+    const auto* button = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible());
+    int right = 0;
+    for (QAction* top : bar->actions()) {
+        const QRect at = bar->actionGeometry(top);
+        EXPECT_TRUE(bar->rect().contains(at)) << top->text().toStdString();
+        EXPECT_EQ(at.top(), bar->actionGeometry(bar->actions().front()).top()) << top->text().toStdString();
+        right = std::max(right, at.right());
+    }
+    std::cout << "menu bar at 1x: " << right + 1 << " of " << bar->width() << " pixels\n";
+}
+
 TEST(MainForm, TheMenusAreDrawnInIpaPGothicThroughout) {
     WindowGame w;
     if (!QFontDatabase::families().contains(QStringLiteral("IPAPGothic"))) GTEST_SKIP() << "IPA P Gothic is missing";
