@@ -30,32 +30,34 @@ TEST_P(MenuMarkTest, MovesTheMarksAndSendsTheMusicCommands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Toggles, MenuMarkTest,
-    ::testing::Values(MarkCase{"WaitOff", M::Wait, {}, {{M::Wait, false}}, {}},
-                      MarkCase{"WaitOn", M::Wait, {{M::Wait, false}}, {{M::Wait, true}}, {}},
-                      MarkCase{"InvincibleOn", M::Invincible, {}, {{M::Invincible, true}}, {}},
-                      MarkCase{"SoundOff", M::SoundEffects, {}, {{M::SoundEffects, false}, {M::Bgm, true}}, {}},
-                      MarkCase{"SoundOn", M::SoundEffects, {{M::SoundEffects, false}}, {{M::SoundEffects, true}}, {}},
-                      // Music off pauses the piece; back on resumes it once (the mark comes first: play obeys it).
-                      MarkCase{"BgmOff", M::Bgm, {}, {{M::Bgm, false}}, {"stop MIDI notify"}},
-                      MarkCase{"BgmOn", M::Bgm, {{M::Bgm, false}}, {{M::Bgm, true}}, {"play MIDI notify"}},
-                      // Radio groups, through the handlers alone; clicking the checked one keeps it checked.
-                      MarkCase{
-                          "Easy", M::Easy, {}, {{M::Easy, true}, {M::Normal, false}, {M::Hard, false}}, {}},
-                      MarkCase{"HardAgain",
-                               M::Hard,
-                               {{M::Normal, false}, {M::Hard, true}},
-                               {{M::Easy, false}, {M::Normal, false}, {M::Hard, true}},
-                               {}},
-                      MarkCase{"ScoreAttack",
-                               M::DigestScoreAttack,
-                               {{M::DigestStage2, true}},
-                               {{M::DigestNone, false}, {M::DigestStage2, false}, {M::DigestStage3, false}, {M::DigestScoreAttack, true}},
-                               {}},
-                      MarkCase{"NoDigestPlay",
-                               M::DigestNone,
-                               {{M::DigestNone, false}, {M::DigestStage3, true}},
-                               {{M::DigestNone, true}, {M::DigestStage2, false}, {M::DigestStage3, false}, {M::DigestScoreAttack, false}},
-                               {}}),
+    ::testing::Values(
+        MarkCase{"WaitOff", M::Wait, {}, {{M::Wait, false}}, {}},
+        MarkCase{"WaitOn", M::Wait, {{M::Wait, false}}, {{M::Wait, true}}, {}},
+        MarkCase{"InvincibleOn", M::Invincible, {}, {{M::Invincible, true}}, {}},
+        MarkCase{"SoundOff", M::SoundEffects, {}, {{M::SoundEffects, false}, {M::Bgm, true}}, {}},
+        MarkCase{"SoundOn", M::SoundEffects, {{M::SoundEffects, false}}, {{M::SoundEffects, true}}, {}},
+        // Music off pauses the piece; back on resumes it once (the mark comes first: play obeys it).
+        MarkCase{"BgmOff", M::Bgm, {}, {{M::Bgm, false}}, {"stop MIDI notify"}},
+        MarkCase{"BgmOn", M::Bgm, {{M::Bgm, false}}, {{M::Bgm, true}}, {"play MIDI notify"}},
+        // Radio groups, through the handlers alone; clicking the checked one keeps it checked.
+        MarkCase{"Easy", M::Easy, {}, {{M::Easy, true}, {M::Normal, false}, {M::Hard, false}}, {}},
+        MarkCase{"HardAgain",
+                 M::Hard,
+                 {{M::Normal, false}, {M::Hard, true}},
+                 {{M::Easy, false}, {M::Normal, false}, {M::Hard, true}},
+                 {}},
+        MarkCase{
+            "ScoreAttack",
+            M::DigestScoreAttack,
+            {{M::DigestStage2, true}},
+            {{M::DigestNone, false}, {M::DigestStage2, false}, {M::DigestStage3, false}, {M::DigestScoreAttack, true}},
+            {}},
+        MarkCase{
+            "NoDigestPlay",
+            M::DigestNone,
+            {{M::DigestNone, false}, {M::DigestStage3, true}},
+            {{M::DigestNone, true}, {M::DigestStage2, false}, {M::DigestStage3, false}, {M::DigestScoreAttack, false}},
+            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuClick, DifficultyAndStartModeFollowTheirItems) {
@@ -136,8 +138,8 @@ TEST(MenuClick, EditorItemsOpenTheirEditors) {
 }
 
 TEST(MenuClick, MenusAndSeparatorsDoNothing) {
-    for (MenuItem item :
-         {M::GameMenu, M::GameSeparator, M::OptionMenu, M::OptionSeparator1, M::OptionSeparator2, M::DifficultyMenu, M::DigestMenu, M::EditorMenu}) {
+    for (MenuItem item : {M::GameMenu, M::GameSeparator, M::OptionMenu, M::OptionSeparator1, M::OptionSeparator2,
+                          M::DifficultyMenu, M::DigestMenu, M::EditorMenu}) {
         TestGame t;
         MenuTable before;
         MenuClick(t.g(), item);
@@ -153,17 +155,17 @@ TEST(MenuClick, MenusAndSeparatorsDoNothing) {
 // The game's additions lie in submenus of one menu: an item is chosen only while it, its submenu
 // and the menu are all available.
 TEST(MenuTable, AnItemInAGreyedSubmenuOrMenuCannotBeChosen) {
-    EXPECT_EQ(MenuParent(M::Menu601), M::Menu600);
-    EXPECT_EQ(MenuParent(M::Menu600), M::Menu700);
-    EXPECT_EQ(MenuParent(M::Menu506), M::Menu500);
-    EXPECT_EQ(MenuParent(M::Menu700), M::Menu700);
-    EXPECT_EQ(MenuParent(M::MENU102), M::MENU100);
-    for (MenuItem greyed : {M::Menu601, M::Menu600, M::Menu700}) {
+    EXPECT_EQ(MenuParent(M::SaveLastGame), M::ReplayMenu);
+    EXPECT_EQ(MenuParent(M::ReplayMenu), M::MoreMenu);
+    EXPECT_EQ(MenuParent(M::FullScreen), M::DisplayMenu);
+    EXPECT_EQ(MenuParent(M::MoreMenu), M::MoreMenu);
+    EXPECT_EQ(MenuParent(M::Normal), M::DifficultyMenu);
+    for (MenuItem greyed : {M::SaveLastGame, M::ReplayMenu, M::MoreMenu}) {
         MenuTable marks;
-        EXPECT_TRUE(MenuChoosable(marks, M::Menu601));
+        EXPECT_TRUE(MenuChoosable(marks, M::SaveLastGame));
         marks.SetEnabled(greyed, false);
-        EXPECT_FALSE(MenuChoosable(marks, M::Menu601)) << MenuInfo(greyed).Name;
-        EXPECT_EQ(MenuChoosable(marks, M::Menu501), greyed != M::Menu700) << MenuInfo(greyed).Name;
+        EXPECT_FALSE(MenuChoosable(marks, M::SaveLastGame)) << MenuInfo(greyed).Name;
+        EXPECT_EQ(MenuChoosable(marks, M::Scale1x), greyed != M::MoreMenu) << MenuInfo(greyed).Name;
     }
     for (std::size_t i = 0; i < MenuItems().size(); ++i)
         EXPECT_EQ(static_cast<std::size_t>(MenuItems()[i].Item), i) << "the table is in the items' order";
