@@ -52,6 +52,17 @@ void PauseOnFocusLoss(GameState& g) {
     if (InPlay(g)) g.Paused = true;
 }
 
+bool PadLoss::PulledOut(GameState& g, JoystickDevice& pad) {
+    if (!g.JoyEnabled) {
+        plugged_ = false;
+        return false;
+    }
+    const bool plugged = PadPlugged(g, pad);
+    const bool pulled = plugged_ && !plugged;
+    plugged_ = plugged;
+    return pulled && InPlay(g);
+}
+
 void DoEvents(GameState& g) {
     g.P.events->DoEvents();
     if (g.Paused) HoldWhilePaused(g);

@@ -132,6 +132,12 @@ bool PadStartHeld(const GameState& g, JoystickDevice& device) {
     return (info.dwButtons & JOY_PAD_START) != 0;
 }
 
+bool PadPlugged(const GameState& g, JoystickDevice& device) {
+    uint32_t result = 1;
+    ReadJoystickOn(device, g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags, &result);
+    return result == 0;
+}
+
 bool JoyStartPressed(GameState& g) {
     return PadStartHeld(g, *g.P.joystick);
 }

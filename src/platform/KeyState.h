@@ -22,6 +22,10 @@ public:
         KeyDown(vk);
         KeyUp(vk);
     }
+    // Held, as found when the window gets the keyboard back: no fresh press.
+    void Hold(int vk) {
+        if (Valid(vk)) held_[vk] = true;
+    }
     void ReleaseAll() { held_.fill(false); }
     uint16_t GetAsyncKeyState(int vk) override {
         if (!Valid(vk)) return 0;

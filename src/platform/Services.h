@@ -29,6 +29,8 @@ void ShotModeInput(GameState& g);
 bool JoyStartPressed(GameState& g);
 // The same, read from `device` (the pad beneath any recording of the game's readings).
 bool PadStartHeld(const GameState& g, JoystickDevice& device);
+// The joystick in use answers a reading from `device` (it has not been pulled out).
+bool PadPlugged(const GameState& g, JoystickDevice& device);
 // The key's state word is non-zero; for Space, a pad's Start held counts as well.
 bool KeyPressed(GameState& g, int vk);
 void WaitMs(GameState& g, int32_t n);
@@ -51,4 +53,14 @@ public:
 private:
     bool released_ = false;
 };
+// Losing the window's focus, opening its menu or pulling the pad out only pauses.
 void PauseOnFocusLoss(GameState& g);
+// A pad pulled out during play pauses it, as losing the focus does: the player's controls are gone.
+// Read from the pad itself at each servicing, like its Start.
+class PadLoss {
+public:
+    bool PulledOut(GameState& g, JoystickDevice& pad);
+
+private:
+    bool plugged_ = false;
+};

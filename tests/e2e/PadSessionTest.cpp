@@ -31,6 +31,7 @@ std::string Script() {
            "115 state out2.json\n"
            "116 pad plug        # another pad, taken up without the menu\n"
            "117 pad stick -100 0\n"
+           "118 tap P           # the pull-out paused play\n"
            "130 state back.json\n"
            "131 menu Menu008    # the option off\n"
            "132 pad unplug\n"
@@ -46,7 +47,7 @@ int ShotsInFlight(const nlohmann::json& st) {
 }
 }  // namespace
 
-TEST(PadSession, APadStartsSteersFiresAndTogglesAndAPadPulledOutLeavesTheShipAlone) {
+TEST(PadSession, APadStartsSteersFiresAndTogglesAndAPadPulledOutPausesPlay) {
     Session s;
     s.Env = {"QUILMARE_VIRTUAL_PAD=1", "XDG_CONFIG_HOME=" + s.Dir.string()};
     SessionResult r = s.Run(Script());
@@ -75,7 +76,8 @@ TEST(PadSession, APadStartsSteersFiresAndTogglesAndAPadPulledOutLeavesTheShipAlo
     EXPECT_EQ(fire["ShotMode"], 0);
     EXPECT_EQ(mode["ShotMode"], 1);
 
-    // Pulled out with the stick held left: the ship stops where it was.
+    // Pulled out with the stick held left: play pauses, and the ship stays where it was.
+    EXPECT_EQ(out1["Paused"], true);
     EXPECT_EQ(out2["MyX"], out1["MyX"]);
     EXPECT_EQ(out2["MyY"], out1["MyY"]);
     EXPECT_EQ(out2["JoyEnabled"], true);

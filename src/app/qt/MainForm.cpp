@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
@@ -18,9 +19,12 @@
 #include <QStyleOption>
 #include <QWindow>
 #include <algorithm>
+#include <bitset>
+#include <optional>
 
 #include "app/qt/XcbCanvas.h"
 #include "app/qt/XcbKeyRepeats.h"
+#include "app/qt/XcbKeymap.h"
 
 namespace {
 constexpr int kBorder = 2;
@@ -354,6 +358,11 @@ void MainForm::BuildMenus() {
     }
 }
 
+bool MainForm::MenuOpen() const {
+    const QWidget* popup = QApplication::activePopupWidget();
+    return popup && popup->parentWidget() && popup->parentWidget()->window() == this;
+}
+
 std::vector<MenuItem> MainForm::TakeClicks() {
     return std::exchange(clicks_, {});
 }
@@ -390,6 +399,12 @@ int VirtualKeyOf(int qtKey) {
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {
+    // A press that an open menu (or the menu bar with the keyboard) did not take comes here too:
+    // it is the menu's, not the game's or the window's.
+    if (QApplication::activePopupWidget() || QApplication::focusWidget() == menuBar()) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
     // The window's own keys, none of them one the game reads: P pauses, F11 and Alt+Enter switch
     // fullscreen (as its menu item does, at the next servicing).
     const int key = event->key();
@@ -407,7 +422,11 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (int vk = VirtualKeyOf(event->key())) {
-        if (!event->isAutoRepeat()) keys_.KeyDown(vk);
+        if (!event->isAutoRepeat()) {
+            keys_.KeyDown(vk);
+            std::erase_if(held_, [vk](const HeldKey& k) { return k.Vk == vk; });
+            held_.push_back({event->nativeScanCode(), vk});
+        }
         NoteTaken(*event);
         event->accept();
         return;
@@ -425,7 +444,10 @@ void MainForm::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     if (int vk = VirtualKeyOf(event->key())) {
-        if (!event->isAutoRepeat()) keys_.KeyUp(vk);
+        if (!event->isAutoRepeat()) {
+            keys_.KeyUp(vk);
+            std::erase_if(held_, [vk](const HeldKey& k) { return k.Vk == vk; });
+        }
         event->accept();
         return;
     }
@@ -441,12 +463,40 @@ void MainForm::closeEvent(QCloseEvent* event) {
 void MainForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         if (repeats_) repeats_->HaveKeyboard(isActiveWindow());
-        // Keys released while another window had the focus never reach us; forget them.
-        // And play pauses: the player is looking elsewhere.
+        // Play pauses: the player is looking elsewhere.
         if (!isActiveWindow()) {
-            keys_.ReleaseAll();
+            LetGoOfKeys();
             focusLost_ = true;
         }
     }
     QMainWindow::changeEvent(event);
+}
+
+// The window loses the focus to another window, to its menu bar and to every menu it opens.
+void MainForm::focusOutEvent(QFocusEvent* event) {
+    LetGoOfKeys();
+    QMainWindow::focusOutEvent(event);
+}
+
+void MainForm::focusInEvent(QFocusEvent* event) {
+    TakeBackKeys();
+    QMainWindow::focusInEvent(event);
+}
+
+void MainForm::LetGoOfKeys() {
+    keys_.ReleaseAll();
+    heldAway_.insert(heldAway_.end(), held_.begin(), held_.end());
+    held_.clear();
+}
+
+void MainForm::TakeBackKeys() {
+    std::vector<HeldKey> away = std::exchange(heldAway_, {});
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const std::optional<std::bitset<256>> down = XcbKeysDown(x11 ? x11->connection() : nullptr);
+    if (!down) return;  // no server to ask: a key still held counts again at its next press
+    for (const HeldKey& key : away) {
+        if (key.Code >= down->size() || !(*down)[key.Code]) continue;
+        keys_.Hold(key.Vk);
+        held_.push_back(key);
+    }
 }

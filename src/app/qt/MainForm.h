@@ -79,6 +79,8 @@ public:
     int TakePauseKeys() { return std::exchange(pauseKeys_, 0); }
     // Whether the window lost the focus since the last call.
     bool TakeFocusLoss() { return std::exchange(focusLost_, false); }
+    // A menu of the window (or the menu bar's own menu of the menus that do not fit) is open.
+    bool MenuOpen() const;
     QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
     // Menu commands chosen since the last call, in order.
     std::vector<MenuItem> TakeClicks();
@@ -93,6 +95,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void BuildMenus();
@@ -104,6 +108,11 @@ private:
     QRect FreeArea() const;
     // A first press the window takes for itself or for the game: its repeats are not wanted.
     void NoteTaken(const QKeyEvent& event);
+    // The keyboard went to a menu, a dialog or another window: the releases go there too, so every
+    // key held is let go now. Back here, the keys still held from before are held again (read from
+    // the server), so nothing sticks and nothing starts by itself.
+    void LetGoOfKeys();
+    void TakeBackKeys();
 
     KeyStateTable& keys_;
     CrtView* crt_ = nullptr;
@@ -115,6 +124,12 @@ private:
     QRect normalArea_;                        // the client area before fullscreen
     QPoint windowPos_;                        // and the window's place, frame and all
     std::unique_ptr<XcbKeyRepeats> repeats_;  // on an X server only
+    struct HeldKey {
+        uint32_t Code;  // the native key code
+        int Vk;
+    };
+    std::vector<HeldKey> held_;      // the game's keys held by presses the window took
+    std::vector<HeldKey> heldAway_;  // those held when the keyboard went elsewhere
 };
 
 // The Windows virtual-key code of a Qt key, or 0 for keys the game has no code for.

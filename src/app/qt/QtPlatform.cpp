@@ -52,6 +52,7 @@ void QtShell::ShowMessage(const std::string& text) {
                     &form_);
     box.exec();
     keys_.ReleaseAll();
+    form_.TakeFocusLoss();  // the box had the focus, and play waited for it: it goes on as it was
 }
 
 std::optional<std::filesystem::path> QtShell::AskFile(FileQuestion question) {
@@ -66,7 +67,8 @@ std::optional<std::filesystem::path> QtShell::AskFile(FileQuestion question) {
             ? QFileDialog::getSaveFileName(&form_, QStringLiteral("リプレイを保存"), QStringLiteral("replay.qrp"),
                                            filter)
             : QFileDialog::getOpenFileName(&form_, QStringLiteral("リプレイを開く"), QString(), filter);
-    keys_.ReleaseAll();  // key releases went to the dialog
+    keys_.ReleaseAll();     // key releases went to the dialog
+    form_.TakeFocusLoss();  // and so did the focus: a replay chosen here starts at once, not paused
     if (file.isEmpty()) return std::nullopt;
     return std::filesystem::path(file.toStdString());
 }
@@ -74,6 +76,7 @@ std::optional<std::filesystem::path> QtShell::AskFile(FileQuestion question) {
 void QtShell::OpenEditor(EditorKind kind) {
     ShowEditorModal(kind, g_, &form_);
     keys_.ReleaseAll();  // key releases went to the editor
+    form_.TakeFocusLoss();
 }
 
 void QtShell::EndProgram() {
@@ -141,8 +144,22 @@ void QtEventPump::DoEvents() {
     if (keyboard_) keyboard_->EventsTaken();
     for (int n = form_.TakePauseKeys(); n > 0; --n) TogglePause(g_);
     if (pad_ && padPause_.Pressed(g_, *pad_)) TogglePause(g_);
-    if (form_.TakeFocusLoss()) PauseOnFocusLoss(g_);
+    if (pad_ && padLoss_.PulledOut(g_, *pad_)) PauseOnFocusLoss(g_);
+    if (form_.TakeFocusLoss()) {
+        PauseOnFocusLoss(g_);
+        menuHolds_ = false;  // the pause is the lost focus's now: it waits for the pause key
+    }
     for (MenuItem item : form_.TakeClicks()) MenuClick(g_, item);
+    // A menu open during play holds it still; once the menu has closed, and its command (if one
+    // was chosen) has run just now, play goes on. A pause made before the menu opened stays.
+    if (form_.MenuOpen()) {
+        if (!g_.Paused) {
+            PauseOnFocusLoss(g_);
+            menuHolds_ = g_.Paused;
+        }
+    } else if (std::exchange(menuHolds_, false)) {
+        g_.Paused = false;
+    }
     if (form_.CloseRequested()) Form_Unload(g_);
     if (afterFirst_) std::exchange(afterFirst_, nullptr)();
 }

@@ -123,4 +123,6 @@ private:
     bool realClock_ = false;
     QTimer* timeout_ = nullptr;  // a timed wait's end, made at the first one
     PadPauseKey padPause_;
+    PadLoss padLoss_;
+    bool menuHolds_ = false;  // play is paused because a menu is open
 };
