@@ -89,6 +89,19 @@ bool ReplaySession::WatchFile(const std::filesystem::path& file, std::string& wh
 void ReplaySession::Play(GameState& g, void (*game)(GameState&), const Replay& replay) {
     EventPump* window = WindowEvents(g);
     Keyboard* watcher = WindowKeys(g);
+    // Nothing the replay set outlives it: the title and the next game go on from the play and the
+    // devices as they were before it, however it ended.
+    struct PutBack {
+        GameState& g;
+        std::unique_ptr<PlayState> play = std::make_unique<PlayState>(g);
+        std::unique_ptr<DeviceState> devices = std::make_unique<DeviceState>(g);
+        ~PutBack() {
+            const Platform platform = g.P;
+            static_cast<PlayState&>(g) = *play;
+            static_cast<DeviceState&>(g) = *devices;
+            g.P = platform;
+        }
+    } putBack{g};
     for (const ReplayGame& recorded : replay.Games) {
         try {
             PlayRecordedGame(g, recorded, game, window, watcher, g.P.settings);
@@ -106,10 +119,11 @@ void ReplaySession::Play(GameState& g, void (*game)(GameState&), const Replay& r
 std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why) {
     std::optional<Replay> replay = ReadReplay(file, why);
     if (replay) {
-        const std::size_t stateSize = StartState(*std::make_unique<GameState>()).size();
         for (const ReplayGame& game : replay->Games) {
-            if (game.StartState.size() != stateSize) {
-                why = "the replay was made by a game that keeps its play state otherwise";
+            std::optional<std::string> fault = ReplayStartFault(game.Start);
+            if (!fault) fault = StartStateFault(game.StartState);
+            if (fault) {
+                why = "the replay's start state is not one this game can hold: " + *fault;
                 replay.reset();
                 break;
             }

@@ -27,10 +27,16 @@ std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, cons
 // from play) or the music's bookkeeping.
 uint64_t PlayStateHash(const GameState& g);
 ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame);
-// The play state a game begins from, as bytes, and back; false (and g as it was) when the bytes
-// are not a play state of this game's layout.
+// The play state a game begins from, as bytes, and back; false (g as it was, and why in `why`)
+// when the bytes are not a play state of this game's layout or hold what no real game can.
 std::vector<uint8_t> StartState(const GameState& g);
-bool SetStartState(GameState& g, const std::vector<uint8_t>& bytes);
+bool SetStartState(GameState& g, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
+// Nothing when `bytes` are a play state a real game can hold: the game's canvas size, flags of 0
+// or 1, counts within their tables, positions, scroll and indices within their ranges. Otherwise
+// the first value that is not, as one line naming it ("Enemy[3].Kind is 77, outside 0 to 49").
+std::optional<std::string> StartStateFault(const std::vector<uint8_t>& bytes);
+// The same for the devices' state a replay's header starts a game with.
+std::optional<std::string> ReplayStartFault(const ReplayStart& start);
 
 // The table files a game in `startMode` reads, with their digests as they are now: the player's
 // saved copy where there is one, else the game's own (a missing file has the digest of no bytes).

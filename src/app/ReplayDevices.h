@@ -2,7 +2,13 @@
 // the event queue may change and a replay then sets, and the playing of one recorded game.
 #pragma once
 
+#include <set>
+#include <string_view>
+
 #include "app/Replay.h"
+
+// The state's values that do not decide how play goes on, left out of the start state and its hash.
+const std::set<std::string_view>& UnplayedFields();
 
 // The devices' and options' state a game starts from, kept while a replay takes its place.
 struct JoystickState {

@@ -216,7 +216,9 @@ void PlayRecordedGame(GameState& g, const ReplayGame& game, void (*run)(GameStat
     g.JoyCenterX = game.Start.JoyCenterX;
     g.JoyCenterY = game.Start.JoyCenterY;
     g.ShotKeyReleased = game.Start.ShotKeyReleased;
-    if (!SetStartState(g, game.StartState)) throw ReplayDesync{0, "the replay's start state is not of this game"};
+    std::string why;
+    if (!SetStartState(g, game.StartState, &why))
+        throw ReplayDesync{0, "the replay's start state is not one this game can hold: " + why};
     g.Replay = ReplayMode::Playing;
     run(g);
     feed.Finish(g);

@@ -1,20 +1,16 @@
 // The play state as bytes and its hash: what a replay starts a game from and holds it to.
-#include <cstring>
-#include <memory>
 #include <set>
 #include <string_view>
 
-#include "app/Replay.h"
+#include "app/ReplayDevices.h"
 #include "core/StateFields.h"
 
 namespace {
 
-// The play state as bytes, value by value in the order the state lists them, and back.
+// The play state as bytes, value by value in the order the state lists them.
 class StateBytes {
 public:
     std::vector<uint8_t> Bytes;
-    std::size_t At = 0;
-    bool Good = true;
 
     template <typename T>
     requires std::is_arithmetic_v<T> || std::is_enum_v<T>
@@ -22,47 +18,24 @@ public:
         const auto* p = reinterpret_cast<const uint8_t*>(&v);
         Bytes.insert(Bytes.end(), p, p + sizeof v);
     }
-    template <typename T>
-    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
-    void Get(T& v) {
-        if (!Good || Bytes.size() - At < sizeof v) {
-            Good = false;
-            return;
-        }
-        std::memcpy(&v, Bytes.data() + At, sizeof v);
-        At += sizeof v;
-    }
     void Put(const ReplayMode&) {}
-    void Get(ReplayMode&) {}
     template <typename T, std::size_t N>
     void Put(const std::array<T, N>& values) {
         for (const T& v : values) Put(v);
-    }
-    template <typename T, std::size_t N>
-    void Get(std::array<T, N>& values) {
-        for (T& v : values) Get(v);
     }
     template <typename T, std::size_t N, std::size_t M>
     void Put(const T (&rows)[N][M]) {
         for (const auto& row : rows)
             for (const T& v : row) Put(v);
     }
-    template <typename T, std::size_t N, std::size_t M>
-    void Get(T (&rows)[N][M]) {
-        for (auto& row : rows)
-            for (T& v : row) Get(v);
-    }
     template <typename R>
     requires std::is_class_v<R>
     void Put(const R& record) {
         VisitRecord(record, [&](const char*, const auto& member) { Put(member); });
     }
-    template <typename R>
-    requires std::is_class_v<R>
-    void Get(R& record) {
-        VisitRecord(record, [&](const char*, auto& member) { Get(member); });
-    }
 };
+
+}  // namespace
 
 // Values that do not decide how play goes on: clock readings, the frame rate, the high scores
 // read from Scores.DAT, the music's bookkeeping, the replay's own mode and the pause (which only
@@ -73,8 +46,6 @@ const std::set<std::string_view>& UnplayedFields() {
         "Fps",          "FpsNextTime", "FpsNowTime",     "BgmRepeat",    "Replay",        "Paused"};
     return names;
 }
-
-}  // namespace
 
 uint64_t PlayStateHash(const GameState& g) {
     // FNV-1a over the state's bytes, value by value as the state lists them.
@@ -93,22 +64,6 @@ std::vector<uint8_t> StartState(const GameState& g) {
         if (!skip.contains(name)) out.Put(member);
     });
     return std::move(out.Bytes);
-}
-
-bool SetStartState(GameState& g, const std::vector<uint8_t>& bytes) {
-    // Read into a copy first, so that a state that does not fit leaves the game as it was.
-    auto copy = std::make_unique<PlayState>(static_cast<const PlayState&>(g));
-    auto devices = std::make_unique<DeviceState>(static_cast<const DeviceState&>(g));
-    StateBytes in;
-    in.Bytes = bytes;
-    const auto& skip = UnplayedFields();
-    VisitState(g, [&](const char* name, auto& member) {
-        if (!skip.contains(name)) in.Get(member);
-    });
-    if (in.Good && in.At == bytes.size()) return true;
-    static_cast<PlayState&>(g) = *copy;
-    static_cast<DeviceState&>(g) = *devices;
-    return false;
 }
 
 ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/Replay.h"
 #include "app/ReplayFile.h"
 #include "e2e/Session.h"
 
@@ -176,7 +177,8 @@ TEST(ReplaySessionE2E, AWatchedReplayPlaysItsGameStopsOnEscapeAndKeepsNoHighScor
     const nlohmann::json over_ = s.State("over.json");
     EXPECT_NE(over_["where"], "game");
     EXPECT_EQ(over_["Replay"], "none");
-    EXPECT_EQ(over_["Score"], end.Score);
+    EXPECT_EQ(r.Out.find("desync"), std::string::npos) << "played to its end as recorded: " << r.Out;
+    EXPECT_EQ(over_["Score"], 0) << "the replay's score of " << end.Score << " does not outlive it";
     EXPECT_FALSE(fs::exists(s.File("Scores.DAT"))) << "a watched replay enters no high score";
     EXPECT_FALSE(fs::exists(s.File("last.qrp"))) << "a watched replay is not recorded again";
 
@@ -217,6 +219,66 @@ TEST(ReplaySessionE2E, TheReplayMenuSavesWatchesAndVerifiesAndRestsDuringAGame) 
     const nlohmann::json watching = s.State("watching.json");
     EXPECT_EQ(watching["where"], "game");
     EXPECT_EQ(watching["Replay"], "playing");
+}
+
+// A shared replay whose start state was changed and sealed again is refused in the window with a
+// message naming the value, and the title stays exactly as it was.
+TEST(ReplaySessionE2E, AReplayStartingFromWhatNoGameHoldsIsRefusedAndTheTitleStaysAsItWas) {
+    Session s;
+    std::string why;
+    auto replay = ReadReplay(kReplays / "stage1.qrp", why);
+    ASSERT_TRUE(replay) << why;
+    auto g = std::make_unique<GameState>();
+    ASSERT_TRUE(SetStartState(*g, replay->Games.at(0).StartState));
+    g->CanvasWidth = 0x240;
+    replay->Games.at(0).StartState = StartState(*g);
+    const std::vector<uint8_t> bytes = EncodeReplay(*replay);
+    std::ofstream(s.File("shared.qrp"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    SessionResult r = s.Run(
+        "40 shot before.png\n40 state before.json\n"
+        "41 file shared.qrp\n41 menu Menu602\n"
+        "42 file shared.qrp\n42 menu Menu603\n"
+        "80 shot after.png\n80 state after.json\n81 quit\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::string refused =
+        "message: quilmare: shared.qrp: the replay's start state is not one this game can hold: CanvasWidth is 576";
+    const std::size_t watched = r.Out.find(refused);
+    EXPECT_NE(watched, std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find(refused, watched + 1), std::string::npos) << "verifying refuses it too: " << r.Out;
+    EXPECT_EQ(s.State("after.json")["where"], "title");
+    EXPECT_EQ(s.State("after.json")["CanvasWidth"], 320);
+    EXPECT_EQ(s.ReadFile("after.png"), s.ReadFile("before.png")) << "the title after refusing is the title before";
+
+    SessionResult watch = s.Run("1 quit\n", {"--replay", "shared.qrp"});
+    EXPECT_EQ(watch.ExitCode, 2);
+    EXPECT_NE(watch.Err.find("CanvasWidth is 576"), std::string::npos) << watch.Err;
+}
+
+// Watching a replay leaves no trace on play: the title after it, and so the next game, start from
+// the state they had before it.
+TEST(ReplaySessionE2E, NothingAWatchedReplaySetsOutlivesIt) {
+    Session s;
+    fs::copy_file(kReplays / "stage2.qrp", s.File("stage2.qrp"));
+    std::string why;
+    auto replay = ReadReplay(s.File("stage2.qrp"), why);
+    ASSERT_TRUE(replay) << why;
+    const uint32_t end = replay->Games.at(0).Checkpoints.back().Frame;
+    const int over = static_cast<int>(end) + 200;
+    SessionResult r = s.Run("30 state before.json\n31 file stage2.qrp\n31 menu Menu602\n" + std::to_string(over) +
+                            " state after.json\n" + std::to_string(over + 1) + " quit\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    nlohmann::json before = s.State("before.json"), after = s.State("after.json");
+    ASSERT_EQ(after["where"], "title");
+    EXPECT_NE(after["Clock"], before["Clock"]) << "the replay was watched in between";
+    // The clock and the frame timing go on; nothing else may differ.
+    for (const char* moving : {"Clock", "FrameStartTime", "FrameEndTime", "FrameWorkTime", "FrameTime", "Fps",
+                               "FpsNextTime", "FpsNowTime"}) {
+        before.erase(moving);
+        after.erase(moving);
+    }
+    EXPECT_EQ(after, before) << "after:\n" << after.dump() << "\nbefore:\n" << before.dump();
 }
 
 }  // namespace
