@@ -41,7 +41,7 @@ struct FinalFight {
         T.Menu.SetChecked(MenuItem::Invincible, true);  // invincible: no hit pauses inside a frame
         T.Menu.SetChecked(MenuItem::DigestNone, false);
         T.Menu.SetChecked(MenuItem::DigestStage3, true);  // stage 3
-        g.StartMode = 3;
+        g.StartMode = StartKind::Stage3;
         g.Rng.seed(21);
         StageInit(g);
         int16_t boss = 0;
@@ -106,7 +106,7 @@ void BM_StageLoad(benchmark::State& state) {
     GameState& g = t.g();
     g.P.music = &t.Headless.Music;
     g.P.effects = &t.Headless.Sound;
-    g.StartMode = static_cast<uint8_t>(state.range(0));
+    g.StartMode = static_cast<StartKind>(state.range(0));
     StageInit(g);
     for (auto _ : state) {
         StageInit(g);

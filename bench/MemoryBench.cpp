@@ -26,7 +26,7 @@ void BM_StageMemory(benchmark::State& state) {
         GameState& g = t->g();
         g.P.music = &t->Headless.Music;
         g.P.effects = &t->Headless.Sound;
-        g.StartMode = static_cast<uint8_t>(state.range(0));
+        g.StartMode = static_cast<StartKind>(state.range(0));
         const int64_t fresh = BytesHeld();
         MostBytesHeldSinceLastAsked();
         StageInit(g);

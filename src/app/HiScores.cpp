@@ -29,13 +29,13 @@ void PutLe32(uint8_t* p, int32_t v) {
 
 int32_t* HiScoreField(GameState& g) {
     int32_t* field = nullptr;
-    if (g.StartMode == 0) {
+    if (g.StartMode == StartKind::Normal) {
         // Tested in the order Easy, Nomal, Hard; a later match overrides.
         Settings& settings = *g.P.settings;
         if (settings.Easy()) field = &g.HiScoreTable.EasyHi;
         if (settings.Normal()) field = &g.HiScoreTable.NormalHi;
         if (settings.Hard()) field = &g.HiScoreTable.HardHi;
-    } else if (g.StartMode == 4) {
+    } else if (g.StartMode == StartKind::ScoreAttack) {
         field = &g.HiScoreTable.AttackHi;
     }
     return field;

@@ -46,7 +46,7 @@ void JoystickClick(GameState& g) {
         g.P.shell->ShowMessage("ジョイスティックを検出出来ませんでした");
 }
 
-void DifficultyClick(GameState& g, MenuItem item, int16_t difficulty) {
+void DifficultyClick(GameState& g, MenuItem item, DifficultyLevel difficulty) {
     CheckOnly(*g.P.menu, item, {M::Easy, M::Normal, M::Hard});
     g.Difficulty = difficulty;
 }
@@ -71,7 +71,7 @@ void ReplayClick(GameState& g, MenuItem item) {
     }
 }
 
-void StartModeClick(GameState& g, MenuItem item, uint8_t mode) {
+void StartModeClick(GameState& g, MenuItem item, StartKind mode) {
     CheckOnly(*g.P.menu, item, {M::DigestNone, M::DigestStage2, M::DigestStage3, M::DigestScoreAttack});
     g.StartMode = mode;
 }
@@ -109,25 +109,25 @@ void MenuClick(GameState& g, MenuItem item) {
             JoystickClick(g);
             break;
         case M::Easy:
-            DifficultyClick(g, item, 1);
+            DifficultyClick(g, item, DifficultyLevel::Easy);
             break;
         case M::Normal:
-            DifficultyClick(g, item, 2);
+            DifficultyClick(g, item, DifficultyLevel::Normal);
             break;
         case M::Hard:
-            DifficultyClick(g, item, 5);
+            DifficultyClick(g, item, DifficultyLevel::Hard);
             break;
         case M::DigestNone:
-            StartModeClick(g, item, 0);
+            StartModeClick(g, item, StartKind::Normal);
             break;
         case M::DigestStage2:
-            StartModeClick(g, item, 2);
+            StartModeClick(g, item, StartKind::Stage2);
             break;
         case M::DigestStage3:
-            StartModeClick(g, item, 3);
+            StartModeClick(g, item, StartKind::Stage3);
             break;
         case M::DigestScoreAttack:
-            StartModeClick(g, item, 4);
+            StartModeClick(g, item, StartKind::ScoreAttack);
             break;
         case M::AppearanceEditor:
             g.P.shell->OpenEditor(EditorKind::Stage);

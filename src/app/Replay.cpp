@@ -14,7 +14,7 @@
 #define QUILMARE_VERSION "unknown"
 #endif
 
-std::vector<ReplayTable> PlayedTables(const GamePaths& paths, uint8_t startMode) {
+std::vector<ReplayTable> PlayedTables(const GamePaths& paths, StartKind startMode) {
     std::vector<std::string> names;
     if (const StagePlan* plan = PlanForStartMode(startMode)) {
         names.push_back(plan->Table);
@@ -34,7 +34,7 @@ std::vector<ReplayTable> PlayedTables(const GamePaths& paths, uint8_t startMode)
 
 std::optional<std::string> TablesChanged(const Replay& replay, const GamePaths& paths) {
     for (const ReplayGame& game : replay.Games) {
-        const std::vector<ReplayTable> now = PlayedTables(paths, game.Start.StartMode);
+        const std::vector<ReplayTable> now = PlayedTables(paths, static_cast<StartKind>(game.Start.StartMode));
         if (now.size() != game.Tables.size())
             return "the replay does not list the tables its game reads (" + std::to_string(now.size()) + ")";
         for (std::size_t i = 0; i < now.size(); ++i) {

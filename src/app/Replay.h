@@ -40,7 +40,7 @@ std::optional<std::string> ReplayStartFault(const ReplayStart& start);
 
 // The table files a game in `startMode` reads, with their digests as they are now: the player's
 // saved copy where there is one, else the game's own (a missing file has the digest of no bytes).
-std::vector<ReplayTable> PlayedTables(const GamePaths& paths, uint8_t startMode);
+std::vector<ReplayTable> PlayedTables(const GamePaths& paths, StartKind startMode);
 // Nothing when every table of every game is as recorded; otherwise the first table that differs,
 // as one line naming it.
 std::optional<std::string> TablesChanged(const Replay& replay, const GamePaths& paths);

@@ -187,7 +187,7 @@ void PlayRecordedGame(GameState& g, const ReplayGame& game, void (*run)(GameStat
     struct Restore {
         GameState& g;
         Platform saved;
-        uint8_t startMode;
+        StartKind startMode;
         JoystickState joystick;
         bool shotKeyReleased;
         ~Restore() {
@@ -210,7 +210,7 @@ void PlayRecordedGame(GameState& g, const ReplayGame& game, void (*run)(GameStat
     g.P.settings = &settings;
     g.P.Seed = game.Start.Seed;
     g.P.FromRecord = game.Start.FromRecord < 0 ? std::nullopt : std::optional<int16_t>(game.Start.FromRecord);
-    g.StartMode = game.Start.StartMode;
+    g.StartMode = static_cast<StartKind>(game.Start.StartMode);
     g.JoyEnabled = game.Start.JoyEnabled;
     g.JoyId = game.Start.JoyId;
     g.JoyCenterX = game.Start.JoyCenterX;

@@ -18,11 +18,11 @@ ReplayStart CaptureStart(GameState& g, uint32_t seed) {
     ReplayStart s;
     s.Seed = seed;
     // As stage setup chooses it: the last checked mark wins, none keeps the one before.
-    s.Difficulty = g.Difficulty;
+    s.Difficulty = static_cast<int16_t>(g.Difficulty);
     if (settings.Easy()) s.Difficulty = 1;
     if (settings.Normal()) s.Difficulty = 2;
     if (settings.Hard()) s.Difficulty = 5;
-    s.StartMode = g.StartMode;
+    s.StartMode = static_cast<uint8_t>(g.StartMode);
     const StagePlan* plan = PlanForStartMode(g.StartMode);
     s.FirstStage = plan ? static_cast<uint8_t>(plan->StageNo) : 0;
     s.Invincible = settings.Invincible();

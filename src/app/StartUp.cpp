@@ -6,8 +6,8 @@
 void StartUp(GameState& g, const RunRequest& run) {
     g.CanvasWidth = 320;
     g.CanvasHeight = 480;
-    g.Difficulty = 2;
-    g.StartMode = 0;
+    g.Difficulty = DifficultyLevel::Normal;
+    g.StartMode = StartKind::Normal;
     RemoveStaleSaves(g);
     // The music watchdog ticks every second from the moment the window exists.
     g.BgmLastCheck = ClockNow(g);

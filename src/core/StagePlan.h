@@ -8,8 +8,12 @@
 
 #include "core/Records.h"
 
+// Where a game begins, as the DIGEST menu chooses it: the numbers are the ones the state, the
+// replays and the command line's --mode keep.
+enum class StartKind : uint8_t { Normal = 0, Stage2 = 2, Stage3 = 3, ScoreAttack = 4 };
+
 struct StagePlan {
-    uint8_t StartMode;            // 0 normal, 2 stage 2, 3 stage 3, 4 score attack
+    StartKind StartMode;
     int16_t StageNo;              // 0 is the score attack's one stage
     const char* Table;            // its appearance file
     std::string_view Background;  // resource name of the background picture; empty: none (black)
@@ -17,14 +21,14 @@ struct StagePlan {
 };
 
 inline constexpr StagePlan kStagePlans[] = {
-    {0, 1, kStage1File, "101", "Stage1.mid"},
-    {2, 2, kStage2File, "", "Stage2.Mid"},
-    {3, 3, kStage3File, "101", "Stage3.Mid"},
-    {4, 0, kAttackFile, "", "Atacck.Mid"},
+    {StartKind::Normal, 1, kStage1File, "101", "Stage1.mid"},
+    {StartKind::Stage2, 2, kStage2File, "", "Stage2.Mid"},
+    {StartKind::Stage3, 3, kStage3File, "101", "Stage3.Mid"},
+    {StartKind::ScoreAttack, 0, kAttackFile, "", "Atacck.Mid"},
 };
 
 // The plan a start mode begins with; nullptr for a mode that has none.
-constexpr const StagePlan* PlanForStartMode(int startMode) {
+constexpr const StagePlan* PlanForStartMode(StartKind startMode) {
     for (const StagePlan& p : kStagePlans)
         if (p.StartMode == startMode) return &p;
     return nullptr;

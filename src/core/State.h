@@ -28,6 +28,7 @@
 #include "core/Files.h"
 #include "core/Records.h"
 #include "core/Resources.h"
+#include "core/StagePlan.h"
 #include "core/Surface.h"
 
 // What an enemy slot holds: nothing (free for the stage script), a live enemy, or its explosion.
@@ -85,6 +86,13 @@ struct HiScoreRec {
     int32_t HardHi = 0;
     int32_t AttackHi = 0;
 };
+
+// The difficulty a game is played at. Its number is also the factor the enemies' volleys and
+// bullets reckon their speeds with (DifficultyFactor).
+enum class DifficultyLevel : int16_t { Easy = 1, Normal = 2, Hard = 5 };
+constexpr int DifficultyFactor(DifficultyLevel d) {
+    return static_cast<int>(d);
+}
 
 // Which loop the program is in, for scripted sessions and tests.
 enum class Scene { Title, Credits, Game, Ending };
@@ -150,8 +158,8 @@ struct PlayState {
     // Application shell
     int CanvasWidth = 320;
     int CanvasHeight = 480;
-    int16_t Difficulty = 2;  // 1 Easy, 2 Normal, 5 Hard
-    uint8_t StartMode = 0;   // 0 normal, 2 stage 2, 3 stage 3, 4 score attack
+    DifficultyLevel Difficulty = DifficultyLevel::Normal;
+    StartKind StartMode = StartKind::Normal;
     HiScoreRec HiScoreTable;
     int32_t HiScore = 0;
     // A save of the high scores failed: the table in memory is newer than Scores.DAT and stays the
@@ -235,7 +243,7 @@ struct EditorScope {
     EditorClipboards& Clipboards;
     const std::filesystem::path& ProgramDir;
     const std::filesystem::path& UserDir;
-    const uint8_t& StartMode;
+    const StartKind& StartMode;
 
     // A table is loaded from the player's saved copy when there is one, else from the game's own
     // file, the one the game plays.

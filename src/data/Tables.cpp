@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-std::string StageFileName(int startMode) {
+std::string StageFileName(StartKind startMode) {
     const StagePlan* plan = PlanForStartMode(startMode);
     return plan ? plan->Table : std::string();
 }

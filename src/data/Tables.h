@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "core/Records.h"
+#include "core/StagePlan.h"
 
 // The appearance file that belongs to a start mode: 0 STAGE1, 2 STAGE2, 3 STAGE3, 4 Attack.
 // Any other mode has none (empty string).
-std::string StageFileName(int startMode);
+std::string StageFileName(StartKind startMode);
 
 // Whole-table reads. A missing or short file reads what is there, zeros the rest and says so on
 // stderr; the result tells how many bytes were found (-1 when the file could not be opened).

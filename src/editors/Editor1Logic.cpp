@@ -31,13 +31,13 @@ void Editor1Logic::Form_Load() {
     ShowRecord();
 }
 
-void Editor1Logic::ChooseTable(uint8_t startMode) {
+void Editor1Logic::ChooseTable(StartKind startMode) {
     if (StageFileName(startMode).empty()) return;
     chosenMode_ = startMode;
     LoadTable();
 }
 
-uint8_t Editor1Logic::TableMode() const {
+StartKind Editor1Logic::TableMode() const {
     return chosenMode_ ? *chosenMode_ : g_.StartMode;
 }
 
@@ -109,8 +109,8 @@ void Editor1Logic::ApplyBoxes() {
 std::string Editor1Logic::StageFile(const char* action) {
     std::string name = StageFileName(TableMode());
     if (name.empty())
-        form_.Report("No appearance file belongs to start mode " + IntText(TableMode()) + "; nothing was " + action +
-                     ".");
+        form_.Report("No appearance file belongs to start mode " + IntText(static_cast<int>(TableMode())) +
+                     "; nothing was " + action + ".");
     return name;
 }
 

@@ -19,9 +19,9 @@ public:
     void LoadTable();        // "読み込み": the start mode's file into the table
     void SaveTable();        // "保存": the table into the start mode's file
     // Works on the appearance file of that start mode from now on (0, 2, 3 or 4), and loads it.
-    void ChooseTable(uint8_t startMode);
+    void ChooseTable(StartKind startMode);
     // The start mode whose file load and save use: the one chosen here, else the game's.
-    uint8_t TableMode() const;
+    StartKind TableMode() const;
 
 private:
     void ShowRecord();
@@ -30,7 +30,7 @@ private:
     std::string StageFile(const char* action);
     EditorScope g_;
     EditorForm& form_;
-    std::optional<uint8_t> chosenMode_;
+    std::optional<StartKind> chosenMode_;
 };
 
 // EnemyDataEdit: the 50 enemy types.

@@ -83,7 +83,7 @@ void FillBoss(EneShotRec& b, const Shooter& e, const std::array<BossBullet, N>& 
 
 // Bullet number n of the volley, into slot b.
 void FillBullet(GameState& g, EneShotRec& b, const Shooter& e, uint8_t volley, int n) {
-    double D = g.Difficulty;
+    double D = DifficultyFactor(g.Difficulty);
     switch (volley) {
         case 1:
         case 5: {

@@ -53,9 +53,9 @@ void LoadFirstStage(GameState& g) {
     const StagePlan* plan = PlanForStartMode(g.StartMode);
     if (!plan) return;
     g.StageNo = plan->StageNo;
-    if (g.StartMode == 4) {
+    if (g.StartMode == StartKind::ScoreAttack) {
         // Score attack: its own table at Normal strength, with a faster star field.
-        g.Difficulty = 2;
+        g.Difficulty = DifficultyLevel::Normal;
         FillStars(g, 19);
     }
     LoadStagePlan(g, *plan);
@@ -97,9 +97,9 @@ void StageInit(GameState& g) {
     g.Score = 0;
 
     Settings& settings = *g.P.settings;
-    if (settings.Easy()) g.Difficulty = 1;
-    if (settings.Normal()) g.Difficulty = 2;
-    if (settings.Hard()) g.Difficulty = 5;
+    if (settings.Easy()) g.Difficulty = DifficultyLevel::Easy;
+    if (settings.Normal()) g.Difficulty = DifficultyLevel::Normal;
+    if (settings.Hard()) g.Difficulty = DifficultyLevel::Hard;
 
     g.MyX = IntFloor16((g.Crt.Width() - 64) / 2.0);
     g.MyY = IntFloor16(g.Crt.Height() - 58);

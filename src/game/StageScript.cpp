@@ -104,7 +104,7 @@ void ChangeStage(GameState& g) {
     g.MyY = IntFloor16(g.Crt.Height() - 58);
     g.MyPower = 10.0f;
 
-    if (g.StartMode != 0) {
+    if (g.StartMode != StartKind::Normal) {
         // A stage-select or score-attack game is one stage long.
         g.ReturnToTitle = true;
     } else if (const StagePlan* plan = NextStagePlan(g.StageNo)) {

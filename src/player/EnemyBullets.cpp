@@ -66,7 +66,7 @@ uint8_t CountUp(uint8_t c) {
 
 // Sets the bullet heading for the ship's centre as it is now.
 void ReAim(GameState& g, EneShotRec& b) {
-    double s = g.Difficulty + 3;
+    double s = DifficultyFactor(g.Difficulty) + 3;
     double dx = g.MyX + 32 - static_cast<double>(b.X);
     double dy = g.MyY + 32 - static_cast<double>(b.Y);
     double dist = std::sqrt(dx * dx + dy * dy);

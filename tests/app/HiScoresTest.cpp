@@ -254,7 +254,7 @@ TEST(HiScores, FieldFollowsTheModeAndTheCheckedDifficulty) {
                    Case{4, M::Hard, &HiScoreRec::AttackHi}, Case{2, M::Normal, nullptr}, Case{3, M::Hard, nullptr}}) {
         TestGame t;
         for (MenuItem d : {M::Easy, M::Normal, M::Hard}) t.Menu.SetChecked(d, d == c.difficulty);
-        t->StartMode = c.startMode;
+        t->StartMode = static_cast<StartKind>(c.startMode);
         int32_t* want = c.field ? &(t->HiScoreTable.*c.field) : nullptr;
         EXPECT_EQ(HiScoreField(t.g()), want) << int(c.startMode) << " " << MenuInfo(c.difficulty).Name;
     }

@@ -69,11 +69,11 @@ TEST(MenuClick, DifficultyAndStartModeFollowTheirItems) {
     for (Case c : {Case{M::Easy, 1, 0}, Case{M::Hard, 5, 0}, Case{M::Normal, 2, 0}, Case{M::DigestStage2, 2, 2},
                    Case{M::DigestStage3, 2, 3}, Case{M::DigestScoreAttack, 2, 4}, Case{M::DigestNone, 2, 0}}) {
         TestGame t;
-        t->Difficulty = 2;
-        t->StartMode = 0;
+        t->Difficulty = DifficultyLevel::Normal;
+        t->StartMode = StartKind::Normal;
         MenuClick(t.g(), c.item);
-        EXPECT_EQ(t->Difficulty, c.difficulty) << MenuInfo(c.item).Name;
-        EXPECT_EQ(t->StartMode, c.startMode) << MenuInfo(c.item).Name;
+        EXPECT_EQ(DifficultyFactor(t->Difficulty), c.difficulty) << MenuInfo(c.item).Name;
+        EXPECT_EQ(static_cast<int>(t->StartMode), c.startMode) << MenuInfo(c.item).Name;
     }
 }
 

@@ -100,7 +100,8 @@ TEST(StageFileName, FollowsTheStartMode) {
     const std::pair<int, std::string> cases[] = {
         {0, "STAGE1.DAT"}, {2, "STAGE2.DAT"}, {3, "STAGE3.DAT"}, {4, "Attack.DAT"}, {1, ""}, {5, ""}, {-1, ""},
     };
-    for (const auto& [mode, name] : cases) EXPECT_EQ(StageFileName(mode), name) << "start mode " << mode;
+    for (const auto& [mode, name] : cases)
+        EXPECT_EQ(StageFileName(static_cast<StartKind>(mode)), name) << "start mode " << mode;
 }
 
 TEST(TableSizes, MatchTheFiles) {

@@ -152,7 +152,7 @@ TEST(GoldenSessionE2E, TheLongSessionIsAsRecorded) {
     Session s;
     if (!fs::exists(s.File("res/Chr.bmp"))) GTEST_SKIP() << "the program's pictures are not built";
     fs::remove(s.File("Scores.DAT"));
-    for (int mode : {0, 2, 3, 4}) ShortenStage(s.File(StageFileName(mode)));
+    for (int mode : {0, 2, 3, 4}) ShortenStage(s.File(StageFileName(static_cast<StartKind>(mode))));
     s.TimeoutSeconds = 600;
     SessionResult r = s.Run(Script(), {"--trace", "trace.txt"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;

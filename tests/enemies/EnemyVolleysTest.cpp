@@ -132,7 +132,7 @@ TEST(EnemyShotTest, StraightShotFallsFasterOnHarderSettings) {
     } cases[] = {{1, 12.5f}, {2, 13}, {5, 14.5f}};
     for (const auto& c : cases) {
         ShotFixture f;
-        f.g.Difficulty = c.Difficulty;
+        f.g.Difficulty = static_cast<DifficultyLevel>(c.Difficulty);
         EnemyShot(f.g, 3, 2);
         EXPECT_FLOAT_EQ(f.g.EneShot[0].DY, c.DY);
     }
@@ -193,7 +193,7 @@ TEST(EnemyShotTest, AimedShotOnItsOwnStartPointFliesAtFiveTimesItsSpeed) {
     for (const auto& c : cases) {
         std::set<float> seen;
         ShotFixture f;
-        f.g.Difficulty = c.Difficulty;
+        f.g.Difficulty = static_cast<DifficultyLevel>(c.Difficulty);
         f.g.EnemyType[5].Width = 40;
         f.g.Enemy[3].X = 100;
         f.g.Enemy[3].Y = 50;

@@ -33,7 +33,7 @@ TEST(PlayMusicTest, GameStartPlaysTheFirstStagesPieceOnRepeat) {
     } cases[] = {{0, {"Stage1.mid"}}, {2, {"Stage2.Mid"}}, {3, {"Stage3.Mid"}}, {4, {"Atacck.Mid"}}, {1, {}}};
     for (const auto& c : cases) {
         TestGame t;
-        t->StartMode = c.startMode;
+        t->StartMode = static_cast<StartKind>(c.startMode);
         StageInit(t.g());
         EXPECT_EQ(Opened(t.Music), c.pieces) << int(c.startMode);
         EXPECT_EQ(Sent(t.Music, "play MIDI notify"), !c.pieces.empty());

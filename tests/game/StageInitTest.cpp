@@ -30,10 +30,11 @@ TEST(StageInitTest, DifficultyFollowsTheLastCheckedItemExceptInScoreAttack) {
     for (const auto& c : cases) {
         TestGame t;
         CheckDifficulty(t, c.easy, c.normal, c.hard);
-        t->StartMode = c.startMode;
-        t->Difficulty = c.before;
+        t->StartMode = static_cast<StartKind>(c.startMode);
+        t->Difficulty = static_cast<DifficultyLevel>(c.before);
         StageInit(t.g());
-        EXPECT_EQ(t->Difficulty, c.expected) << c.easy << c.normal << c.hard << " mode " << int(c.startMode);
+        EXPECT_EQ(DifficultyFactor(t->Difficulty), c.expected)
+            << c.easy << c.normal << c.hard << " mode " << int(c.startMode);
     }
 }
 
@@ -141,7 +142,7 @@ TEST(StageInitTest, StartModeChoosesStageBackgroundAndStarSpeeds) {
         WriteStageFile(t.Dir, "STAGE3.DAT", {Rec(3, 0)});
         WriteStageFile(t.Dir, "Attack.DAT", {Rec(4, 0)});
         t->StageData[0].No = 99;
-        t->StartMode = c.startMode;
+        t->StartMode = static_cast<StartKind>(c.startMode);
         StageInit(t.g());
         EXPECT_EQ(t->StageData[0].No, c.firstRecord) << int(c.startMode);
         EXPECT_EQ(t->StageNo, c.stageNo) << int(c.startMode);

@@ -17,7 +17,7 @@ struct StageScriptTest : ::testing::Test {
     GameState& g = t.g();
     void SetUp() override {
         g.StageNo = 1;
-        g.StartMode = 0;
+        g.StartMode = StartKind::Normal;
     }
     void Run(int calls) {
         for (int i = 0; i < calls; ++i) StageScript(g);
@@ -233,7 +233,7 @@ TEST_F(StageScriptTest, StageChangeResetsTheShipAndShowsABlackScreen) {
         GameState& h = local.g();
         WriteStageFile(local.Dir, "STAGE2.DAT", {Rec(240, 5)});
         WriteStageFile(local.Dir, "STAGE3.DAT", {Rec(240, 5)});
-        h.StartMode = c.startMode;
+        h.StartMode = static_cast<StartKind>(c.startMode);
         h.StageNo = c.stageNo;
         h.MyX = 3;
         h.MyY = 7;

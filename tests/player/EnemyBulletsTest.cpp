@@ -35,7 +35,7 @@ struct BulletFixture {
         g.MyPower = 10;
         g.MyDead = false;
         g.StageNo = 1;
-        g.Difficulty = 2;
+        g.Difficulty = DifficultyLevel::Normal;
         g.EneShotMax = 40;
         for (auto& b : g.EneShot) b = {};
         Use(Setting::Normal);
@@ -218,7 +218,7 @@ TEST(MoveEnemyShotsTest, HomingBulletReAimsEveryFifthFrameTwentyTimesAtMost) {
     } cases[] = {{1, 4}, {2, 5}, {5, 8}};
     for (const auto& c : cases) {
         BulletFixture f;
-        f.g.Difficulty = c.Difficulty;
+        f.g.Difficulty = static_cast<DifficultyLevel>(c.Difficulty);
         f.g.MyDead = true;  // bullets pass through a destroyed ship
         f.g.MyY = 200;
         EneShotRec& b = f.Bullet(0, 6, 20, 20, 0, 0);

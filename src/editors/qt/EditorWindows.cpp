@@ -273,7 +273,7 @@ void Editor1::contextMenuEvent(QContextMenuEvent* event) {
     // the window, each stage's file by its name, the one in use checked.
     QMenu menu(this);
     menu.setObjectName("TableMenu");
-    for (uint8_t mode : {0, 2, 3, 4}) {
+    for (StartKind mode : {StartKind::Normal, StartKind::Stage2, StartKind::Stage3, StartKind::ScoreAttack}) {
         QAction* action = menu.addAction(Q(StageFileName(mode)));
         action->setCheckable(true);
         action->setChecked(logic_.TableMode() == mode);

@@ -220,7 +220,7 @@ TEST(MainForm, AClickMovesTheMarkOnceAtTheNextServicing) {
     EXPECT_FALSE(w.marks->Checked(M::Wait));
     EXPECT_TRUE(w.marks->Checked(M::Hard));
     EXPECT_FALSE(w.marks->Checked(M::Normal));
-    EXPECT_EQ(w.t->Difficulty, 5);
+    EXPECT_EQ(w.t->Difficulty, DifficultyLevel::Hard);
     EXPECT_EQ(w.events->Servicings(), 1u);
     // A greyed item cannot be chosen.
     w.form->Action(M::Invincible)->trigger();

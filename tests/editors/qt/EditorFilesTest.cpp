@@ -71,13 +71,13 @@ TEST_F(EditorFileTest, StageFileFollowsTheStartModeAtTheMomentOfUse) {
     ASSERT_EQ(messages.Lines.size(), 1u);
     EXPECT_NE(messages.Lines[0].find("STAGE1.DAT could not be opened"), std::string::npos) << messages.Lines[0];
     messages.Lines.clear();
-    g().StartMode = 2;
+    g().StartMode = StartKind::Stage2;
     Click(&w, "Command1");
     EXPECT_EQ(g().StageData[0].X, 33.5f);
     EXPECT_EQ(BoxText(&w, "Text1"), "33.5");
     EXPECT_EQ(BoxText(&w, "Text5"), "9");
 
-    g().StartMode = 4;
+    g().StartMode = StartKind::ScoreAttack;
     Type(&w, "Text3", "21");
     Click(&w, "Command3");
     Click(&w, "Command2");
@@ -111,7 +111,7 @@ TEST_F(EditorFileTest, StageLoadOfAMissingOrShortFileKeepsTheTableAndTheBoxes) {
     EXPECT_EQ(g().StageData[100].Power, 3);
     EXPECT_EQ(BoxText(&w, "Text3"), "13");
 
-    g().StartMode = 1;  // a mode with no file of its own
+    g().StartMode = static_cast<StartKind>(1);  // a mode with no file of its own
     Click(&w, "Command2");
     ASSERT_EQ(messages.Lines.size(), 3u);
     EXPECT_NE(messages.Lines[2].find("No appearance file belongs to start mode 1"), std::string::npos);
@@ -370,13 +370,14 @@ TEST_F(EditorFileTest, StageEditorSwitchesBetweenTheFourTables) {
         (*tables[i])[1].Counter = static_cast<int16_t>(100 + i);
         ASSERT_TRUE(WriteStageTable(File(names[i]), *tables[i]));
     }
-    g().StartMode = 3;  // opened as "--edit stage --mode 3" opens it
+    g().StartMode = StartKind::Stage3;  // opened as "--edit stage --mode 3" opens it
     Editor1 w(g(), messages.Reporter());
-    EXPECT_EQ(w.Logic().TableMode(), 3);
+    EXPECT_EQ(w.Logic().TableMode(), StartKind::Stage3);
     ScrollTo(&w, "HScroll1", 1);
     EXPECT_EQ(BoxText(&w, "Text4"), "102");
 
-    const std::array<uint8_t, 4> modes{0, 2, 3, 4};
+    const std::array<StartKind, 4> modes{StartKind::Normal, StartKind::Stage2, StartKind::Stage3,
+                                         StartKind::ScoreAttack};
     for (std::size_t i = 0; i < 4; ++i) {
         w.Logic().ChooseTable(modes[i]);
         EXPECT_EQ(BoxText(&w, "Text4"), QString::number(100 + static_cast<int>(i)));
@@ -385,8 +386,8 @@ TEST_F(EditorFileTest, StageEditorSwitchesBetweenTheFourTables) {
         Click(&w, "Command2");
     }
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(Bytes(names[i]).at(13 + 12), i + 1) << names[i];
-    EXPECT_EQ(g().StartMode, 3);  // the game's own start mode is the menu's business
-    w.Logic().ChooseTable(1);     // no table of its own: nothing changes
-    EXPECT_EQ(w.Logic().TableMode(), 4);
+    EXPECT_EQ(g().StartMode, StartKind::Stage3);       // the game's own start mode is the menu's business
+    w.Logic().ChooseTable(static_cast<StartKind>(1));  // no table of its own: nothing changes
+    EXPECT_EQ(w.Logic().TableMode(), StartKind::ScoreAttack);
     EXPECT_TRUE(messages.Lines.empty());
 }
