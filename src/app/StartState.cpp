@@ -202,10 +202,11 @@ std::optional<std::string> PlayStateFault(const GameState& g) {
     if (g.CanvasHeight != game.CanvasHeight)
         return "CanvasHeight is " + std::to_string(g.CanvasHeight) + ", not the game's " +
                std::to_string(game.CanvasHeight);
-    if (g.Difficulty != 1 && g.Difficulty != 2 && g.Difficulty != 5)
-        return "Difficulty is " + std::to_string(g.Difficulty) + ", not 1, 2 or 5";
-    if (g.StartMode == 1 || g.StartMode > 4)
-        return "StartMode is " + std::to_string(g.StartMode) + ", not 0, 2, 3 or 4";
+    const int difficulty = DifficultyFactor(g.Difficulty);
+    if (difficulty != 1 && difficulty != 2 && difficulty != 5)
+        return "Difficulty is " + std::to_string(difficulty) + ", not 1, 2 or 5";
+    const int startMode = static_cast<int>(g.StartMode);
+    if (startMode == 1 || startMode > 4) return "StartMode is " + std::to_string(startMode) + ", not 0, 2, 3 or 4";
     StateChecker check;
     const auto& skip = UnplayedFields();
     VisitState(g, [&](const char* name, const auto& member) {

@@ -84,7 +84,7 @@ TEST(StartState, AValueNoGameHoldsIsRefusedBeforePlayNamingIt) {
         {"AppearPos", [](GameState& g) { g.AppearPos = 600; }, nullptr},
         {"EneShot[2].X", [](GameState& g) { g.EneShot[2].X = std::nanf(""); }, nullptr},
         {"MyX", [](GameState& g) { g.MyX = -5; }, nullptr},
-        {"Difficulty", [](GameState& g) { g.Difficulty = 3; }, nullptr},
+        {"Difficulty", [](GameState& g) { g.Difficulty = static_cast<DifficultyLevel>(3); }, nullptr},
     };
     const Replay kept = Kept("stage1.qrp");
     for (const Case& c : cases) {
