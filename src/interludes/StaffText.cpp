@@ -54,10 +54,26 @@ std::vector<std::string> CutRows(std::string_view line, bool words) {
 }  // namespace
 
 StaffNameList DefaultStaffNames() {
-    StaffNameList names;
-    names[0] = names[1] = names[2] = "Quilmare Team";
-    for (int i = 0; i < kTestPlayers; ++i) names[3 + i] = "Test Player " + std::to_string(i + 1);
-    return names;
+    // The same names as the shipped Staff.txt, so a missing file still credits everyone.
+    return {
+        "Quilmare Team",
+        "Quilmare Art",
+        "Quilmare Sound",
+        "Stages : Quilmare Levels",
+        "Pilots reader, careful and sweeper",
+        "Built on free software:",
+        "Qt - The Qt Company",
+        "and the Qt Project contributors",
+        "SDL - Sam Lantinga",
+        "and the SDL contributors",
+        "FluidSynth - Peter Hanappe,",
+        "Josh Green and the FluidSynth team",
+        "TimGM6mb soundfont - Tim Brechbill",
+        "IPA fonts - Information-technology",
+        "Promotion Agency, Japan",
+        "CLI11, nettle, zlib, nlohmann/json",
+        "Debian and its developers",
+    };
 }
 
 int ParseStaffNames(std::string_view text, StaffNameList& names) {

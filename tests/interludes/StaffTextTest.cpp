@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "interludes/StaffText.h"
@@ -156,5 +157,24 @@ TEST(StaffTextTest, ALineTooWideForTheRollIsPrintedInRowsThatFit) {
         std::string whole = line;
         std::erase(whole, ' ');
         EXPECT_EQ(joined, whole);
+    }
+}
+
+// The roll is the game's credits: every name the game ships is a real one, said once. Words a
+// name left to fill in would carry, and the numbered run of stand-ins, are caught.
+TEST(StaffTextTest, NoShippedNameReadsAsAPlaceholder) {
+    const StaffNameList names = ReadStaffNames(QUILMARE_PROGRAM_DIR);
+    const char* stubs[] = {"test", "todo", "tbd", "fixme", "xxx", "placeholder", "lorem", "name here"};
+    for (const std::string& name : names) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (const char* stub : stubs) EXPECT_EQ(lower.find(stub), std::string::npos) << name;
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(lower.back()))) << name << " looks numbered";
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << " is credited more than once";
+    }
+    const StaffTextTable text = MakeStaffText(names);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i].empty() || text[i] == "     ") continue;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(text[i], text[j]) << "lines " << j << " and " << i;
     }
 }

@@ -52,9 +52,13 @@ inline Surface ExpectedRoll(const StaffTextTable& text, const Surface& logo, int
     for (int k = 0; k < kRollLines; ++k) {
         const int printed = kFirstLinePass + 30 * k;
         if (pass < printed) break;
-        roll.CurrentX = 40;
-        roll.CurrentY = 490 - (scrolledUntil - printed + 1);
-        Print(roll, text[static_cast<std::size_t>(k)]);
+        // A line too long for the panel is printed in rows, as the ending prints it.
+        const std::vector<std::string> rows = RollRows(text[static_cast<std::size_t>(k)]);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            roll.CurrentX = 40;
+            roll.CurrentY = 490 - (scrolledUntil - printed + 1) + kRollRowSpacing * static_cast<int>(r);
+            Print(roll, rows[r]);
+        }
     }
     if (pass >= kLogoPass) BitBlt(roll, 0, 490 - (scrolledUntil - kLogoPass + 1), 192, 50, logo, 0, 0, Rop::Copy);
     return roll;

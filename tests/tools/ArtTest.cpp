@@ -312,3 +312,21 @@ TEST(Art, GeneratorRefusesABrokenSpriteTable) {
         fs::remove_all(out);
     }
 }
+
+// The ending copies the logo's top-left 192 x 50 into the roll, whose columns 0..199 the canvas
+// shows: the logo's drawn columns sit centred in those 200.
+TEST(Art, TheLogoRestsCentredInTheRollsColumns) {
+    const Image& logo = Load("LogoPic");
+    constexpr int kCopied = 192, kShown = 200;
+    int left = kCopied, right = -1;
+    for (int y = 0; y < logo.Height; ++y)
+        for (int x = 0; x < std::min(kCopied, logo.Width); ++x)
+            if (Px(logo, x, y) != kBlack) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left) << "nothing drawn";
+    EXPECT_GT(left, 0) << "the copy cuts the logo on the left";
+    EXPECT_LT(right, kCopied - 1) << "the copy cuts the logo on the right";
+    EXPECT_NEAR((left + right) / 2.0, (kShown - 1) / 2.0, 1.0) << "drawn from column " << left << " to " << right;
+}

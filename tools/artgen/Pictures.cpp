@@ -292,7 +292,9 @@ Picture MakeMessages() {
 Picture MakeLogoPic() {
     Picture pic = MakePicture("LogoPic", 195, 46);
     Canvas c(195, 46);
-    DrawLogo(c, 97, -4, 176.0f);
+    // The ending copies the left 192 columns into a roll that shows 200: centred on column 100 and
+    // narrow enough that the copy keeps the whole streak.
+    DrawLogo(c, 100, -2, 160.0f);
     CanvasOnto(pic, c);
     return pic;
 }
