@@ -33,6 +33,9 @@ public:
     void Stop() override;
     void SeekToStart() override;
     MusicMode Mode() override;
+    // Not a command string of its own (it follows the repeat flag the play command carries), so
+    // not a line of the trace.
+    void SetRepeat(bool on) override { inner_.SetRepeat(on); }
     uint32_t LengthMs() override;
     uint32_t PositionMs() override;
 

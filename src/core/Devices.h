@@ -90,6 +90,10 @@ struct MusicDevice {
     virtual void Stop() = 0;  // pauses a playing piece
     virtual void SeekToStart() = 0;
     virtual MusicMode Mode() = 0;
+    // Whether the open piece, played to its end, runs straight on into its beginning, so that a
+    // repeating piece comes round without a gap. Off at every open; a device that cannot do it
+    // lets the piece end, and the watchdog restarts it.
+    virtual void SetRepeat(bool) {}
     // Milliseconds of the open piece, and how far it has played; 0 with nothing open.
     virtual uint32_t LengthMs() = 0;
     virtual uint32_t PositionMs() = 0;

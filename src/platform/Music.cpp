@@ -10,14 +10,19 @@ void MidiOpen(GameState& g, const std::string& fileName) {
     g.P.music->Open(g.P.ProgramDir, fileName);
 }
 
+// The device is told the repeat flag with every play: a repeating piece then comes round at its
+// very end, not at the watchdog's next look up to a second later. The watchdog still restarts a
+// piece whose device let it end.
 void MidiPlay(GameState& g, bool repeat) {
     if (!g.P.settings->Bgm()) return;
     if (repeat) g.BgmRepeat = true;
+    g.P.music->SetRepeat(g.BgmRepeat);
     g.P.music->Play();
 }
 
 void MidiStop(GameState& g) {
     g.BgmRepeat = false;
+    g.P.music->SetRepeat(false);
     g.P.music->Stop();
 }
 

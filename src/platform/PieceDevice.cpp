@@ -4,6 +4,7 @@ bool PieceDevice::Open(const std::filesystem::path& dir, const std::string& name
     if (Mode() != MusicMode::Closed) return false;  // the alias is taken
     // The name is taken as it is, whatever it holds: a folder of that name is simply not a piece.
     if (name.empty() || name.find('\0') != std::string::npos || !player_.Load(dir / name)) return false;
+    player_.SetRepeat(false);
     mode_ = MusicMode::Stopped;
     return true;
 }
@@ -46,6 +47,10 @@ void PieceDevice::SeekToStart() {
     if (Mode() == MusicMode::Closed) return;
     player_.Halt();
     mode_ = MusicMode::Stopped;
+}
+
+void PieceDevice::SetRepeat(bool on) {
+    if (Mode() != MusicMode::Closed) player_.SetRepeat(on);
 }
 
 MusicMode PieceDevice::Mode() {

@@ -18,6 +18,8 @@ struct MusicPlayer {
     virtual void Resume() = 0;
     virtual void Halt() = 0;
     virtual bool Finished() = 0;  // the started piece has played to its end
+    // Whether the piece starts again by itself at its end, and so never finishes.
+    virtual void SetRepeat(bool) {}
     // Milliseconds of the loaded piece (0 if unknown), and how far it has been played since its start.
     virtual uint32_t LengthMs() = 0;
     virtual uint32_t PositionMs() = 0;
@@ -33,6 +35,7 @@ public:
     void Stop() override;
     void SeekToStart() override;
     MusicMode Mode() override;
+    void SetRepeat(bool on) override;
     uint32_t LengthMs() override;
     uint32_t PositionMs() override;
 

@@ -30,10 +30,11 @@ void Report(const char* who, const GameRecord& game, const std::vector<StageReco
     char line[400];
     for (const StageRecord& st : stages) {
         std::snprintf(line, sizeof line,
-                      "[ figures  ] %s, stage %d: %.1f s; %.2f bullets a second in play, fewest in 10 s %d; bullet "
-                      "table full at most %d frames in a row; %d hits; score %d\n",
+                      "[ figures  ] %s, stage %d: %.1f s; %.2f bullets a second in play, fewest in 10 s %d; %.2f "
+                      "bullets a second in its first %.0f s; bullet table full at most %d frames in a row; %d hits; "
+                      "score %d\n",
                       who, st.StageNo, st.Frames * kFrameSeconds, st.PlayBulletsPerSecond(), st.FewestInTenSeconds,
-                      st.LongestFull, st.Hits, st.ScoreAtEnd);
+                      st.OpeningBulletsPerSecond(), kOpeningSeconds, st.LongestFull, st.Hits, st.ScoreAtEnd);
         text += line;
         for (const BossRecord& b : st.Bosses) {
             std::snprintf(line, sizeof line,
@@ -69,6 +70,11 @@ TEST(ContentPlayTest, TheStagesFireEnoughButNeverFillTheBulletTable) {
         for (const BossRecord& b : st->Bosses)
             EXPECT_LE(b.LowestRow, 300) << "boss " << b.Kind << " leaves the ship no room below it";
     }
+    // Each stage fires more than the one before it, and the first keeps a beginner busy from its
+    // very start: its first 45 s, banner and all, at 3 bullets a second or more.
+    EXPECT_LT(FindStage(stages, 1)->PlayBulletsPerSecond(), FindStage(stages, 2)->PlayBulletsPerSecond());
+    EXPECT_LT(FindStage(stages, 2)->PlayBulletsPerSecond(), FindStage(stages, 3)->PlayBulletsPerSecond());
+    EXPECT_GE(FindStage(stages, 1)->OpeningBulletsPerSecond(), 3.0) << "the first 45 s of stage 1";
     const StageRecord& last = *FindStage(stages, 3);
     ASSERT_FALSE(last.Bosses.empty());
     EXPECT_EQ(last.Bosses.back().Kind, 39);
@@ -91,9 +97,15 @@ TEST(ContentPlayTest, ACarefulPlayerIsHitButOneWhoReadsTheBulletsGetsThrough) {
     EXPECT_GT(reader.PowerLeft, 0);
 }
 
+// Score attack pays for risk: the raiders worth the most come in low, near the ship's rows, and fire,
+// and stay too briefly to be swept up by chance. The player who goes after them scores at least twice
+// what one sweeping edge to edge does, and twice what a ship standing still does.
 TEST(ContentPlayTest, ScoreAttackPaysASkilledPlayerTwiceWhatAShipStandingStillGets) {
     const GameRecord reader = Play(PilotKind::Reader, Start::ScoreAttack, false);
     Report("score attack, reader", reader, Stages(reader));
+    const GameRecord sweeper = Play(PilotKind::Sweeper, Start::ScoreAttack, false);
+    Report("score attack, sweeper", sweeper, Stages(sweeper));
+    EXPECT_LE(2 * int64_t{sweeper.FinalScore}, int64_t{reader.FinalScore});
     int32_t still = 0;
     for (PilotKind sitter : {PilotKind::SitterFan, PilotKind::SitterTwin}) {
         const GameRecord game = Play(sitter, Start::ScoreAttack, true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,34 @@ TEST(MusicCommandTest, PlayOnlyWithBgmCheckedAndOnlyRepeatSetsRepeat) {
         MidiPlay(t.g(), c.repeat);
         EXPECT_EQ(t.Music.Commands, c.sent ? Commands{"play MIDI notify"} : Commands{});
         EXPECT_EQ(t->BgmRepeat, c.repeatAfter);
+    }
+}
+
+// The device repeats a piece by itself exactly while the game would have the watchdog restart it:
+// told at every play, taken back by a stop.
+TEST(MusicCommandTest, TheDeviceRepeatsThePieceExactlyWhileRepeatIsSet) {
+    TestGame t;
+    const struct Step {
+        const char* what;
+        std::function<void(GameState&)> act;
+        bool deviceRepeats;
+    } steps[] = {
+        {"a stage piece", [](GameState& g) { MidiPlay(g, true); }, true},
+        {"BGM unchecked", [](GameState& g) { MidiStop(g); }, false},
+        {"BGM checked again", [](GameState& g) { MidiPlay(g, false); }, false},
+        {"the boss piece", [](GameState& g) { MidiPlay(g, true); }, true},
+        {"played again without repeat", [](GameState& g) { MidiPlay(g, false); }, true},
+        {"game over",
+         [](GameState& g) {
+             MidiOpen(g, "gameover.mid");
+             MidiPlay(g, false);
+         },
+         false},
+    };
+    for (const Step& s : steps) {
+        s.act(t.g());
+        EXPECT_EQ(t.Music.Repeat, s.deviceRepeats) << s.what;
+        EXPECT_EQ(t.Music.Repeat, t->BgmRepeat) << s.what;
     }
 }
 

@@ -41,6 +41,8 @@ struct RecordingMusic : MusicDevice {
     void Stop() override;
     void SeekToStart() override;
     MusicMode Mode() override;
+    bool Repeat = false;  // what the device was last told; not a command string
+    void SetRepeat(bool on) override { Repeat = on; }
     uint32_t LengthMs() override { return 0; }
     uint32_t PositionMs() override { return 0; }
 };

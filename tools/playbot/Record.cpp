@@ -166,6 +166,8 @@ StageRecord Summarise(const std::vector<FrameRecord>& frames, int first, int cou
     s.PlayFrames = playEnd - playFirst;
     for (int i = playFirst; i < playEnd; ++i) s.PlayFired += frames[static_cast<std::size_t>(i)].Fired;
     s.FewestInTenSeconds = FewestInWindow(frames, playFirst, s.PlayFrames, FramesIn(10));
+    s.OpeningFrames = std::min(count, FramesIn(kOpeningSeconds));
+    for (int i = first; i < first + s.OpeningFrames; ++i) s.OpeningFired += frames[static_cast<std::size_t>(i)].Fired;
     return s;
 }
 
@@ -177,6 +179,10 @@ double BossRecord::BulletsPerSecond() const {
 
 double StageRecord::PlayBulletsPerSecond() const {
     return PlayFrames ? PlayFired / (PlayFrames * kFrameSeconds) : 0;
+}
+
+double StageRecord::OpeningBulletsPerSecond() const {
+    return OpeningFrames ? OpeningFired / (OpeningFrames * kFrameSeconds) : 0;
 }
 
 GameRecord PlayGame(const GameSetup& setup, PilotKind pilot, int frameLimit) {

@@ -54,13 +54,19 @@ struct StageRecord {
     int Frames = 0;
     int PlayFirst = 0, PlayFrames = 0;  // its play, as a stretch of the game's frames
     int PlayFired = 0;
+    // Its opening: the first kOpeningSeconds of the stage from its first frame (banner included),
+    // what a beginner meets before anything else.
+    int OpeningFrames = 0, OpeningFired = 0;
     int FewestInTenSeconds = 0;  // fewest bullets fired in a 10-second stretch of its play
     int LongestFull = 0;         // longest run of frames with the bullet table full, anywhere in it
     int Hits = 0;
     int32_t ScoreAtEnd = 0;
     std::vector<BossRecord> Bosses;
     double PlayBulletsPerSecond() const;
+    double OpeningBulletsPerSecond() const;
 };
+
+constexpr double kOpeningSeconds = 45;
 
 std::vector<StageRecord> Stages(const GameRecord& game);
 const StageRecord* FindStage(const std::vector<StageRecord>& stages, int16_t no);

@@ -95,11 +95,11 @@ std::string Seconds(int frames) {
 
 void PrintSummary(const StageRecord& st) {
     std::printf(
-        "%s: %s; play from %s for %s: %.2f bullets a second, fewest in 10 s %d; bullet table full "
-        "at most %d frames in a row; hits %d; score %d\n",
+        "%s: %s; play from %s for %s: %.2f bullets a second, fewest in 10 s %d; first %.0f s: %.2f bullets a "
+        "second; bullet table full at most %d frames in a row; hits %d; score %d\n",
         StageTitle(st.StageNo).c_str(), Seconds(st.Frames).c_str(), Seconds(st.PlayFirst - st.First).c_str(),
-        Seconds(st.PlayFrames).c_str(), st.PlayBulletsPerSecond(), st.FewestInTenSeconds, st.LongestFull, st.Hits,
-        st.ScoreAtEnd);
+        Seconds(st.PlayFrames).c_str(), st.PlayBulletsPerSecond(), st.FewestInTenSeconds, kOpeningSeconds,
+        st.OpeningBulletsPerSecond(), st.LongestFull, st.Hits, st.ScoreAtEnd);
     for (const BossRecord& b : st.Bosses)
         std::printf("  boss %d: %s, %.2f bullets a second, its body down to row %.0f\n", b.Kind,
                     Seconds(b.Frames).c_str(), b.BulletsPerSecond(), b.LowestRow);

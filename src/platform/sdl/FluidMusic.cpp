@@ -33,6 +33,7 @@
     X(fluid_synth_add_sfloader)            \
     X(fluid_synth_pin_preset)              \
     X(fluid_synth_all_sounds_off)          \
+    X(fluid_synth_system_reset)            \
     X(fluid_synth_get_active_voice_count)  \
     X(fluid_synth_write_float)             \
     X(new_fluid_player)                    \
@@ -203,6 +204,9 @@ void SoundEngine::LoadSynth(double gain, const char* library) {
         fl.fluid_settings_setint(settings, "synth.chorus.active", 0);
         // The player keeps time by the samples rendered, not by a timer thread of its own.
         fl.fluid_settings_setstr(settings, "player.timing-source", "sample");
+        // A new player leaves the synthesiser as it stands: a repeating piece's new round must not
+        // cut the notes still ringing from the round before (Start resets it for a piece of its own).
+        fl.fluid_settings_setint(settings, "player.reset-synth", 0);
         // Only the samples of the instruments the game's pieces play are read into memory, each
         // when a piece that needs it is loaded (see Load), a fraction of the whole soundfont.
         fl.fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
@@ -360,6 +364,7 @@ void SoundEngine::Load(std::vector<uint8_t> smf) {
     length_ = seconds ? static_cast<uint64_t>(std::llround(*seconds * kRate)) : 0;
     played_ = 0;
     paused_ = false;
+    repeat_ = false;
 }
 
 void SoundEngine::Unload() {
@@ -368,6 +373,7 @@ void SoundEngine::Unload() {
     piece_.clear();
     length_ = 0;
     played_ = 0;
+    repeat_ = false;
 }
 
 void SoundEngine::Start() {
@@ -379,11 +385,24 @@ void SoundEngine::Start() {
     if (piece_.empty()) return;
     // Each start is a fresh player reading the piece from memory: it begins at tick 0 with the
     // channels reset, whatever the previous run left behind.
+    fluid_->fluid_synth_system_reset(synth_);
+    NewPlayer();
+}
+
+bool SoundEngine::NewPlayer() {
     player_ = fluid_->new_fluid_player(synth_);
-    if (!player_) return;
+    if (!player_) return false;
     if (fluid_->fluid_player_add_mem(player_, piece_.data(), piece_.size()) != FLUID_OK ||
-        fluid_->fluid_player_play(player_) != FLUID_OK)
+        fluid_->fluid_player_play(player_) != FLUID_OK) {
         DropPlayer();
+        return false;
+    }
+    return true;
+}
+
+void SoundEngine::SetRepeat(bool on) {
+    std::lock_guard<std::mutex> hold(lock_);
+    repeat_ = on;
 }
 
 void SoundEngine::Pause() {
@@ -411,7 +430,7 @@ void SoundEngine::Halt() {
 bool SoundEngine::Finished() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!player_) return true;
-    if (paused_) return false;
+    if (paused_ || (repeat_ && length_ > 0)) return false;
     return fluid_->fluid_player_get_status(player_) == FLUID_PLAYER_DONE || (length_ > 0 && played_ >= length_);
 }
 
@@ -447,12 +466,31 @@ bool SoundEngine::Mix(float* out, int frames) {
     // the audio thread next to nothing.
     bool sounded = false;
     if (synth_ && (player_ || fluid_->fluid_synth_get_active_voice_count(synth_) > 0)) {
-        fluid_->fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
-        rendered_ += static_cast<uint64_t>(std::max(frames, 0));
+        // A repeating piece's round ends inside these frames: what comes before its end is
+        // rendered, then the next round's player begins on the very next frame.
+        int done = 0;
+        while (done < frames) {
+            int n = frames - done;
+            const bool rounds = player_ && !paused_ && repeat_ && length_ > 0;
+            const uint64_t left = rounds ? length_ - std::min(played_, length_) : UINT64_MAX;
+            if (left < static_cast<uint64_t>(n)) n = static_cast<int>(left);
+            fluid_->fluid_synth_write_float(synth_, n, out + 2 * done, 0, 2, out + 2 * done, 1, 2);
+            rendered_ += static_cast<uint64_t>(n);
+            if (player_ && !paused_) played_ += static_cast<uint64_t>(n);
+            done += n;
+            if (rounds && played_ >= length_) {
+                // The old player has sent every note-off; deleting it leaves their tails ringing.
+                fluid_->delete_fluid_player(player_);
+                player_ = nullptr;
+                played_ = 0;
+                NewPlayer();
+            }
+        }
         CutReleaseTails();
         sounded = true;
+    } else if (player_ && !paused_) {
+        played_ += static_cast<uint64_t>(std::max(frames, 0));
     }
-    if (player_ && !paused_) played_ += static_cast<uint64_t>(frames);
     if (!effect_) return sounded;
     const std::vector<float>& effect = *effect_;
     const std::size_t n = std::min(samples, effect.size() - effectAt_);

@@ -35,9 +35,9 @@ public:
     // The synthesiser's master gain: loud enough to sit with the effects, low enough that no piece
     // clips under them.
     static constexpr double kMusicGain = 0.5;
-    // The effects are written near full scale; mixed at half, the loudest of them over the loudest
-    // moment of any piece still leaves a decibel of headroom.
-    static constexpr float kEffectGain = 0.5f;
+    // The effects are written near full scale; mixed at a quarter they sit some 6 dB under the
+    // music, which carries the game, and over the loudest moment of any piece leave headroom.
+    static constexpr float kEffectGain = 0.25f;
     // Voices beyond these are the oldest released notes, stolen first; the pieces rarely reach it.
     static constexpr int kPolyphony = 64;
 
@@ -60,8 +60,12 @@ public:
     void Pause();
     void Resume();
     void Halt();
-    // The player has run out of events, or the piece has sounded for its own length.
+    // The player has run out of events, or the piece has sounded for its own length; never while
+    // the piece repeats.
     bool Finished();
+    // With repeat on, a piece that has sounded for its own length starts again in the same mix, on
+    // the frame its last bar ends: the notes still ringing carry over the seam. Off at each load.
+    void SetRepeat(bool on);
     uint64_t PlayedFrames();  // frames mixed since the start, pauses not counted
     uint64_t LengthFrames();  // 0 when unknown
 
@@ -80,6 +84,7 @@ private:
     int LoadPresets(const std::vector<MidiInstrument>& presets);          // with the lock held
     void CutReleaseTails();                                               // with the lock held
     void DropPlayer();                                                    // with the lock held
+    bool NewPlayer();                                                     // with the lock held
 
     std::mutex lock_;
     std::condition_variable readyChanged_;
@@ -98,6 +103,7 @@ private:
     uint64_t length_ = 0;
     uint64_t played_ = 0;
     bool paused_ = false;
+    bool repeat_ = false;
 
     Frames effect_;
     std::size_t effectAt_ = 0;

@@ -57,6 +57,7 @@ public:
     void Resume() override { engine_->Resume(); }
     void Halt() override { engine_->Halt(); }
     bool Finished() override { return engine_->Finished(); }
+    void SetRepeat(bool on) override { engine_->SetRepeat(on); }
     uint32_t LengthMs() override { return Ms(engine_->LengthFrames()); }
     uint32_t PositionMs() override { return Ms(engine_->PlayedFrames()); }
 

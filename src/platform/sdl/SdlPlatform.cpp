@@ -231,6 +231,7 @@ public:
     void Stop() override { Device().Stop(); }
     void SeekToStart() override { Device().SeekToStart(); }
     MusicMode Mode() override { return Device().Mode(); }
+    void SetRepeat(bool on) override { Device().SetRepeat(on); }
     uint32_t LengthMs() override { return Device().LengthMs(); }
     uint32_t PositionMs() override { return Device().PositionMs(); }
 

@@ -105,6 +105,39 @@ TEST(SdlMusicTest, PlaysPausesResumesAndNoticesThePieceEnding) {
     std::filesystem::remove_all(dir);
 }
 
+// Told to repeat, the device runs the piece round itself: a quarter-second piece is still playing
+// a second later, its position having come back round, until the repeat is taken back; then it
+// ends. A new open forgets the repeat.
+TEST(SdlMusicTest, ARepeatingPieceComesRoundByItselfUntilTheRepeatIsTakenBack) {
+    SdlServices sdl = CreateSdlServices();
+    MusicDevice& music = sdl.Sound->Music();
+    const std::filesystem::path dir = MakeTempDir("sdl-music-repeat");
+    WriteShortMidi(dir / "Short.mid");
+    ASSERT_TRUE(music.Open(dir, "Short.mid"));
+    music.SetRepeat(true);
+    music.Play();
+    bool cameRound = false;
+    uint32_t last = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (std::chrono::steady_clock::now() < until) {
+        EXPECT_EQ(music.Mode(), MusicMode::Playing);
+        const uint32_t at = music.PositionMs();
+        EXPECT_LE(at, 250u);
+        cameRound = cameRound || at < last;
+        last = at;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(cameRound);
+    music.SetRepeat(false);
+    EXPECT_TRUE(Within([&] { return music.Mode() == MusicMode::Ended; }, std::chrono::milliseconds(1500)));
+    music.Close();
+    ASSERT_TRUE(music.Open(dir, "Short.mid"));
+    music.Play();
+    EXPECT_TRUE(Within([&] { return music.Mode() == MusicMode::Ended; }, std::chrono::milliseconds(1500)));
+    music.Close();
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SdlMusicTest, TheGamesOwnPiecesOpenAndMissingOddOrHostileFilesDoNot) {
     SdlServices sdl = CreateSdlServices();
     MusicDevice& music = sdl.Sound->Music();
