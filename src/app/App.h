@@ -20,7 +20,7 @@ struct RunRequest {
 // loop, which never returns.
 void StartUp(GameState& g, const RunRequest& run = {});
 // The main window's close box: the music device is closed and the program ends at once.
-void Form_Unload(GameState& g);
+void Form_Unload(DeviceState& g);
 
 void TitleLoop(GameState& g);
 void DrawTitle(GameState& g);
@@ -38,7 +38,7 @@ bool WriteHiScores(GameState& g);
 int32_t* HiScoreField(GameState& g);
 // A designer's try-out (invincible, or started part-way into a stage): its score is not a player's
 // and is never entered among the high scores.
-bool TryOut(GameState& g);
+bool TryOut(DeviceState& g);
 // Removes what a save killed half-way left beside Scores.DAT and the saved tables, in the
 // player's folder.
-void RemoveStaleSaves(GameState& g);
+void RemoveStaleSaves(DeviceState& g);

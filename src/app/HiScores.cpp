@@ -12,7 +12,7 @@ constexpr std::size_t kScoresSize = 16;
 constexpr const char* kScoresNotSaved = "ハイスコアを保存出来ませんでした";
 
 // Empty when the player has no folder: the table then stays in memory for the run.
-std::filesystem::path ScoresPath(const GameState& g) {
+std::filesystem::path ScoresPath(const DeviceState& g) {
     return g.P.UserDir.empty() ? std::filesystem::path() : g.P.UserDir / "Scores.DAT";
 }
 
@@ -41,11 +41,11 @@ int32_t* HiScoreField(GameState& g) {
     return field;
 }
 
-bool TryOut(GameState& g) {
+bool TryOut(DeviceState& g) {
     return g.P.settings->Invincible() || g.P.FromRecord.has_value();
 }
 
-void RemoveStaleSaves(GameState& g) {
+void RemoveStaleSaves(DeviceState& g) {
     // Saves go only to the player's folder, so that is the only place they can have left anything.
     if (g.P.UserDir.empty()) return;
     for (const char* table : {kStage1File, kStage2File, kStage3File, kAttackFile, kEnemyDataFile, kEneMoveFile})

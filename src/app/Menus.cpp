@@ -19,7 +19,7 @@ void CheckOnly(MenuMarks& marks, MenuItem chosen, std::initializer_list<MenuItem
     for (MenuItem item : group) marks.SetChecked(item, item == chosen);
 }
 
-void BgmClick(GameState& g) {
+void BgmClick(DeviceState& g) {
     MenuMarks& marks = *g.P.menu;
     if (marks.Checked(M::Bgm)) {
         marks.SetChecked(M::Bgm, false);
@@ -32,7 +32,7 @@ void BgmClick(GameState& g) {
     }
 }
 
-void JoystickClick(GameState& g) {
+void JoystickClick(DeviceState& g) {
     MenuMarks& marks = *g.P.menu;
     if (marks.Checked(M::Joystick)) {
         marks.SetChecked(M::Joystick, false);
@@ -53,7 +53,7 @@ void DifficultyClick(GameState& g, MenuItem item, DifficultyLevel difficulty) {
 
 // "リプレイ": the last game saved, a replay watched from the title, a replay verified where it
 // stands (headless, beside the window's own game, writing nothing).
-void ReplayClick(GameState& g, MenuItem item) {
+void ReplayClick(DeviceState& g, MenuItem item) {
     if (!g.P.replays) return;
     const auto file = g.P.shell->AskFile(item == M::SaveLastGame ? FileQuestion::SaveReplay : FileQuestion::OpenReplay);
     if (!file) return;
@@ -76,12 +76,12 @@ void StartModeClick(GameState& g, MenuItem item, StartKind mode) {
     g.StartMode = mode;
 }
 
-void ScaleClick(GameState& g, MenuItem item, int factor) {
+void ScaleClick(DeviceState& g, MenuItem item, int factor) {
     CheckOnly(*g.P.menu, item, {M::Scale1x, M::Scale2x, M::Scale3x, M::Scale4x});
     g.P.shell->ShowScale(factor);
 }
 
-void FullScreenClick(GameState& g) {
+void FullScreenClick(DeviceState& g) {
     Toggle(*g.P.menu, M::FullScreen);
     g.P.shell->ShowFullScreen(g.P.menu->Checked(M::FullScreen));
 }

@@ -21,7 +21,7 @@ void StartUp(GameState& g, const RunRequest& run) {
     TitleLoop(g);
 }
 
-void Form_Unload(GameState& g) {
+void Form_Unload(DeviceState& g) {
     MidiClose(g);
     g.P.shell->EndProgram();
 }

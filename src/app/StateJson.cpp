@@ -86,7 +86,7 @@ json ToJson(const std::array<T, N>& values) {
     return a;
 }
 
-json MenuJson(GameState& g) {
+json MenuJson(DeviceState& g) {
     json m = json::object();
     for (const MenuItemInfo& info : MenuItems())
         m[std::string(info.Name)] = {{"Checked", g.P.menu->Checked(info.Item)},

@@ -15,13 +15,13 @@ constexpr int32_t kIdleBeforeCredits = 6000;
 // events. So between passes the loop sleeps on the window until one comes or the credits are due,
 // instead of looking every 10 ms for a key that has not been pressed. A pad says nothing to the
 // window: with one in use the title looks every pass, as it always has.
-void SleepUntilSomethingHappens(GameState& g, uint32_t t0) {
+void SleepUntilSomethingHappens(DeviceState& g, uint32_t t0) {
     if (g.JoyEnabled || (g.P.replays && g.P.replays->WatchWaiting())) return;
     const int32_t untilCredits = kIdleBeforeCredits - ClockDiff(ClockNow(g), t0);
     if (untilCredits > 0) g.P.events->Window().WaitForEventsAtMost(static_cast<uint32_t>(untilCredits));
 }
 
-void LoadTitlePicture(GameState& g) {
+void LoadTitlePicture(SurfaceState& g) {
     g.Backdrop.SetPicture(g.Resources.Load(102));
 }
 

@@ -57,7 +57,7 @@ void SetTrail(EneShotRec& b) {
 
 // Heads for a point near the middle of the ship, a and b pixels off it, at about s pixels a frame.
 // The 0.5 and 0.1 keep the division defined when the target lies on the start point.
-void Aim(GameState& g, EneShotRec& b, double s) {
+void Aim(PlayState& g, EneShotRec& b, double s) {
     double a = std::floor(90.0 * Rnd(g) + 1 - 30);
     double c = std::floor(90.0 * Rnd(g) + 1 - 30);
     double dx = (g.MyX + 32 + a) - b.X;
@@ -82,7 +82,7 @@ void FillBoss(EneShotRec& b, const Shooter& e, const std::array<BossBullet, N>& 
 }
 
 // Bullet number n of the volley, into slot b.
-void FillBullet(GameState& g, EneShotRec& b, const Shooter& e, uint8_t volley, int n) {
+void FillBullet(PlayState& g, EneShotRec& b, const Shooter& e, uint8_t volley, int n) {
     double D = DifficultyFactor(g.Difficulty);
     switch (volley) {
         case 1:

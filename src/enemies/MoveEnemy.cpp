@@ -15,7 +15,7 @@ int TargetStep(float inc) {
     return static_cast<int>(r);
 }
 
-void DrawEnemy(GameState& g, const EnemyInstance& e, const EnemyTypeRec& t) {
+void DrawEnemy(SurfaceState& g, const EnemyInstance& e, const EnemyTypeRec& t) {
     if (e.Kind > kLastBossKind) return;  // invisible kinds
     const Surface& sheet = e.Kind >= kFirstBossKind ? g.BossPic : g.EnemyPic;
     int w = t.Width;

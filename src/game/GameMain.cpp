@@ -18,7 +18,7 @@ uint32_t TimeOfDaySeed() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
-int32_t ClockValue(GameState& g) {
+int32_t ClockValue(DeviceState& g) {
     return static_cast<int32_t>(ClockNow(g));
 }
 

@@ -28,7 +28,7 @@ std::vector<uint8_t> ReadSound(const std::filesystem::path& file) {
 
 // The eight bullet directions. The angle is rounded to a float first and then multiplied by 45
 // once more, which walks the compass in steps of 225 degrees: 0, 225, 90, 315, 180, 45, 270, 135.
-void FillShotDir(GameState& g) {
+void FillShotDir(PlayState& g) {
     constexpr double kPi = 3.141592654;
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i * 45 * kPi / 180);
@@ -40,7 +40,7 @@ void FillShotDir(GameState& g) {
 }
 
 // Stars at random places, falling at `spread` + 6 speeds from 6 upward.
-void FillStars(GameState& g, int spread) {
+void FillStars(PlayState& g, int spread) {
     for (int i = 0; i <= g.StarCount && i < static_cast<int>(g.Star.size()); ++i) {
         StarRec& s = g.Star[static_cast<std::size_t>(i)];
         s.X = IntFloor16(Rnd(g) * 321.0);

@@ -16,7 +16,7 @@ namespace {
 constexpr int kLastRecord = kStageRecords - 1;
 
 // A table can only lead the cursor out through its last record; past it the script has ended.
-bool CursorInTable(const GameState& g) {
+bool CursorInTable(const PlayState& g) {
     return g.AppearPos >= 0 && g.AppearPos <= kLastRecord;
 }
 
@@ -24,7 +24,7 @@ StageRec& Current(GameState& g) {
     return g.StageData[static_cast<std::size_t>(g.AppearPos)];
 }
 
-void NextRecord(GameState& g) {
+void NextRecord(PlayState& g) {
     g.AppearPos = Sat16(g.AppearPos + 1);
 }
 
@@ -146,7 +146,7 @@ void StageClear(GameState& g) {
 
 // Jumps back to record X while Y counts down, then moves on with Y reloaded from Power. A target
 // outside the table holds the script on this record.
-Then Repeat(GameState& g, StageRec& r) {
+Then Repeat(PlayState& g, StageRec& r) {
     if (r.Y <= 0) {
         r.Y = r.Power;
         NextRecord(g);

@@ -47,7 +47,7 @@ void StartEnding(GameState& g, Roll& roll) {
     WaitMs(g, kStartPause);
 }
 
-void AdvanceRoll(GameState& g, Roll& roll) {
+void AdvanceRoll(SurfaceState& g, Roll& roll) {
     ++roll.RollTick;
     if (roll.RollTick >= kLineTicks && roll.RollLine < kRollLines) {
         const auto rows = RollRows(roll.StaffText[static_cast<std::size_t>(roll.RollLine)]);
@@ -70,7 +70,7 @@ void AdvanceRoll(GameState& g, Roll& roll) {
 }
 
 // Both keys are read every time, so a press made while the roll still climbs is forgotten.
-bool LeaveKey(GameState& g) {
+bool LeaveKey(DeviceState& g) {
     const bool escape = KeyPressed(g, VK_ESCAPE);
     const bool space = KeyPressed(g, VK_SPACE);
     return escape || space;

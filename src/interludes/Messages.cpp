@@ -28,10 +28,10 @@ constexpr int32_t kCreditTimeout = 6000;
 constexpr int kCreditButton = 2;
 
 // OR keeps the sheet's black out of the picture.
-void Show(GameState& g, const Banner& b, int sheetX) {
+void Show(SurfaceState& g, const Banner& b, int sheetX) {
     BitBlt(g.Crt, b.CanvasX, b.CanvasY, b.Width, b.Height, g.MessagePic, sheetX, b.SheetY, Rop::Or);
 }
-void Show(GameState& g, const Banner& b) {
+void Show(SurfaceState& g, const Banner& b) {
     Show(g, b, b.SheetX);
 }
 }  // namespace

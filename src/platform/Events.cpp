@@ -7,7 +7,7 @@ constexpr int32_t kWatchdogInterval = 1000;
 }  // namespace
 
 namespace {
-bool InPlay(const GameState& g) {
+bool InPlay(const PlayState& g) {
     return g.Where == Scene::Game || g.Where == Scene::Ending;
 }
 

@@ -10,7 +10,7 @@ constexpr int kShotModeButton = 1;
 
 // One query of the joystick. A reading that fails (the stick was pulled out) is the stick at rest
 // with no button down, so the ship stays put until a stick is plugged in again.
-JOYINFOEX ReadJoystickOn(JoystickDevice& device, const GameState& g, uint32_t id, uint32_t flags,
+JOYINFOEX ReadJoystickOn(JoystickDevice& device, const DeviceState& g, uint32_t id, uint32_t flags,
                          uint32_t* result = nullptr) {
     JOYINFOEX info{};
     info.dwSize = kJoyInfoSize;
@@ -25,22 +25,22 @@ JOYINFOEX ReadJoystickOn(JoystickDevice& device, const GameState& g, uint32_t id
     return info;
 }
 
-JOYINFOEX ReadJoystick(GameState& g, uint32_t id, uint32_t flags, uint32_t* result = nullptr) {
+JOYINFOEX ReadJoystick(DeviceState& g, uint32_t id, uint32_t flags, uint32_t* result = nullptr) {
     return ReadJoystickOn(*g.P.joystick, g, id, flags, result);
 }
 
-bool JoystickPresent(GameState& g, uint32_t id) {
+bool JoystickPresent(DeviceState& g, uint32_t id) {
     uint32_t result = 1;
     ReadJoystick(g, id, 0, &result);
     return result == 0;
 }
 
-uint16_t Key(GameState& g, int vk) {
+uint16_t Key(DeviceState& g, int vk) {
     return g.P.keys->GetAsyncKeyState(vk);
 }
 }  // namespace
 
-bool JoyCheck(GameState& g) {
+bool JoyCheck(DeviceState& g) {
     g.JoyButtonBit = {0, 1, 2, 4, 8};
     if (g.P.joystick->joyGetNumDevs() == 0) return false;
     if (JoystickPresent(g, 0)) {
@@ -58,7 +58,7 @@ bool JoyCheck(GameState& g) {
     return true;
 }
 
-int JoyDirection(GameState& g) {
+int JoyDirection(DeviceState& g) {
     if (!g.JoyEnabled) return 0;
     JOYINFOEX info = ReadJoystick(g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
     const int32_t x = static_cast<int32_t>(info.dwXpos);
@@ -81,7 +81,7 @@ int JoyDirection(GameState& g) {
     return d;
 }
 
-bool JoyButton(GameState& g, int k) {
+bool JoyButton(DeviceState& g, int k) {
     if (!g.JoyEnabled) return false;
     if (k < 0 || k >= static_cast<int>(g.JoyButtonBit.size())) return false;
     JOYINFOEX info = ReadJoystick(g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
@@ -126,23 +126,23 @@ void ShotModeInput(GameState& g) {
     g.ShotKeyReleased = keyUp && buttonUp;
 }
 
-bool PadStartHeld(const GameState& g, JoystickDevice& device) {
+bool PadStartHeld(const DeviceState& g, JoystickDevice& device) {
     if (!g.JoyEnabled) return false;
     JOYINFOEX info = ReadJoystickOn(device, g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
     return (info.dwButtons & JOY_PAD_START) != 0;
 }
 
-bool PadPlugged(const GameState& g, JoystickDevice& device) {
+bool PadPlugged(const DeviceState& g, JoystickDevice& device) {
     uint32_t result = 1;
     ReadJoystickOn(device, g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags, &result);
     return result == 0;
 }
 
-bool JoyStartPressed(GameState& g) {
+bool JoyStartPressed(DeviceState& g) {
     return PadStartHeld(g, *g.P.joystick);
 }
 
-bool KeyPressed(GameState& g, int vk) {
+bool KeyPressed(DeviceState& g, int vk) {
     const bool key = Key(g, vk) != 0;
     // A pad's Start is Space wherever the game waits for Space. Both are read every time, so a
     // read that forgets an earlier Space also looks at the pad.
@@ -152,7 +152,7 @@ bool KeyPressed(GameState& g, int vk) {
 
 // Waits until more than n milliseconds have passed since the call. The window gets no servicing
 // meanwhile.
-void WaitMs(GameState& g, int32_t n) {
+void WaitMs(DeviceState& g, int32_t n) {
     Clock& clock = *g.P.clock;
     const uint32_t t0 = clock.Now();
     const uint32_t t1 = clock.Now();
@@ -160,6 +160,6 @@ void WaitMs(GameState& g, int32_t n) {
     clock.IdlePast(t0, n);
 }
 
-uint32_t ClockNow(GameState& g) {
+uint32_t ClockNow(DeviceState& g) {
     return g.P.clock->Now() - g.PausedTime;
 }

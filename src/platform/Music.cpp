@@ -4,7 +4,7 @@
 
 #include "platform/Services.h"
 
-void MidiOpen(GameState& g, const std::string& fileName) {
+void MidiOpen(DeviceState& g, const std::string& fileName) {
     g.BgmRepeat = false;
     g.P.music->Close();  // opening a new piece silently replaces the old one
     g.P.music->Open(g.P.ProgramDir, fileName);
@@ -13,27 +13,27 @@ void MidiOpen(GameState& g, const std::string& fileName) {
 // The device is told the repeat flag with every play: a repeating piece then comes round at its
 // very end, not at the watchdog's next look up to a second later. The watchdog still restarts a
 // piece whose device let it end.
-void MidiPlay(GameState& g, bool repeat) {
+void MidiPlay(DeviceState& g, bool repeat) {
     if (!g.P.settings->Bgm()) return;
     if (repeat) g.BgmRepeat = true;
     g.P.music->SetRepeat(g.BgmRepeat);
     g.P.music->Play();
 }
 
-void MidiStop(GameState& g) {
+void MidiStop(DeviceState& g) {
     g.BgmRepeat = false;
     g.P.music->SetRepeat(false);
     g.P.music->Stop();
 }
 
-void MidiClose(GameState& g) {
+void MidiClose(DeviceState& g) {
     g.BgmRepeat = false;
     g.P.music->Close();
 }
 
 // Restarts a repeating piece that has played to its end. A paused piece (MidiStop) or no piece at
 // all is left alone: the first has lost its repeat, the second is not there to restart.
-void Bgm_Check(GameState& g) {
+void Bgm_Check(DeviceState& g) {
     const MusicMode mode = g.P.music->Mode();
     const bool stopped = mode != MusicMode::Closed && mode != MusicMode::Playing;
     if (stopped && g.BgmRepeat) {
@@ -42,7 +42,7 @@ void Bgm_Check(GameState& g) {
     }
 }
 
-void HoldMusic(GameState& g) {
+void HoldMusic(DeviceState& g) {
     if (g.P.music->Mode() != MusicMode::Playing) return;
     // A plain stop, not MidiStop: the piece keeps its repeat. The watchdog does not tick while
     // paused, so it cannot take the held piece for one that has ended.
@@ -50,11 +50,11 @@ void HoldMusic(GameState& g) {
     g.MusicHeld = true;
 }
 
-void ReleaseMusic(GameState& g) {
+void ReleaseMusic(DeviceState& g) {
     if (!std::exchange(g.MusicHeld, false)) return;
     if (g.P.settings->Bgm()) g.P.music->Play();
 }
 
-void PlayWave(GameState& g, const std::vector<uint8_t>& data) {
+void PlayWave(DeviceState& g, const std::vector<uint8_t>& data) {
     if (g.P.settings->Effects()) g.P.effects->Play(data);
 }

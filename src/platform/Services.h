@@ -7,35 +7,35 @@
 #include "core/State.h"
 
 // Music on the one music device (the alias "MIDI" of the command strings).
-void MidiOpen(GameState& g, const std::string& fileName);
-void MidiPlay(GameState& g, bool repeat);
-void MidiStop(GameState& g);
-void MidiClose(GameState& g);
+void MidiOpen(DeviceState& g, const std::string& fileName);
+void MidiPlay(DeviceState& g, bool repeat);
+void MidiStop(DeviceState& g);
+void MidiClose(DeviceState& g);
 // A pause holds a playing piece where it stands and lets it play on afterwards (if "BGM" is still
 // checked); the repeat of the piece is kept.
-void HoldMusic(GameState& g);
-void ReleaseMusic(GameState& g);
-void Bgm_Check(GameState& g);  // the 1000 ms watchdog
+void HoldMusic(DeviceState& g);
+void ReleaseMusic(DeviceState& g);
+void Bgm_Check(DeviceState& g);  // the 1000 ms watchdog
 // Plays a sound effect from memory if "効果音" is checked.
-void PlayWave(GameState& g, const std::vector<uint8_t>& data);
+void PlayWave(DeviceState& g, const std::vector<uint8_t>& data);
 
-bool JoyCheck(GameState& g);
-int JoyDirection(GameState& g);
-bool JoyButton(GameState& g, int k);
+bool JoyCheck(DeviceState& g);
+int JoyDirection(DeviceState& g);
+bool JoyButton(DeviceState& g, int k);
 int KeyDirection(GameState& g);
 void ShotModeInput(GameState& g);
 // A standard pad's Start is held (never for a joystick without a pad's layout); false without
 // a query while the joystick is off.
-bool JoyStartPressed(GameState& g);
+bool JoyStartPressed(DeviceState& g);
 // The same, read from `device` (the pad beneath any recording of the game's readings).
-bool PadStartHeld(const GameState& g, JoystickDevice& device);
+bool PadStartHeld(const DeviceState& g, JoystickDevice& device);
 // The joystick in use answers a reading from `device` (it has not been pulled out).
-bool PadPlugged(const GameState& g, JoystickDevice& device);
+bool PadPlugged(const DeviceState& g, JoystickDevice& device);
 // The key's state word is non-zero; for Space, a pad's Start held counts as well.
-bool KeyPressed(GameState& g, int vk);
-void WaitMs(GameState& g, int32_t n);
+bool KeyPressed(DeviceState& g, int vk);
+void WaitMs(DeviceState& g, int32_t n);
 // The game's clock: the millisecond clock less the time spent paused.
-uint32_t ClockNow(GameState& g);
+uint32_t ClockNow(DeviceState& g);
 // Services the window's event queue once (menu commands, the music watchdog, window messages).
 // When play has been paused, it returns only once play goes on (or the game is left for the title).
 void DoEvents(GameState& g);

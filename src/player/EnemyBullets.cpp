@@ -65,7 +65,7 @@ uint8_t CountUp(uint8_t c) {
 }
 
 // Sets the bullet heading for the ship's centre as it is now.
-void ReAim(GameState& g, EneShotRec& b) {
+void ReAim(PlayState& g, EneShotRec& b) {
     double s = DifficultyFactor(g.Difficulty) + 3;
     double dx = g.MyX + 32 - static_cast<double>(b.X);
     double dy = g.MyY + 32 - static_cast<double>(b.Y);
@@ -74,7 +74,7 @@ void ReAim(GameState& g, EneShotRec& b) {
     b.DY = static_cast<float>(s * (dy + 0.5) / (dist + 0.1));
 }
 
-void DrawBullet(GameState& g, const EneShotRec& b, const BulletKind& k, int ix, int iy) {
+void DrawBullet(SurfaceState& g, const EneShotRec& b, const BulletKind& k, int ix, int iy) {
     if (k.Move == Motion::Trail) {
         for (int j = 5; j >= 0; --j) {
             BitBlt(g.Crt, DrawCoord(b.TrailX[static_cast<std::size_t>(j)]),

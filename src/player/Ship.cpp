@@ -62,7 +62,7 @@ void Sink(GameState& g) {
 
 }  // namespace
 
-void SteerShip(GameState& g, int d) {
+void SteerShip(PlayState& g, int d) {
     if (d < 0 || d > 8) return;  // the OR of two devices can make a code past 8: no move
     const Motion& m = kMotions[d];
     g.MyFrame = m.frame;

@@ -4,4 +4,4 @@
 
 #include "core/State.h"
 
-void SteerShip(GameState& g, int d);
+void SteerShip(PlayState& g, int d);

@@ -21,7 +21,7 @@ constexpr ShotStart kFan[4] = {{-10, 10, -4.0f}, {6, 0, -1.2f}, {41, 0, 1.2f}, {
 
 // Fills the first group whose slots are all free; with none free nothing is fired.
 template <std::size_t N>
-void FireVolley(GameState& g, const ShotStart (&volley)[N]) {
+void FireVolley(PlayState& g, const ShotStart (&volley)[N]) {
     for (std::size_t group = 0; group < kShotGroups; ++group) {
         const std::size_t first = group * 4;
         bool free = true;

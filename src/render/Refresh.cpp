@@ -6,6 +6,6 @@ void RefreshCrt(GameState& g) {
     g.Crt.Dirty = false;
 }
 
-uint32_t CanvasHeldFor(GameState& g) {
+uint32_t CanvasHeldFor(DeviceState& g) {
     return g.P.shell ? g.P.shell->CanvasHeldFor() : 0;
 }

@@ -24,4 +24,4 @@ void DrawHud(GameState& g);
 void RefreshCrt(GameState& g);
 // How long, in milliseconds, the canvas shown now would wait for the screen's next refresh (a
 // picture shown before then takes its place); 0 when it would reach the screen at once.
-uint32_t CanvasHeldFor(GameState& g);
+uint32_t CanvasHeldFor(DeviceState& g);
