@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -329,4 +332,65 @@ TEST(Art, TheLogoRestsCentredInTheRollsColumns) {
     EXPECT_GT(left, 0) << "the copy cuts the logo on the left";
     EXPECT_LT(right, kCopied - 1) << "the copy cuts the logo on the right";
     EXPECT_NEAR((left + right) / 2.0, (kShown - 1) / 2.0, 1.0) << "drawn from column " << left << " to " << right;
+}
+
+// A boss dies in the large sheet: its fireball fills a quarter of the cell from the first frame and
+// still burns bright in the last, so the explosion reads larger and longer than the small ones.
+TEST(Art, TheLargeExplosionFillsItsCellAndBurnsToTheLastFrame) {
+    const Image& img = Load("150");
+    constexpr int kCell = 128;
+    for (int f = 0; f < 6; ++f) {
+        int lit = 0, bright = 0;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = f * kCell; x < (f + 1) * kCell; ++x) {
+                const Color c = Px(img, x, y);
+                const int r = c & 0xFF, g = c >> 8 & 0xFF, b = c >> 16 & 0xFF;
+                lit += std::max({r, g, b}) > 8;
+                bright += r > 200;
+            }
+        EXPECT_GE(lit, kCell * kCell / 4) << "frame " << f << " fills too little of its cell";
+        EXPECT_GE(bright, kCell * kCell * 3 / 20) << "frame " << f << " has burnt out";
+    }
+}
+
+namespace {
+// Relative luminance of a 0x00BBGGRR colour, 0 (black) to 1 (white).
+double Luminance(Color c) {
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c & 0xFF) + 0.7152 * lin(c >> 8 & 0xFF) + 0.0722 * lin(c >> 16 & 0xFF);
+}
+
+// The luminance that a share `q` of the values lies at or below.
+double Quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+}  // namespace
+
+// The bullets stay readable over the stage picture: the bright core of every bullet (its brightest
+// quarter of pixels) stands at a contrast of 4.5 or more against the brightest one per cent of the
+// stage background, where a bullet is hardest to see. Stage 2 and the score attack play on black.
+TEST(Art, EveryBulletStandsOutOnTheStageBackground) {
+    const Image& s = Load("EneShotPic");
+    const Image& bg = Load("101");
+    std::vector<double> back;
+    for (int y = 0; y < bg.Height; ++y)
+        for (int x = 0; x < bg.Width; ++x) back.push_back(Luminance(Px(bg, x, y)));
+    const double brightBack = Quantile(back, 0.99);
+    const Cell cells[] = {{16, 8, 8, 8},    {0, 0, 8, 16},    {32, 0, 16, 16}, {0, 16, 32, 32},
+                          {32, 16, 16, 16}, {32, 32, 16, 16}, {32, 48, 16, 32}};
+    for (const Cell& c : cells) {
+        std::vector<double> drawn;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x)
+                if (Px(s, x, y) != kBlack) drawn.push_back(Luminance(Px(s, x, y)));
+        const double core = Quantile(drawn, 0.75);
+        const double contrast = (core + 0.05) / (brightBack + 0.05);
+        std::cout << "[ figures  ] bullet at " << c.x << "," << c.y << ": contrast " << contrast
+                  << " over the stage picture, " << (core + 0.05) / 0.05 << " over black\n";
+        EXPECT_GE(contrast, 4.5) << "bullet at " << c.x << "," << c.y;
+    }
 }

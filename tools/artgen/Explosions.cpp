@@ -1,5 +1,8 @@
 // Explosions: six frames of a fireball that flashes white, swells through yellow and orange, and
 // breaks into a ring of embers and dark red smoke. Drawn on black, as they are ORed onto the canvas.
+// The 128-pixel sheet is the one a boss dies in (and the gunships): its fireball starts large,
+// fills the cell, and burns on through the last frame, with blasts breaking out round it one after
+// another, so the six frames read as a chain of explosions rather than one that fades.
 #include <cmath>
 
 #include "Sheets.h"
@@ -39,11 +42,25 @@ Picture MakeExplosions(const std::string& name, int cell, uint32_t seed) {
         float a = rng.Range(0, 6.2832f), d = rng.Range(0.08f, 0.2f);
         blobs.push_back({0.5f + std::cos(a) * d, 0.5f + std::sin(a) * d, rng.Range(0.1f, 0.17f)});
     }
+    // The big sheet's chain: blasts off the centre, each flaring in its own frames.
+    struct Blast {
+        float x, y, r;
+        int from;
+    };
+    std::vector<Blast> chain;
+    const bool big = cell >= 128;
+    if (big) {
+        for (int i = 0; i < 4; ++i) {
+            float a = rng.Range(0, 6.2832f) + static_cast<float>(i) * 1.57f, d = rng.Range(0.2f, 0.27f);
+            chain.push_back({0.5f + std::cos(a) * d, 0.5f + std::sin(a) * d, rng.Range(0.12f, 0.17f), 1 + i});
+        }
+    }
     const uint32_t noiseSeed = seed * 7u + 3u;
     for (int f = 0; f < 6; ++f) {
         const float t = static_cast<float>(f) / 5.0f;
-        const float radius = 0.16f + 0.31f * std::sqrt(t);  // of the cell
-        const float peak = 1.45f - 1.0f * t;
+        const float radius = big ? 0.3f + 0.15f * std::sqrt(t) : 0.16f + 0.31f * std::sqrt(t);  // of the cell
+        const float peak = big ? 1.6f - 0.65f * t : 1.45f - 1.0f * t;
+        const float cooling = big ? 0.7f : 0.45f;  // from this part of the run the centre burns out
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x) {
                 float u = (static_cast<float>(x) + 0.5f) / s, v = (static_cast<float>(y) + 0.5f) / s;
@@ -58,6 +75,14 @@ Picture MakeExplosions(const std::string& name, int cell, uint32_t seed) {
                     Fbm(u * 5.0f + static_cast<float>(f) * 0.9f, v * 5.0f - static_cast<float>(f) * 0.7f, noiseSeed, 4);
                 r += (n - 0.5f) * (0.6f + 0.8f * t);
                 float heat = (1.0f - r) * peak;
+                // A chained blast flashes in its first frame and burns down over the next two.
+                for (const Blast& b : chain) {
+                    const int age = f - b.from;
+                    if (age < 0 || age > 2) continue;
+                    const float rb = std::hypot(u - b.x, v - b.y) / (b.r * (0.8f + 0.35f * static_cast<float>(age))) +
+                                     (n - 0.5f) * 0.5f;
+                    heat = std::max(heat, (1.0f - rb) * (1.5f - 0.45f * static_cast<float>(age)));
+                }
                 // Large blasts throw a shock ring that runs ahead of the fire.
                 if (cell >= 64 && f >= 1 && f <= 4) {
                     float ring = 0.2f + 0.3f * t + (n - 0.5f) * 0.06f;
@@ -67,7 +92,7 @@ Picture MakeExplosions(const std::string& name, int cell, uint32_t seed) {
                 }
                 // Burning out: the centre cools first, leaving a broken ring of flame and smoke.
                 float r0 = std::hypot(u - 0.5f, v - 0.5f) / radius;
-                heat -= std::max(0.0f, t - 0.45f) * 2.2f * std::max(0.0f, 0.9f - r0);
+                heat -= std::max(0.0f, t - cooling) * 2.2f * std::max(0.0f, 0.9f - r0);
                 // Nothing reaches the cell's edges.
                 float edge = 0.5f - std::max(std::fabs(u - 0.5f), std::fabs(v - 0.5f));
                 heat *= std::clamp((edge * s - 1.5f) / (s * 0.08f), 0.0f, 1.0f);
