@@ -19,9 +19,9 @@ void BM_CreditsPass(benchmark::State& state) {
     const bool onePass = state.range(0) == 1;
     for (auto _ : state) {
         if (onePass) {
-            ScrollBackgroundUnder(g, g.MessagePic, ink);
+            ScrollBackgroundUnder(g, g, g.MessagePic, ink);
         } else {
-            ScrollBackground(g);
+            ScrollBackground(g, g);
             BitBlt(g.Crt, 0, 0, g.MessagePic.Width(), g.MessagePic.Height(), g.MessagePic, 0, 0, Rop::Or);
         }
         benchmark::DoNotOptimize(g.Crt.Row(0));

@@ -49,7 +49,7 @@ struct FinalFight {
                g.StageData[static_cast<std::size_t>(boss)].No != static_cast<int16_t>(StageCommand::BossEntrance))
             ++boss;
         StartAtRecord(g, boss);
-        ScrollBackground(g);
+        ScrollBackground(g, g);
         T.Keys.KeyDown(VK_X);
         for (int frame = 0; frame < 1500 && !g.ReturnToTitle && !g.EndingRequest; ++frame) {
             Frame(g);

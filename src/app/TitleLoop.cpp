@@ -62,7 +62,7 @@ void DrawTitle(GameState& g) {
     for (int i = 0; i <= half; i += 2) {
         BitBlt(g.Crt, 0, 0, i, g.CanvasHeight, g.Backdrop, half - i, 0, Rop::Copy);
         BitBlt(g.Crt, g.CanvasWidth - i, 0, i, g.CanvasHeight, g.Backdrop, half, 0, Rop::Copy);
-        RefreshCrt(g);
+        RefreshCrt(g, g);
     }
 }
 

@@ -29,7 +29,7 @@ void BeforeTheFirstFrame(GameState& g) {
     StageInit(g);
     if (g.P.FromRecord) StartAtRecord(g, *g.P.FromRecord);
     g.EndingRequest = false;
-    ScrollBackground(g);
+    ScrollBackground(g, g);
     g.ShotMode = 0;
     // A press made before the game began is not a fresh press.
     KeyPressed(g, VK_X);
@@ -42,7 +42,7 @@ void UpdateAndDraw(GameState& g) {
     MoveShip(g);
     FireShot(g);
     ShotModeInput(g);
-    ScrollBackground(g);
+    ScrollBackground(g, g);
     MoveShots(g);
     DrawShip(g);
     MoveEnemy(g);
@@ -50,8 +50,9 @@ void UpdateAndDraw(GameState& g) {
     DrawBom(g);
     DrawPowerGauge(g);
     DrawMessage(g);
-    DrawStars(g);
-    DrawHud(g);
+    DrawStars(g, g);
+    UpdateFps(g, g);
+    DrawHud(g, g);
 }
 
 void GameMain(GameState& g) {

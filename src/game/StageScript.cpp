@@ -114,7 +114,7 @@ void ChangeStage(GameState& g) {
     }
 
     g.Crt.Cls();
-    RefreshCrt(g);
+    RefreshCrt(g, g);
     WaitMs(g, 1000);
 }
 

@@ -89,10 +89,10 @@ void FrameWait(GameState& g) {
 bool EndingPass(GameState& g, Roll& roll) {
     g.FrameStartTime = static_cast<int32_t>(ClockNow(g));
     AdvanceRoll(g, roll);
-    ScrollBackground(g);
-    DrawStars(g);
+    ScrollBackground(g, g);
+    DrawStars(g, g);
     BitBlt(g.Crt, kPanelX, 0, kPanelWidth, kPanelHeight, g.EndingPic, 0, 0, Rop::Copy);
-    RefreshCrt(g);
+    RefreshCrt(g, g);
     DoEvents(g);
     if (LeaveKey(g) && roll.RollTick >= kKeysTick) return true;
     LeaveKey(g);

@@ -76,8 +76,8 @@ void CreditScreen(GameState& g) {
         if (CanvasHeldFor(g) > kHeldForSure) {
             AdvanceBackground(g);
         } else {
-            ScrollBackgroundUnder(g, g.MessagePic, ink);
-            RefreshCrt(g);
+            ScrollBackgroundUnder(g, g, g.MessagePic, ink);
+            RefreshCrt(g, g);
         }
         DoEvents(g);
         const uint32_t now = ClockNow(g);

@@ -2,10 +2,10 @@
 #include "core/Numeric.h"
 #include "render/Render.h"
 
-void ScrollBackground(GameState& g) {
-    const int w = g.CanvasWidth;
-    const int h = g.CanvasHeight;
-    const int y = g.BgScrollY;
+void DrawBackground(const PlayState& play, SurfaceState& g) {
+    const int w = play.CanvasWidth;
+    const int h = play.CanvasHeight;
+    const int y = play.BgScrollY;
     // The canvas and the background are the canvas's size: the canvas scrolls over it in place.
     const bool inPlace =
         g.Crt.InnerWidth() == w && g.Crt.InnerHeight() == h && y >= 0 && y <= h && g.Crt.CopyScrolled(g.Backdrop, y);
@@ -13,7 +13,11 @@ void ScrollBackground(GameState& g) {
         BitBlt(g.Crt, 0, y, w, h - y, g.Backdrop, 0, 0, Rop::Copy);
         BitBlt(g.Crt, 0, 0, w, y, g.Backdrop, 0, h - y, Rop::Copy);
     }
-    AdvanceBackground(g);
+}
+
+void ScrollBackground(PlayState& play, SurfaceState& s) {
+    DrawBackground(play, s);
+    AdvanceBackground(play);
 }
 
 std::vector<InkRun> FindInk(const Surface& picture) {
@@ -32,9 +36,9 @@ std::vector<InkRun> FindInk(const Surface& picture) {
     return ink;
 }
 
-void ScrollBackgroundUnder(GameState& g, const Surface& over, const std::vector<InkRun>& ink) {
-    ScrollBackground(g);
-    for (const InkRun& r : ink) BitBlt(g.Crt, r.X, r.Y, r.Width, 1, over, r.X, r.Y, Rop::Or);
+void ScrollBackgroundUnder(PlayState& play, SurfaceState& s, const Surface& over, const std::vector<InkRun>& ink) {
+    ScrollBackground(play, s);
+    for (const InkRun& r : ink) BitBlt(s.Crt, r.X, r.Y, r.Width, 1, over, r.X, r.Y, Rop::Or);
 }
 
 void AdvanceBackground(PlayState& g) {
@@ -45,12 +49,16 @@ void AdvanceBackground(PlayState& g) {
 
 // Each star is drawn where it stands and then moved; one that falls off the canvas comes back at
 // the other edge in a new column. With StarWarp the field runs upward.
-void DrawStars(GameState& g) {
-    for (int i = 0; i <= g.StarCount && i < static_cast<int>(g.Star.size()); ++i) {
-        const StarRec& s = g.Star[static_cast<std::size_t>(i)];
-        SetPixelV(g.Crt, s.X, s.Y, kWhite);
+void DrawStarField(const PlayState& play, SurfaceState& s) {
+    for (int i = 0; i <= play.StarCount && i < static_cast<int>(play.Star.size()); ++i) {
+        const StarRec& star = play.Star[static_cast<std::size_t>(i)];
+        SetPixelV(s.Crt, star.X, star.Y, kWhite);
     }
-    AdvanceStars(g);
+}
+
+void DrawStars(PlayState& play, SurfaceState& s) {
+    DrawStarField(play, s);
+    AdvanceStars(play);
 }
 
 void AdvanceStars(PlayState& g) {

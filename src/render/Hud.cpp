@@ -9,17 +9,16 @@
 #include "platform/Services.h"
 #include "render/Render.h"
 
-namespace {
-
-// The frame rate is taken from one frame's time, about four times a second.
-void UpdateFps(GameState& g) {
+void UpdateFps(PlayState& g, DeviceState& devices) {
     if (ClockDiff(static_cast<uint32_t>(g.FpsNextTime), static_cast<uint32_t>(g.FpsNowTime)) >= 0 || g.FrameTime < 1) {
-        g.FpsNowTime = static_cast<int32_t>(ClockNow(g));
+        g.FpsNowTime = static_cast<int32_t>(ClockNow(devices));
     } else {
-        g.FpsNextTime = static_cast<int32_t>(ClockNow(g) + 250u);
+        g.FpsNextTime = static_cast<int32_t>(ClockNow(devices) + 250u);
         g.Fps = 1000 / g.FrameTime;
     }
 }
+
+namespace {
 
 // A number with at least `digits` digits, leading zeros filling the field; a negative number
 // keeps all its digits and gets its minus sign in front of them ("-000250").
@@ -64,12 +63,11 @@ private:
 
 }  // namespace
 
-void DrawHud(GameState& g) {
-    UpdateFps(g);
-    g.Crt.CurrentX = 5;
-    g.Crt.CurrentY = 2;
+void DrawHud(const PlayState& g, SurfaceState& s) {
+    s.Crt.CurrentX = 5;
+    s.Crt.CurrentY = 2;
     HudLine line;
     line << "HISCORE " << ZeroPadded{g.HiScore, 6} << "  SCORE " << ZeroPadded{g.Score, 6} << "   POWER "
          << static_cast<int>(g.ShotMode) << "     FPS " << ZeroPadded{g.Fps, 5};
-    Print(g.Crt, line.Text());
+    Print(s.Crt, line.Text());
 }

@@ -17,7 +17,7 @@ TEST(BackgroundTest, ScrollRowRunsBackToTheTop) {
         TestGame t;
         t->BgScrollY = c.y;
         t->BgScrollSpeed = c.speed;
-        ScrollBackground(t.g());
+        ScrollBackground(t.g(), t.g());
         EXPECT_EQ(t->BgScrollY, c.next) << c.y << " + " << c.speed;
     }
 }
@@ -28,7 +28,7 @@ TEST(BackgroundTest, OddRowFromTheCreditsTurnsEvenAfterTheWrap) {
     t->BgScrollSpeed = 2;
     std::vector<int> rows;
     for (int i = 0; i < 6; ++i) {
-        ScrollBackground(t.g());
+        ScrollBackground(t.g(), t.g());
         rows.push_back(t->BgScrollY);
     }
     EXPECT_EQ(rows, (std::vector<int>{473, 475, 477, 479, 0, 2}));
@@ -40,7 +40,7 @@ TEST(BackgroundTest, ImageIsDrawnDownFromTheScrollRowAndWraps) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 320; ++x) SetPixelV(g.Backdrop, x, y, static_cast<Color>(y << 8 | x % 256));
     g.BgScrollY = 100;
-    ScrollBackground(g);
+    ScrollBackground(g, g);
     EXPECT_EQ(g.Crt.PixelAt(7, 100), static_cast<Color>(0 << 8 | 7));
     EXPECT_EQ(g.Crt.PixelAt(319, 479), static_cast<Color>(379 << 8 | 63));
     EXPECT_EQ(g.Crt.PixelAt(3, 0), static_cast<Color>(380 << 8 | 3));
@@ -76,9 +76,9 @@ TEST(BackgroundTest, ScrollUnderAPictureIsTheScrollThenTheOrOfThePicture) {
             g.BgScrollY = c.y;
             g.BgScrollSpeed = 1;
         }
-        ScrollBackground(two.g());
+        ScrollBackground(two.g(), two.g());
         BitBlt(two->Crt, 0, 0, over.Width(), over.Height(), over, 0, 0, Rop::Or);
-        ScrollBackgroundUnder(one.g(), over, FindInk(over));
+        ScrollBackgroundUnder(one.g(), one.g(), over, FindInk(over));
         EXPECT_EQ(one->BgScrollY, two->BgScrollY);
         EXPECT_TRUE(one->Crt.Pixels() == two->Crt.Pixels());
     }
@@ -101,7 +101,7 @@ TEST(StarsTest, StarsFallAndWrapToTheOtherEdge) {
         g.StarWarp = c.warp;
         for (auto& s : g.Star) s = {-5, -5, 0};  // off the canvas, standing still
         g.Star[4] = {333, c.y, c.speed};
-        DrawStars(g);
+        DrawStars(g, g);
         const StarRec& s = g.Star[4];
         EXPECT_EQ(s.Y, c.next) << c.y << " " << c.speed << " " << c.warp;
         if (c.newColumn) {
@@ -119,7 +119,7 @@ TEST(StarsTest, StarIsDrawnWhiteWhereItStoodBeforeMoving) {
     for (auto& s : g.Star) s = {-5, -5, 0};
     g.Star[0] = {12, 34, 6};
     g.Star[20] = {319, 479, 6};
-    DrawStars(g);
+    DrawStars(g, g);
     EXPECT_EQ(g.Crt.PixelAt(12, 34), kWhite);
     EXPECT_EQ(g.Crt.PixelAt(12, 40), kBlack);
     EXPECT_EQ(g.Crt.PixelAt(319, 479), kWhite);
@@ -158,8 +158,7 @@ TEST(HudTest, LineShowsScoresShotModeAndFrameRate) {
         g.Score = c.score;
         g.ShotMode = c.mode;
         g.Fps = c.fps;
-        g.FrameTime = 0;  // keeps Fps as it is
-        DrawHud(g);
+        DrawHud(g, g);
         EXPECT_EQ(g.Crt.Pixels(), Expected(g, c.text).Pixels()) << c.text;
         EXPECT_TRUE(g.Crt.Dirty);
     }
@@ -189,7 +188,7 @@ TEST(HudTest, FrameRateComesFromOneFrameAboutFourTimesASecond) {
     for (const auto& s : steps) {
         t.Clock.Set(s.clock);
         g.FrameTime = s.frameTime;
-        DrawHud(g);
+        UpdateFps(g, g);
         EXPECT_EQ(g.Fps, s.fps) << s.clock;
     }
 }
@@ -201,16 +200,16 @@ TEST(HudTest, FrameRateSurvivesTheClockPassingItsSignBoundary) {
     g.FpsNowTime = 0x7FFFFF00;
     g.FpsNextTime = 0x7FFFFF00;
     t.Clock.Set(0x7FFFFFF0u);
-    DrawHud(g);  // sampled: now just below 2^31
+    UpdateFps(g, g);  // sampled: now just below 2^31
     t.Clock.Set(0x80000030u);
-    DrawHud(g);
+    UpdateFps(g, g);
     EXPECT_EQ(g.Fps, 25);
     g.FrameTime = 38;
     t.Clock.Set(0x80000130u);
-    DrawHud(g);  // sampled: the next time has just passed
+    UpdateFps(g, g);  // sampled: the next time has just passed
     EXPECT_EQ(g.Fps, 25);
     t.Clock.Set(0x80000170u);
-    DrawHud(g);
+    UpdateFps(g, g);
     EXPECT_EQ(g.Fps, 26);
 }
 
