@@ -153,6 +153,11 @@ void MenuClick(GameState& g, MenuItem item) {
         case M::FullScreen:
             FullScreenClick(g);
             break;
+        case M::LanguageJapanese:
+        case M::LanguageEnglish:
+            CheckOnly(*g.P.menu, item, {M::LanguageJapanese, M::LanguageEnglish});
+            g.P.shell->UseLanguage(item == M::LanguageEnglish ? "en" : "ja");
+            break;
         case M::SaveLastGame:
         case M::WatchReplay:
         case M::VerifyReplay:

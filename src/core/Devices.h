@@ -160,6 +160,9 @@ struct Shell {
     virtual void ShowScale(int /*factor*/) {}
     virtual void ShowFullScreen(bool /*on*/) {}
     virtual void ShowPaused(bool /*paused*/) {}
+    // The captions outside the canvas from now on in that language ("ja" or "en"), kept for the
+    // next run.
+    virtual void UseLanguage(const std::string& /*code*/) {}
     // The file the user chose; nothing when the dialog was cancelled (or there is none to ask).
     virtual std::optional<std::filesystem::path> AskFile(FileQuestion) { return std::nullopt; }
 };

@@ -33,8 +33,8 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     {M::EnemyMoveEditor, "Menu203", "敵移動データ", false, false, false, true},
     // The game's own additions, after the menus of old, in one menu so that the whole bar fits the
     // window at 1x: the window's display (the canvas enlarged by a whole factor, and fullscreen; the
-    // marks shown at start-up are the ones kept from the last run, or the command line's) and the
-    // replays, each a submenu.
+    // marks shown at start-up are the ones kept from the last run, or the command line's), the
+    // replays and the language, each a submenu.
     {M::MoreMenu, "Menu700", "その他", true, false, false, true},
     {M::DisplayMenu, "Menu500", "表示", false, false, false, true, true},
     {M::Scale1x, "Menu501", "1×", false, true, true, true, false, true},
@@ -47,6 +47,11 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     {M::SaveLastGame, "Menu601", "直前のゲームを保存...", false, false, false, true, false, true},
     {M::WatchReplay, "Menu602", "リプレイを見る...", false, false, false, true, false, true},
     {M::VerifyReplay, "Menu603", "リプレイを検証...", false, false, false, true, false, true},
+    // The captions' language, named in both so that either reader finds it; each language by its
+    // own name.
+    {M::LanguageMenu, "Menu702", "Language / 言語", false, false, false, true, true},
+    {M::LanguageJapanese, "Menu703", "日本語", false, true, true, true, false, true},
+    {M::LanguageEnglish, "Menu704", "English", false, true, false, true, false, true},
 }};
 }  // namespace
 

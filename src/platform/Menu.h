@@ -49,6 +49,9 @@ enum class MenuItem : int {
     SaveLastGame,
     WatchReplay,
     VerifyReplay,
+    LanguageMenu,
+    LanguageJapanese,
+    LanguageEnglish,
     Count
 };
 

@@ -22,6 +22,7 @@
 #include <bitset>
 #include <optional>
 
+#include "app/qt/Language.h"
 #include "app/qt/XcbCanvas.h"
 #include "app/qt/XcbKeyRepeats.h"
 #include "app/qt/XcbKeymap.h"
@@ -329,7 +330,7 @@ void MainForm::BuildMenus() {
     QMenu* top = nullptr;
     QMenu* submenu = nullptr;
     for (const MenuItemInfo& info : MenuItems()) {
-        const QString caption = QString::fromUtf8(info.Caption.data(), static_cast<int>(info.Caption.size()));
+        const QString caption = Caption("Menu", info.Caption);
         QMenu* menu = info.InSubmenu ? submenu : top;
         QAction* action = nullptr;
         if (info.TopLevel) {
@@ -361,6 +362,12 @@ void MainForm::BuildMenus() {
 bool MainForm::MenuOpen() const {
     const QWidget* popup = QApplication::activePopupWidget();
     return popup && popup->parentWidget() && popup->parentWidget()->window() == this;
+}
+
+void MainForm::RetranslateMenus() {
+    for (const MenuItemInfo& info : MenuItems())
+        if (info.Caption != "-") Action(info.Item)->setText(Caption("Menu", info.Caption));
+    SetScale(crt_->Scale());  // the bar's height may be another in the other language's font
 }
 
 std::vector<MenuItem> MainForm::TakeClicks() {

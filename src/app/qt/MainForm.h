@@ -82,6 +82,8 @@ public:
     // A menu of the window (or the menu bar's own menu of the menus that do not fit) is open.
     bool MenuOpen() const;
     QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
+    // Every menu caption again in the language now in use.
+    void RetranslateMenus();
     // Menu commands chosen since the last call, in order.
     std::vector<MenuItem> TakeClicks();
     bool CloseRequested() const { return closeRequested_; }

@@ -19,6 +19,7 @@
 #include "app/Replay.h"
 #include "app/Script.h"
 #include "app/Trace.h"
+#include "app/qt/Language.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
 #include "app/qt/SessionBus.h"
@@ -44,6 +45,7 @@ struct Options {
     bool Verify = false;
     std::optional<std::string> Scale;  // checked by hand: anything but 1 to 4 is a usage error
     bool FullScreen = false;
+    std::string Lang;
 };
 
 const char* ProcessEnv(const char* name) {
@@ -134,6 +136,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
         ->needs(replay);
     cli.add_option("--scale", opt.Scale, "Show the canvas enlarged N times (1 to 4) for this run");
     cli.add_flag("--fullscreen", opt.FullScreen, "Start fullscreen for this run");
+    cli.add_option("--lang", opt.Lang, "Menus, dialogs and editors in Japanese (ja) or English (en) for this run")
+        ->check(CLI::IsMember({"ja", "en"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -269,14 +273,21 @@ int RunFromCommandLine(int argc, char** argv) {
     // The canvas size is fixed before the window is made: its layout reads it.
     g->CanvasWidth = 320;
     g->CanvasHeight = 480;
+    // The display and the language as they were left last time, unless the command line says
+    // otherwise for this run. They live in the player's settings folder: the XDG one when installed,
+    // the one folder that holds everything when run from the build folder or with --data-dir, so a
+    // session there stays inside it. The language is in place before the menus are made.
+    std::unique_ptr<QSettings> prefs = OpenSettings(g->P.ConfigDir);
+    DisplayChoice display = prefs ? LoadDisplayChoice(*prefs) : DisplayChoice{};
+    const Language language = *LanguageNamed(!opt.Lang.empty() ? opt.Lang
+                                             : prefs           ? LoadLanguageCode(*prefs)
+                                                               : std::string("ja"));
+    if (!UseLanguage(language)) std::cerr << "quilmare: the English captions cannot be loaded\n";
     MainForm form(keys);
     QtMenuMarks menu(form);
     MenuSettings settings(menu);
-    // The display as it was left last time, unless the command line says otherwise for this run.
-    // They live in the player's settings folder: the XDG one when installed, the one folder that holds
-    // everything when run from the build folder or with --data-dir, so a session there stays inside it.
-    std::unique_ptr<QSettings> prefs = OpenSettings(g->P.ConfigDir);
-    DisplayChoice display = prefs ? LoadDisplayChoice(*prefs) : DisplayChoice{};
+    menu.SetChecked(MenuItem::LanguageJapanese, CurrentLanguage() == Language::Japanese);
+    menu.SetChecked(MenuItem::LanguageEnglish, CurrentLanguage() == Language::English);
     if (opt.Scale) display.Scale = *ScaleOption(*opt.Scale);
     if (opt.FullScreen) display.FullScreen = true;
     QtShell shell(form, *g, keys, scripted, prefs.get());

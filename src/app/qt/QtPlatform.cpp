@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/App.h"
+#include "app/qt/Language.h"
 #include "editors/qt/EditorWindows.h"
 #include "platform/Services.h"
 
@@ -43,13 +44,13 @@ void QtKeyboard::EventsTaken() {
 }
 
 void QtShell::ShowMessage(const std::string& text) {
+    const QString shown = Caption("Message", text);
     if (scripted_) {
         // Nobody is there to press OK: the box is said on stdout and dismissed at once.
-        std::cout << "message: " << text << std::endl;
+        std::cout << "message: " << shown.toStdString() << std::endl;
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quilmare"), QString::fromStdString(text), QMessageBox::Ok,
-                    &form_);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quilmare"), shown, QMessageBox::Ok, &form_);
     box.exec();
     keys_.ReleaseAll();
     form_.TakeFocusLoss();  // the box had the focus, and play waited for it: it goes on as it was
@@ -64,9 +65,9 @@ std::optional<std::filesystem::path> QtShell::AskFile(FileQuestion question) {
     const QString filter = QStringLiteral("Quilmare replay (*.qrp);;All files (*)");
     const QString file =
         question == FileQuestion::SaveReplay
-            ? QFileDialog::getSaveFileName(&form_, QStringLiteral("リプレイを保存"), QStringLiteral("replay.qrp"),
+            ? QFileDialog::getSaveFileName(&form_, Caption("Dialog", "リプレイを保存"), QStringLiteral("replay.qrp"),
                                            filter)
-            : QFileDialog::getOpenFileName(&form_, QStringLiteral("リプレイを開く"), QString(), filter);
+            : QFileDialog::getOpenFileName(&form_, Caption("Dialog", "リプレイを開く"), QString(), filter);
     keys_.ReleaseAll();     // key releases went to the dialog
     form_.TakeFocusLoss();  // and so did the focus: a replay chosen here starts at once, not paused
     if (file.isEmpty()) return std::nullopt;
@@ -97,6 +98,7 @@ uint32_t QtShell::CanvasHeldFor() {
 namespace {
 constexpr auto kScaleKey = "display/scale";
 constexpr auto kFullScreenKey = "display/fullscreen";
+constexpr auto kLanguageKey = "Language";  // in [General]
 }  // namespace
 
 DisplayChoice LoadDisplayChoice(QSettings& prefs) {
@@ -106,6 +108,14 @@ DisplayChoice LoadDisplayChoice(QSettings& prefs) {
     if (ok && scale >= 1 && scale <= 4) choice.Scale = scale;  // anything else found there means 1
     choice.FullScreen = prefs.value(kFullScreenKey).toString() == QStringLiteral("true");
     return choice;
+}
+
+std::string LoadLanguageCode(QSettings& prefs) {
+    const std::string code = prefs.value(kLanguageKey).toString().toStdString();
+    if (code.empty() || LanguageNamed(code)) return code.empty() ? "ja" : code;
+    std::cerr << "quilmare: " << prefs.fileName().toStdString() << ": [General] Language=" << code
+              << " is neither ja nor en; the captions stay Japanese\n";
+    return "ja";
 }
 
 int ShowFittingScale(MainForm& form, int asked) {
@@ -126,6 +136,14 @@ void QtShell::ShowScale(int factor) {
 void QtShell::ShowFullScreen(bool on) {
     form_.SetFullScreen(on);
     if (prefs_) prefs_->setValue(kFullScreenKey, on);
+}
+
+void QtShell::UseLanguage(const std::string& code) {
+    const auto language = LanguageNamed(code);
+    if (!language) return;
+    if (!::UseLanguage(*language)) std::cerr << "quilmare: the English captions cannot be loaded\n";
+    form_.RetranslateMenus();
+    if (prefs_) prefs_->setValue(kLanguageKey, QString::fromLatin1(LanguageCode(*language)));
 }
 
 void QtShell::ShowPaused(bool paused) {

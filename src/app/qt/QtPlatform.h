@@ -60,6 +60,9 @@ struct DisplayChoice {
     bool FullScreen = false;
 };
 DisplayChoice LoadDisplayChoice(QSettings& prefs);
+// The captions' language kept in [General] Language, "ja" or "en"; Japanese when there is none, and
+// when it is something else (said in one line on stderr).
+std::string LoadLanguageCode(QSettings& prefs);
 // Shows the canvas at `asked`, or at the largest factor that fits the screen when that one does not
 // (said in one line on stderr); the factor shown carries the check mark among 1x to 4x.
 int ShowFittingScale(MainForm& form, int asked);
@@ -77,6 +80,7 @@ public:
     void ShowScale(int factor) override;
     void ShowFullScreen(bool on) override;
     void ShowPaused(bool paused) override;
+    void UseLanguage(const std::string& code) override;
     std::optional<std::filesystem::path> AskFile(FileQuestion question) override;
     // A scripted session answers the file dialogs from its `file` actions.
     void SetScript(ScriptRunner* script) { script_ = script; }

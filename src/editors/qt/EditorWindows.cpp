@@ -30,6 +30,22 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A caption in the language in use (the game's Japanese unless English was chosen).
+QString Tr(const char* caption) {
+    return QCoreApplication::translate("Editor", caption);
+}
+
+// The editors' Japanese captions that their messages name the boxes by.
+constexpr const char* kNamedInMessages[] = {"X増加量",  "Y増加量",   "ｱﾆﾒﾌﾚｰﾑ",   "ﾌﾗｸﾞ",
+                                            "最高ﾌﾚｰﾑ", "1ﾌﾚｰﾑ時間", "ｱﾆﾒｰｼｮﾝｾｯﾄ"};
+
+// A message of the editors' own, naming the boxes by their captions as the window shows them.
+QString MessageText(const std::string& message) {
+    QString text = Q(message);
+    for (const char* caption : kNamedInMessages) text.replace(QString::fromUtf8(caption), Tr(caption));
+    return text;
+}
+
 // The editors' own font: a 12-pixel Gothic that carries the half-width kana of their captions.
 QFont EditorFont() {
     QFont font("IPAGothic");
@@ -45,8 +61,9 @@ int FitWidth(QWidget* w, const QString& text, int width, int padding) {
 }
 
 // A label beside a box at the box's own top is as tall as the box, its text centred on the box's line.
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width = 0,
+QLabel* AddLabel(QWidget* parent, const char* name, const char* source, int left, int top, int width = 0,
                  Qt::Alignment align = Qt::AlignLeft, int height = kLabelHeight) {
+    const QString caption = Tr(source);
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setAlignment(align | (height == kLabelHeight ? Qt::AlignTop : Qt::AlignVCenter));
@@ -69,8 +86,9 @@ QLineEdit* AddBox(QWidget* parent, const char* name, const QString& text, int le
     return box;
 }
 
-QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+QPushButton* AddButton(QWidget* parent, const char* name, const char* source, int left, int top, int width,
                        int height = kButtonHeight) {
+    const QString caption = Tr(source);
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);  // Enter in a box must not press a button
@@ -128,11 +146,11 @@ PreviewPane* AddPreview(QDialog* window, EditorScope g, int left, std::function<
 
 }  // namespace
 
-EditorWindow::EditorWindow(const char* name, const QString& caption, int clientWidth, int clientHeight,
+EditorWindow::EditorWindow(const char* name, const char* caption, int clientWidth, int clientHeight,
                            EditorReporter reporter, QWidget* parent)
     : QDialog(parent), reporter_(std::move(reporter)) {
     setObjectName(name);
-    setWindowTitle(caption);
+    setWindowTitle(Tr(caption));
     setFont(EditorFont());
     setFixedSize(clientWidth, clientHeight);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -180,7 +198,7 @@ void EditorWindow::Mark(const std::string& box, int index, BoxMark mark, const s
             edit->setStyleSheet("QLineEdit { background-color: #ffb0b0; }");
             break;
     }
-    edit->setToolTip(Q(why));
+    edit->setToolTip(MessageText(why));
     edit->setProperty("mark", static_cast<int>(mark));
 }
 
@@ -202,7 +220,7 @@ void EditorWindow::Report(const std::string& message) {
     }
     // Window-modal and not waiting: a message raised inside a scroll bar's change does not start a
     // nested event loop under the scroll bar's feet.
-    auto* box = new QMessageBox(QMessageBox::Warning, "Quilmare", Q(message), QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, "Quilmare", MessageText(message), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -347,7 +365,7 @@ EnemyMoveEdit::EnemyMoveEdit(EditorScope g, EditorReporter reporter, QWidget* pa
     QPushButton* stepPaste = AddButton(this, "Command6", "Past", 352, 48, 73, 16);
     QPushButton* pasteInc = AddButton(this, "Command7", "Past && Inc", 352, 72, 73, 16);
 
-    auto* frame = new QGroupBox("特殊編集", this);
+    auto* frame = new QGroupBox(Tr("特殊編集"), this);
     frame->setObjectName("Frame1");
     frame->setGeometry(88, 96, 337, 105);
     AddBox(frame, "Text5", "0", 8, 16, 65);

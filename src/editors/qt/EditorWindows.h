@@ -22,7 +22,7 @@ using EditorReporter = std::function<void(const std::string& message)>;
 // An editor window: its controls found by their names, as the editor logic addresses them.
 class EditorWindow : public QDialog, public EditorForm {
 public:
-    EditorWindow(const char* name, const QString& caption, int clientWidth, int clientHeight, EditorReporter reporter,
+    EditorWindow(const char* name, const char* caption, int clientWidth, int clientHeight, EditorReporter reporter,
                  QWidget* parent);
 
     std::string Text(const std::string& box, int index) override;

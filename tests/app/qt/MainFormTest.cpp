@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/qt/Language.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
 #include "platform/VirtualClock.h"
@@ -109,7 +110,10 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   ">リプレイ",
                                   "  直前のゲームを保存...",
                                   "  リプレイを見る...",
-                                  "  リプレイを検証..."};
+                                  "  リプレイを検証...",
+                                  ">Language / 言語",
+                                  "  日本語",
+                                  "  English"};
     EXPECT_EQ(shown, want);
 
     for (const MenuItemInfo& info : MenuItems()) {
@@ -148,24 +152,31 @@ TEST(MainForm, TheMenuBarsExtensionButtonShowsTheStylesOwnArrows) {
 
 // The bar and every menu under it are drawn in the one Japanese UI font, Latin captions too.
 // At 1x every menu of the bar lies wholly inside the window, in one row, and the extension arrow
-// (where nobody looks) stays hidden.
-TEST(MainForm, TheWholeMenuBarFitsTheWindowAtOneTimes) {
-    WindowGame w;
-    w.form->show();
-    QApplication::processEvents();
-    QMenuBar* bar = w.form->menuBar();
-    ASSERT_EQ(w.form->width(), 324);
-    const auto* button = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
-    ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->isVisible());
-    int right = 0;
-    for (QAction* top : bar->actions()) {
-        const QRect at = bar->actionGeometry(top);
-        EXPECT_TRUE(bar->rect().contains(at)) << top->text().toStdString();
-        EXPECT_EQ(at.top(), bar->actionGeometry(bar->actions().front()).top()) << top->text().toStdString();
-        right = std::max(right, at.right());
+// (where nobody looks) stays hidden: in Japanese and in English.
+TEST(MainForm, TheWholeMenuBarFitsTheWindowAtOneTimesInBothLanguages) {
+    for (Language language : {Language::Japanese, Language::English}) {
+        SCOPED_TRACE(LanguageCode(language));
+        EnsureApp();
+        ASSERT_TRUE(UseLanguage(language));
+        WindowGame w;
+        w.form->show();
+        QApplication::processEvents();
+        QMenuBar* bar = w.form->menuBar();
+        ASSERT_EQ(w.form->width(), 324);
+        const auto* button = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isVisible());
+        int right = 0;
+        for (QAction* top : bar->actions()) {
+            const QRect at = bar->actionGeometry(top);
+            EXPECT_TRUE(bar->rect().contains(at)) << top->text().toStdString();
+            EXPECT_EQ(at.top(), bar->actionGeometry(bar->actions().front()).top()) << top->text().toStdString();
+            right = std::max(right, at.right());
+        }
+        std::cout << "menu bar at 1x, " << LanguageCode(language) << ": " << right + 1 << " of " << bar->width()
+                  << " pixels\n";
     }
-    std::cout << "menu bar at 1x: " << right + 1 << " of " << bar->width() << " pixels\n";
+    ASSERT_TRUE(UseLanguage(Language::Japanese));
 }
 
 TEST(MainForm, TheMenusAreDrawnInIpaPGothicThroughout) {
