@@ -5,6 +5,11 @@
 
 #include "core/State.h"
 
-void MoveEnemy(GameState& g);
-void EnemyShot(GameState& g, int16_t slot, uint8_t flag);
-void DrawBom(GameState& g);
+// Each live enemy takes its movement step, fires the volley the step asks for and is drawn.
+void MoveEnemy(PlayState& g, const TableState& tables, SurfaceState& surfaces);
+void EnemyShot(PlayState& g, const TableState& tables, int16_t slot, uint8_t flag);
+// The explosions drawn where they stand, and then drifted on and counted to their end.
+void DrawExplosions(const PlayState& g, const TableState& tables, SurfaceState& surfaces);
+void AdvanceExplosions(PlayState& g);
+// The frame's explosions: drawn, then advanced.
+void DrawBom(PlayState& g, const TableState& tables, SurfaceState& surfaces);

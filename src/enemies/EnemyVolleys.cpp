@@ -141,11 +141,11 @@ void FillBullet(PlayState& g, EneShotRec& b, const Shooter& e, uint8_t volley, i
 
 }  // namespace
 
-void EnemyShot(GameState& g, int16_t slot, uint8_t flag) {
+void EnemyShot(PlayState& g, const TableState& tables, int16_t slot, uint8_t flag) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= g.Enemy.size()) return;
     const EnemyInstance& enemy = g.Enemy[static_cast<std::size_t>(slot)];
     if (enemy.Kind >= kEnemyTypes) return;
-    const EnemyTypeRec& t = g.EnemyType[enemy.Kind];
+    const EnemyTypeRec& t = tables.EnemyType[enemy.Kind];
     int size = flag < kVolleySize.size() ? kVolleySize[flag] : 0;
     Shooter e{enemy.X, enemy.Y, static_cast<double>(t.Width), static_cast<double>(t.Height)};
 

@@ -18,9 +18,9 @@ int32_t DrawCoordWide(double v) {
     return static_cast<int32_t>(std::clamp(std::floor(v), -kLimit, kLimit));
 }
 
-void DrawExplosion(GameState& g, const EnemyInstance& e) {
+void DrawExplosion(const TableState& tables, SurfaceState& g, const EnemyInstance& e) {
     if (e.Kind >= kEnemyTypes) return;
-    const EnemyTypeRec& t = g.EnemyType[e.Kind];
+    const EnemyTypeRec& t = tables.EnemyType[e.Kind];
     int frame = e.BomFrame;
     switch (t.BomType) {
         case 0:
@@ -42,12 +42,19 @@ void DrawExplosion(GameState& g, const EnemyInstance& e) {
 
 }  // namespace
 
-void DrawBom(GameState& g) {
+void DrawExplosions(const PlayState& g, const TableState& tables, SurfaceState& surfaces) {
+    int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        const EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
+        if (e.Mode == EnemyMode::Exploding) DrawExplosion(tables, surfaces, e);
+    }
+}
+
+void AdvanceExplosions(PlayState& g) {
     int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
         if (e.Mode != EnemyMode::Exploding) continue;
-        DrawExplosion(g, e);
         e.Y = e.Y + kBomDrift;
         if (g.BomCount >= 2) {
             g.BomCount = 0;
@@ -61,4 +68,11 @@ void DrawBom(GameState& g) {
             g.BomCount = static_cast<int16_t>(g.BomCount + 1);
         }
     }
+}
+
+void DrawBom(PlayState& g, const TableState& tables, SurfaceState& surfaces) {
+    // Each explosion is drawn where it stands before it drifts: drawing them all first and then
+    // moving them all on is the same frame.
+    DrawExplosions(g, tables, surfaces);
+    AdvanceExplosions(g);
 }

@@ -28,23 +28,23 @@ void DrawEnemy(SurfaceState& g, const EnemyInstance& e, const EnemyTypeRec& t) {
 }
 
 // One frame of one live slot. A slot whose data leads outside the tables is ended and not drawn.
-void StepEnemy(GameState& g, int i) {
+void StepEnemy(PlayState& g, const TableState& tables, SurfaceState& surfaces, int i) {
     EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
     if (e.Kind >= kEnemyTypes) {
         e.Mode = EnemyMode::Free;
         return;
     }
-    const EnemyTypeRec& t = g.EnemyType[e.Kind];
+    const EnemyTypeRec& t = tables.EnemyType[e.Kind];
     int p = t.MoveNo;
     if (p >= kPatterns || e.Step < 0 || e.Step >= kPatternSteps) {
         e.Mode = EnemyMode::Free;
         return;
     }
-    const EneMoveRec& r = g.EneMove(p, e.Step);
+    const EneMoveRec& r = tables.EneMove(p, e.Step);
     uint8_t f = r.Flag;
 
     if (f >= MoveFlag::FirstVolley && f <= MoveFlag::LastVolley) {
-        EnemyShot(g, static_cast<int16_t>(i), f);  // from where the enemy stands before its move
+        EnemyShot(g, tables, static_cast<int16_t>(i), f);  // from where the enemy stands before its move
     } else if (f == MoveFlag::Jump) {
         int target = TargetStep(r.XInc);
         if (target < 0) {
@@ -78,20 +78,20 @@ void StepEnemy(GameState& g, int i) {
     }
 
     // After a jump or repeat the move is the target step's; its flag waits for the next visit.
-    const EneMoveRec& moved = g.EneMove(p, e.Step);
+    const EneMoveRec& moved = tables.EneMove(p, e.Step);
     e.X = e.X + moved.XInc;
     e.Y = e.Y + moved.YInc;
     e.Step = static_cast<int16_t>(e.Step + 1);
 
-    DrawEnemy(g, e, t);
+    DrawEnemy(surfaces, e, t);
 }
 
 }  // namespace
 
-void MoveEnemy(GameState& g) {
+void MoveEnemy(PlayState& g, const TableState& tables, SurfaceState& surfaces) {
     int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         if (g.Enemy[static_cast<std::size_t>(i)].Mode != EnemyMode::Alive) continue;
-        StepEnemy(g, i);
+        StepEnemy(g, tables, surfaces, i);
     }
 }

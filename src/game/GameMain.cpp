@@ -39,17 +39,17 @@ void BeforeTheFirstFrame(GameState& g) {
 }  // namespace
 
 void UpdateAndDraw(GameState& g) {
-    MoveShip(g);
-    FireShot(g);
+    MoveShip(g, g);
+    FireShot(g, g);
     ShotModeInput(g);
     ScrollBackground(g, g);
     MoveShots(g);
-    DrawShip(g);
-    MoveEnemy(g);
+    DrawShip(g, g);
+    MoveEnemy(g, g, g);
     MoveEnemyShots(g);
-    DrawBom(g);
-    DrawPowerGauge(g);
-    DrawMessage(g);
+    DrawBom(g, g, g);
+    DrawPowerGauge(g, g);
+    DrawMessage(g, g);
     DrawStars(g, g);
     UpdateFps(g, g);
     DrawHud(g, g);

@@ -3,7 +3,10 @@
 
 #include "core/State.h"
 
-void DrawMessage(GameState& g);
+// The stage's banners and the game's messages, as the stage title's clock stands.
+void DrawBanners(const PlayState& play, SurfaceState& s);
+// The frame's messages: the clock moved on, then the banners drawn.
+void DrawMessage(PlayState& play, SurfaceState& s);
 // The stage title's clock, as a frame of DrawMessage moves it.
 void AdvanceMessageClock(PlayState& g);
 void CreditScreen(GameState& g);

@@ -40,19 +40,23 @@ void AdvanceMessageClock(PlayState& g) {
     if (g.MessageTime < kMessageTimeMax) ++g.MessageTime;
 }
 
-void DrawMessage(GameState& g) {
-    AdvanceMessageClock(g);
-    if (g.MessageTime >= kBannerFrom && g.MessageTime <= kBannerTo) {
-        if (g.StageNo == 0) {
+void DrawBanners(const PlayState& play, SurfaceState& g) {
+    if (play.MessageTime >= kBannerFrom && play.MessageTime <= kBannerTo) {
+        if (play.StageNo == 0) {
             Show(g, kAttackStageWord);
             Show(g, kScoreAttackWord);
-        } else if (g.StageNo >= 1 && g.StageNo <= kDigitCells) {
+        } else if (play.StageNo >= 1 && play.StageNo <= kDigitCells) {
             Show(g, kStageWord);
-            Show(g, kStageDigitRow, kStageDigitRow.Width * (g.StageNo - 1));
+            Show(g, kStageDigitRow, kStageDigitRow.Width * (play.StageNo - 1));
         }
     }
-    if (g.GameOver == 1) Show(g, kGameOver);
-    if (g.MessageFlag && g.GameOver == 0) Show(g, kNiceClear);
+    if (play.GameOver == 1) Show(g, kGameOver);
+    if (play.MessageFlag && play.GameOver == 0) Show(g, kNiceClear);
+}
+
+void DrawMessage(PlayState& play, SurfaceState& s) {
+    AdvanceMessageClock(play);
+    DrawBanners(play, s);
 }
 
 void CreditScreen(GameState& g) {

@@ -88,7 +88,7 @@ bool JoyButton(DeviceState& g, int k) {
     return (g.JoyButtonBit[static_cast<std::size_t>(k)] & info.dwButtons) != 0;
 }
 
-int KeyDirection(GameState& g) {
+int KeyDirection(DeviceState& g) {
     int d = 0;
     if (Key(g, VK_UP)) d = 1;
     if (Key(g, VK_RIGHT)) d = 3;

@@ -22,7 +22,7 @@ void PlayWave(DeviceState& g, const std::vector<uint8_t>& data);
 bool JoyCheck(DeviceState& g);
 int JoyDirection(DeviceState& g);
 bool JoyButton(DeviceState& g, int k);
-int KeyDirection(GameState& g);
+int KeyDirection(DeviceState& g);
 void ShotModeInput(GameState& g);
 // A standard pad's Start is held (never for a joystick without a pad's layout); false without
 // a query while the joystick is off.

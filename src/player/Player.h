@@ -3,11 +3,12 @@
 
 #include "core/State.h"
 
-void MoveShip(GameState& g);
-void DrawShip(GameState& g);
-void DrawPowerGauge(GameState& g);
+// Steers the ship by the keys and the joystick; a lost ship sinks, its wreck exploding.
+void MoveShip(PlayState& g, DeviceState& devices);
+void DrawShip(const PlayState& g, SurfaceState& surfaces);
+void DrawPowerGauge(const PlayState& g, SurfaceState& surfaces);
 
-void FireShot(GameState& g);
+void FireShot(PlayState& g, DeviceState& devices);
 void MoveShots(GameState& g);
 // 1 if the shot at (x, y) touched at least one live enemy, otherwise 0.
 int ShotHitCheck(GameState& g, float x, float y);

@@ -25,39 +25,39 @@ int16_t Step(int16_t v, int dir, int s, int16_t max) {
 }
 
 // One explosion of the wreck, in the first free slot of 21..25; it keeps the slot's last kind.
-void ThrowWreckExplosion(GameState& g) {
+void ThrowWreckExplosion(PlayState& g, DeviceState& devices) {
     for (std::size_t i = 21; i <= 25; ++i) {
         EnemyInstance& e = g.Enemy[i];
         if (e.Mode != EnemyMode::Free) continue;
         e.Mode = EnemyMode::Exploding;
         e.X = static_cast<float>(g.MyX + IntFloor32(Rnd(g) * 50.0 + 1));
         e.Y = static_cast<float>(g.MyY + IntFloor32(Rnd(g) * 50.0 + 1));
-        PlayWave(g, g.Wave1Data);
+        PlayWave(devices, g.Wave1Data);
         return;
     }
 }
 
 // The wreck sinks below the canvas throwing explosions; once it is gone the game-over music
 // plays and the game ends after a while or on Space.
-void Sink(GameState& g) {
+void Sink(PlayState& g, DeviceState& devices) {
     const int16_t limit = Sat16(g.CanvasHeight + 10);
     g.MyY = Sat16(g.MyY + 4);
     if (g.MyY > limit) {
         g.MyY = limit;
         if (g.GameOver == 0) {
-            MidiOpen(g, "gameover.mid");
-            MidiPlay(g, false);
+            MidiOpen(devices, "gameover.mid");
+            MidiPlay(devices, false);
             g.GameOver = 1;
         }
     }
-    const bool space = KeyPressed(g, VK_SPACE);
+    const bool space = KeyPressed(devices, VK_SPACE);
     if (g.MyY >= limit && (g.MyDeadTick >= 700 || space)) g.ReturnToTitle = true;
     g.MyDeadTick = Sat16(g.MyDeadTick + 1);
     if (g.MyY < limit && g.MyDeadTick >= 3) {
-        ThrowWreckExplosion(g);
+        ThrowWreckExplosion(g, devices);
         g.MyDeadTick = 0;
     }
-    KeyPressed(g, VK_SPACE);  // a press during the sinking must not count later
+    KeyPressed(devices, VK_SPACE);  // a press during the sinking must not count later
 }
 
 }  // namespace
@@ -70,24 +70,24 @@ void SteerShip(PlayState& g, int d) {
     g.MyY = Step(g.MyY, m.dy, g.MySpeed, g.MyMaxY);
 }
 
-void MoveShip(GameState& g) {
+void MoveShip(PlayState& g, DeviceState& devices) {
     if (g.MyDead) {
-        Sink(g);
+        Sink(g, devices);
         return;
     }
-    const int joy = JoyDirection(g);
-    SteerShip(g, joy | KeyDirection(g));
+    const int joy = JoyDirection(devices);
+    SteerShip(g, joy | KeyDirection(devices));
 }
 
-void DrawShip(GameState& g) {
+void DrawShip(const PlayState& g, SurfaceState& surfaces) {
     const int f = g.MyFrame < 3 ? g.MyFrame : 0;
     const int sx = g.MyFramePos[f][0];
     const int sy = g.MyFramePos[f][1];
-    BitBlt(g.Crt, g.MyX, g.MyY, 64, 64, g.Chr, sx + 64, sy, Rop::And);
-    BitBlt(g.Crt, g.MyX, g.MyY, 64, 64, g.Chr, sx, sy, Rop::Or);
+    BitBlt(surfaces.Crt, g.MyX, g.MyY, 64, 64, surfaces.Chr, sx + 64, sy, Rop::And);
+    BitBlt(surfaces.Crt, g.MyX, g.MyY, 64, 64, surfaces.Chr, sx, sy, Rop::Or);
 }
 
-void DrawPowerGauge(GameState& g) {
+void DrawPowerGauge(const PlayState& g, SurfaceState& surfaces) {
     const int w = RoundToInt32(g.MyPower * 10.0f);
-    BitBlt(g.Crt, 5, 15, w, 6, g.MyPowerPic, 0, 0, Rop::Or);
+    BitBlt(surfaces.Crt, 5, 15, w, 6, surfaces.MyPowerPic, 0, 0, Rop::Or);
 }

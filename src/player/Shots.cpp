@@ -60,14 +60,14 @@ void Destroy(GameState& g, EnemyInstance& e, const EnemyTypeRec& t) {
 
 }  // namespace
 
-void FireShot(GameState& g) {
+void FireShot(PlayState& g, DeviceState& devices) {
     if (g.MyShotWait != 2) {
         g.MyShotWait = Sat16(g.MyShotWait + 1);
         return;
     }
     g.MyShotWait = 0;
-    const bool key = KeyPressed(g, VK_X);
-    const bool button = JoyButton(g, 2);
+    const bool key = KeyPressed(devices, VK_X);
+    const bool button = JoyButton(devices, 2);
     if (g.MyDead || !(key || button)) return;
     if (g.ShotMode == 0)
         FireVolley(g, kTwin);

@@ -240,7 +240,7 @@ Watch WatchEnemy(GameState& g, int kind, float x, float y) {
         const int step = e.Step;
         const uint8_t flag = g.EneMove(t.MoveNo, step).Flag;
         frameChosen = frameChosen || IsPlainStep(flag);
-        MoveEnemy(g);
+        MoveEnemy(g, g, g);
         w.Frames = frame + 1;
         w.X = e.X;
         w.Y = e.Y;

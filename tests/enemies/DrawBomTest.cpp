@@ -51,8 +51,8 @@ TEST(DrawBomTest, OneExplosionShowsEachFrameThreeTimesThenFrees) {
         ASSERT_EQ(e.Mode, EnemyMode::Exploding) << call;
         frames.push_back(e.BomFrame);
         EXPECT_FLOAT_EQ(e.Y, 20 + 8 * call);
-        MoveEnemy(f.g);  // an exploding slot is not the interpreter's
-        DrawBom(f.g);
+        MoveEnemy(f.g, f.g, f.g);  // an exploding slot is not the interpreter's
+        DrawBom(f.g, f.g, f.g);
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6}));
     EXPECT_EQ(e.Mode, EnemyMode::Free);
@@ -82,7 +82,7 @@ TEST(DrawBomTest, SheetsAndPlacementByExplosionType) {
         f.g.EnemyType[7].Width = c.Width;
         EnemyInstance& e = f.Explode(0, 7, c.X, 100.5f);
         e.BomFrame = c.Frame;
-        DrawBom(f.g);
+        DrawBom(f.g, f.g, f.g);
         SCOPED_TRACE(testing::Message() << "type " << int(c.BomType) << " frame " << c.Frame);
         if (c.Tag == 0) {
             for (Pixel p : f.g.Crt.Pixels()) ASSERT_EQ(ToColor(p), kBlack);
@@ -104,7 +104,7 @@ TEST(DrawBomTest, ExplosionsAreOredOntoTheCanvas) {
     f.g.Crt.SetBackColor(0x000005);
     f.g.EnemyType[0].BomType = 0;
     f.Explode(0, 0, 0, 0);
-    DrawBom(f.g);
+    DrawBom(f.g, f.g, f.g);
     EXPECT_EQ(f.g.Crt.PixelAt(2, 0), kSmall | 2 | 5);
 }
 
@@ -125,7 +125,7 @@ TEST(DrawBomTest, TheSharedTickPacesSeveralExplosions) {
         for (int s = 0; s < c.Count; ++s) f.Explode(s * 5, 0, 0, 0);
         std::vector<std::vector<int>> frames(static_cast<std::size_t>(c.Count));
         for (int call = 0; call < c.Calls; ++call) {
-            DrawBom(f.g);
+            DrawBom(f.g, f.g, f.g);
             for (int s = 0; s < c.Count; ++s)
                 frames[static_cast<std::size_t>(s)].push_back(f.g.Enemy[static_cast<std::size_t>(s * 5)].BomFrame);
         }
@@ -143,7 +143,7 @@ TEST(DrawBomTest, ExplosionWithoutPictureFallsAsLongAsADrawnOne) {
     EnemyInstance& e = f.Explode(0, 3, 0, 600);  // below the canvas, too
     int calls = 0;
     while (e.Mode == EnemyMode::Exploding && calls < 100) {
-        DrawBom(f.g);
+        DrawBom(f.g, f.g, f.g);
         ++calls;
     }
     EXPECT_EQ(calls, 21);
@@ -170,7 +170,7 @@ TEST(DrawBomTest, HostileSlotsNeverCrashAndStillEnd) {
         EnemyInstance& e = f.Explode(0, c.Kind, c.X, nan);
         e.BomFrame = c.Frame;
         f.g.EnemyMax = 32767;
-        for (int call = 0; call < 40 && e.Mode == EnemyMode::Exploding; ++call) DrawBom(f.g);
+        for (int call = 0; call < 40 && e.Mode == EnemyMode::Exploding; ++call) DrawBom(f.g, f.g, f.g);
         EXPECT_EQ(e.Mode, EnemyMode::Free) << int(c.Kind) << " " << c.Frame;
     }
 }

@@ -102,7 +102,7 @@ TEST(EnemyShotTest, UnaimedVolleysPlaceTheirBulletsInVolleyOrder) {
     };
     for (const auto& c : cases) {
         ShotFixture f;
-        EnemyShot(f.g, 3, c.Volley);
+        EnemyShot(f.g, f.g, 3, c.Volley);
         auto live = f.Live();
         ASSERT_EQ(live.size(), c.Bullets.size()) << "volley " << int(c.Volley);
         for (std::size_t n = 0; n < live.size(); ++n) {
@@ -133,7 +133,7 @@ TEST(EnemyShotTest, StraightShotFallsFasterOnHarderSettings) {
     for (const auto& c : cases) {
         ShotFixture f;
         f.g.Difficulty = static_cast<DifficultyLevel>(c.Difficulty);
-        EnemyShot(f.g, 3, 2);
+        EnemyShot(f.g, f.g, 3, 2);
         EXPECT_FLOAT_EQ(f.g.EneShot[0].DY, c.DY);
     }
 }
@@ -145,7 +145,7 @@ TEST(EnemyShotTest, VolleyFindingTooFewFreeSlotsKeepsItsFirstBullets) {
     f.g.EneShot[17].Flag = 0;
     f.g.EneShot[40].Flag = 0;
     f.g.EneShot[41].Flag = 0;  // beyond EneShotMax
-    EnemyShot(f.g, 3, 3);
+    EnemyShot(f.g, f.g, 3, 3);
     EXPECT_FLOAT_EQ(f.g.EneShot[5].DX, 12);       // right
     EXPECT_FLOAT_EQ(f.g.EneShot[17].DX, -kDiag);  // up-left
     EXPECT_FLOAT_EQ(f.g.EneShot[17].DY, -kDiag);
@@ -154,12 +154,12 @@ TEST(EnemyShotTest, VolleyFindingTooFewFreeSlotsKeepsItsFirstBullets) {
     EXPECT_EQ(f.g.EneShot[41].Flag, 0);
 
     f.g.EneShot[8].Flag = 0;
-    EnemyShot(f.g, 3, 8);  // five wanted, one slot: the first bullet of the volley
+    EnemyShot(f.g, f.g, 3, 8);  // five wanted, one slot: the first bullet of the volley
     EXPECT_EQ(f.g.EneShot[8].Kind, 8);
     EXPECT_FLOAT_EQ(f.g.EneShot[8].DX, 0);
     EXPECT_FLOAT_EQ(f.g.EneShot[8].DY, 20);
 
-    EnemyShot(f.g, 3, 1);  // nothing free: nothing happens
+    EnemyShot(f.g, f.g, 3, 1);  // nothing free: nothing happens
     EXPECT_EQ(f.g.EneShot[41].Flag, 0);
 }
 
@@ -201,7 +201,7 @@ TEST(EnemyShotTest, AimedShotOnItsOwnStartPointFliesAtFiveTimesItsSpeed) {
             f.g.Rng.seed(seed);
             f.g.EneShot[0].Flag = 0;
             AimAtStart(f.g, *probe, c.Volley, 120, 70);  // the start is (EX + W/2, EY + H - 10)
-            EnemyShot(f.g, 3, c.Volley);
+            EnemyShot(f.g, f.g, 3, c.Volley);
             const EneShotRec& b = f.g.EneShot[0];
             ASSERT_FLOAT_EQ(b.X, 120);
             ASSERT_FLOAT_EQ(b.Y, 70);
@@ -222,7 +222,7 @@ TEST(EnemyShotTest, AimedShotHeadsIntoTheSquareAroundTheShipAtAboutItsSpeed) {
     // Targets lie 3..92 pixels right of and below the ship's corner (its middle moved -29..60).
     for (int k = 0; k < 100; ++k) {
         f.g.EneShot[0].Flag = 0;
-        EnemyShot(f.g, 3, 6);
+        EnemyShot(f.g, f.g, 3, 6);
         const EneShotRec& b = f.g.EneShot[0];
         EXPECT_NEAR(std::hypot(b.DX, b.DY), 5, 0.05);
         ASSERT_GT(b.DY, 0);
@@ -244,14 +244,14 @@ TEST(EnemyShotTest, WildPositionsAndSlotsNeverCrash) {
             f.g.EnemyType[5].Width = -32768;
             f.g.EnemyType[5].Height = 32767;
             f.g.EneShotMax = 32767;
-            EnemyShot(f.g, 3, volley);
+            EnemyShot(f.g, f.g, 3, volley);
         }
     }
     ShotFixture f;
-    EnemyShot(f.g, -1, 1);
-    EnemyShot(f.g, 41, 1);
+    EnemyShot(f.g, f.g, -1, 1);
+    EnemyShot(f.g, f.g, 41, 1);
     f.g.Enemy[3].Kind = 200;
-    EnemyShot(f.g, 3, 1);
+    EnemyShot(f.g, f.g, 3, 1);
     EXPECT_TRUE(f.Live().empty());
 }
 

@@ -62,7 +62,7 @@ Trace RunFrames(MoveFixture& f, int frames) {
     for (int i = 0; i < frames; ++i) {
         tr.Steps.push_back(f.E().Step);
         float x = f.E().X;
-        MoveEnemy(f.g);
+        MoveEnemy(f.g, f.g, f.g);
         tr.Moves.push_back(f.E().X - x);
     }
     return tr;
@@ -71,7 +71,7 @@ Trace RunFrames(MoveFixture& f, int frames) {
 TEST(MoveEnemyTest, EndStepAtStepZeroShowsTheEnemyOnceMovedThenFreesIt) {
     MoveFixture f;
     f.Step(0) = {3, 4, 0, 255};
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     EXPECT_EQ(f.E().Mode, EnemyMode::Free);
     EXPECT_FLOAT_EQ(f.E().X, 103);
     EXPECT_FLOAT_EQ(f.E().Y, 104);
@@ -79,7 +79,7 @@ TEST(MoveEnemyTest, EndStepAtStepZeroShowsTheEnemyOnceMovedThenFreesIt) {
     EXPECT_EQ(f.g.Crt.PixelAt(102, 104), kBackground);
 
     f.g.Crt.Cls();
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     EXPECT_FLOAT_EQ(f.E().X, 103);
     EXPECT_EQ(f.g.Crt.PixelAt(103, 104), kBackground);
 }
@@ -106,7 +106,7 @@ TEST(MoveEnemyTest, JumpTargetIsRoundedHalvesToEven) {
     for (const auto& c : cases) {
         MoveFixture f;
         f.Step(0) = {c.XInc, 0, 0, 253};
-        MoveEnemy(f.g);
+        MoveEnemy(f.g, f.g, f.g);
         EXPECT_EQ(f.E().Step, c.Step) << c.XInc;
         EXPECT_EQ(f.E().Mode, EnemyMode::Alive);
     }
@@ -154,13 +154,13 @@ TEST(MoveEnemyTest, FireStepFiresEveryTimeAndKeepsTheFrameOfThePreviousOccupant)
     f.Step(0) = {0, 0, 1, 2};
     f.Step(1) = {0, 0, 1, 2};
     f.Step(2) = {0, 0, 3, 0};
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     EXPECT_EQ(f.LiveBullets(), 1);
     EXPECT_EQ(f.E().Anime, 2);
     EXPECT_EQ(f.g.Crt.PixelAt(100, 100), kEnemyColour + 2);
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     EXPECT_EQ(f.LiveBullets(), 2);  // no cooldown
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     EXPECT_EQ(f.E().Anime, 3);
     EXPECT_EQ(f.g.Crt.PixelAt(100, 100), kEnemyColour + 3);
 }
@@ -175,12 +175,12 @@ TEST(MoveEnemyTest, KindsChooseTheirSheetAndKinds41To49AreInvisibleButMove) {
         MoveFixture f(c.Kind);
         f.Step(0) = {2, 3, 0, 0};
         f.Step(1) = {0, 0, 0, 1};
-        MoveEnemy(f.g);
+        MoveEnemy(f.g, f.g, f.g);
         EXPECT_FLOAT_EQ(f.E().X, 102) << int(c.Kind);
         EXPECT_FLOAT_EQ(f.E().Y, 103);
         EXPECT_EQ(f.g.Crt.PixelAt(102, 103), c.Drawn) << int(c.Kind);
         EXPECT_EQ(f.g.Crt.PixelAt(117, 118), c.Drawn) << int(c.Kind);
-        MoveEnemy(f.g);
+        MoveEnemy(f.g, f.g, f.g);
         EXPECT_EQ(f.LiveBullets(), 1) << "kind " << int(c.Kind) << " fires";
     }
 }
@@ -200,7 +200,7 @@ TEST(MoveEnemyTest, DrawsTheMaskBelowTheFrameThenTheFrameAtTheFloorOfThePosition
     f.E().X = -0.5f;
     f.E().Y = 50.25f;
     f.Step(0) = {0, 0, 1, 0};
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     // Column -1 is off the canvas; columns 0..2 show the sprite, 3..6 keep the canvas.
     EXPECT_EQ(f.g.Crt.PixelAt(0, 50), 0x0000AAu);
     EXPECT_EQ(f.g.Crt.PixelAt(2, 53), 0x0000AAu);
@@ -216,7 +216,7 @@ TEST(MoveEnemyTest, SlotsBeyondEnemyMaxAndNotAliveAreLeftAlone) {
     f.g.Enemy[1].Mode = EnemyMode::Exploding;
     f.g.Enemy[31] = f.E();
     f.g.EnemyMax = 30;
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     EXPECT_FLOAT_EQ(f.E().X, 101);
     EXPECT_FLOAT_EQ(f.g.Enemy[1].X, 100);
     EXPECT_FLOAT_EQ(f.g.Enemy[31].X, 100);
@@ -263,7 +263,7 @@ TEST(MoveEnemyTest, HostileDataEndsTheSlotOrDrawsNothing) {
         if (c.Step >= 0 && c.Step < kPatternSteps) f.Step(c.Step) = c.Rec;
         for (int frame = 0; frame < 3; ++frame) {
             f.g.Crt.Cls();
-            MoveEnemy(f.g);
+            MoveEnemy(f.g, f.g, f.g);
             EXPECT_EQ(f.g.Crt.PixelAt(100, 100), kBackground) << c.What;
         }
         EXPECT_EQ(f.E().Mode, c.Ends ? EnemyMode::Free : EnemyMode::Alive) << c.What;
@@ -274,11 +274,11 @@ TEST(MoveEnemyTest, StepPastTheLastEndsTheSlotTheFrameAfter) {
     MoveFixture f;
     f.E().Step = 255;
     f.Step(255) = {1, 0, 0, 0};
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     EXPECT_EQ(f.E().Mode, EnemyMode::Alive);
     EXPECT_EQ(f.g.Crt.PixelAt(101, 100), kEnemyColour);
     f.g.Crt.Cls();
-    MoveEnemy(f.g);
+    MoveEnemy(f.g, f.g, f.g);
     EXPECT_EQ(f.E().Mode, EnemyMode::Free);
     EXPECT_EQ(f.g.Crt.PixelAt(101, 100), kBackground);
 }

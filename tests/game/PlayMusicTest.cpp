@@ -101,7 +101,7 @@ TEST(PlayMusicTest, GameOverMusicPlaysOnceWhenTheWreckIsGone) {
     GameState& g = t.g();
     g.MyDead = true;
     g.MyY = 426;
-    for (int frame = 0; frame < 40; ++frame) MoveShip(g);
+    for (int frame = 0; frame < 40; ++frame) MoveShip(g, g);
     EXPECT_EQ(Opened(t.Music), std::vector<std::string>{"gameover.mid"});
     EXPECT_TRUE(Sent(t.Music, "play MIDI notify"));
     EXPECT_FALSE(g.BgmRepeat);
@@ -113,10 +113,10 @@ TEST(PlaySoundTest, WreckExplosionsSound) {
     g.Wave1Data = {1};
     g.MyDead = true;
     g.MyY = 426;
-    for (int frame = 0; frame < 6; ++frame) MoveShip(g);
+    for (int frame = 0; frame < 6; ++frame) MoveShip(g, g);
     EXPECT_EQ(t.Effects.Played.size(), 2u);
     t.Menu.SetChecked(MenuItem::SoundEffects, false);
-    for (int frame = 0; frame < 6; ++frame) MoveShip(g);
+    for (int frame = 0; frame < 6; ++frame) MoveShip(g, g);
     EXPECT_EQ(t.Effects.Played.size(), 2u);
 }
 
@@ -176,7 +176,7 @@ TEST(ShipDevicesTest, JoystickAndKeyboardCodesAreOred) {
         g.MyX = 130;
         g.MyY = 200;
         g.MyFrame = 2;
-        MoveShip(g);
+        MoveShip(g, g);
         EXPECT_EQ(g.MyX, c.ex) << c.key;
         EXPECT_EQ(g.MyY, c.ey) << c.key;
         EXPECT_EQ(g.MyFrame, c.frame) << c.key;
@@ -191,7 +191,7 @@ TEST(ShipDevicesTest, JoystickButtonFires) {
     g.JoyEnabled = true;
     t.Joy.State.dwButtons = 2;  // button 2
     g.MyShotWait = 2;
-    FireShot(g);
+    FireShot(g, g);
     EXPECT_EQ(g.MyShot[0].Flag, 1);
 }
 

@@ -98,7 +98,7 @@ TEST(DrawMessageTest, LaysTheBannersOfTheStateWithOr) {
         f.t->MessageTime = c.timeBefore;
         f.t->GameOver = c.gameOver;
         f.t->MessageFlag = c.messageFlag;
-        DrawMessage(f.t.g());
+        DrawMessage(f.t.g(), f.t.g());
         EXPECT_EQ(f.Mismatches(c.blocks), 0);
         EXPECT_EQ(f.t->MessageTime, c.timeAfter);
     }
@@ -110,7 +110,7 @@ TEST(DrawMessageTest, EveryNewStageShowsItsBannerFromItsTwentiethFrame) {
         std::vector<int> shown;
         for (int frame = 1; frame <= frames; ++frame) {
             f.t->Crt.Cls();
-            DrawMessage(f.t.g());
+            DrawMessage(f.t.g(), f.t.g());
             if (f.t->Crt.PixelAt(230, 200) != kCanvas) shown.push_back(frame);
         }
         return shown;

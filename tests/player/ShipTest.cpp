@@ -61,7 +61,7 @@ TEST_F(WreckTest, SinksThrowingExplosionsThenGameOver) {
     for (int frame = 1; frame <= 16; ++frame) {
         const int16_t yBefore = g.MyY;
         const int before = Exploding();
-        MoveShip(g);
+        MoveShip(g, g);
         EXPECT_EQ(g.MyY, 426 + 4 * frame);
         const bool throws = frame % 3 == 0 && frame < 16;
         EXPECT_EQ(Exploding(), before + (throws ? 1 : 0)) << frame;
@@ -75,15 +75,15 @@ TEST_F(WreckTest, SinksThrowingExplosionsThenGameOver) {
         }
     }
     EXPECT_EQ(g.GameOver, 0);
-    MoveShip(g);
+    MoveShip(g, g);
     EXPECT_EQ(g.MyY, 490);
     EXPECT_EQ(g.GameOver, 1);
     EXPECT_FALSE(g.ReturnToTitle);
     EXPECT_EQ(g.MyX, 100);
     g.MyDeadTick = 699;
-    MoveShip(g);
+    MoveShip(g, g);
     EXPECT_FALSE(g.ReturnToTitle);
-    MoveShip(g);
+    MoveShip(g, g);
     EXPECT_TRUE(g.ReturnToTitle);
     EXPECT_EQ(g.MyY, 490);
 }
@@ -91,21 +91,21 @@ TEST_F(WreckTest, SinksThrowingExplosionsThenGameOver) {
 TEST_F(WreckTest, SpaceEndsTheGameOnlyOnceTheWreckIsDown) {
     for (int frame = 1; frame <= 15; ++frame) {
         t.Keys.Tap(VK_SPACE);
-        MoveShip(g);
+        MoveShip(g, g);
     }
     EXPECT_FALSE(g.ReturnToTitle);
-    MoveShip(g);  // the press made while sinking does not count here
+    MoveShip(g, g);  // the press made while sinking does not count here
     EXPECT_EQ(g.MyY, 490);
     EXPECT_FALSE(g.ReturnToTitle);
     t.Keys.Tap(VK_SPACE);
-    MoveShip(g);
+    MoveShip(g, g);
     EXPECT_TRUE(g.ReturnToTitle);
 }
 
 TEST_F(WreckTest, SpaceAtTheLimitReturnsBeforeTheGameOverMusic) {
-    for (int frame = 1; frame < 16; ++frame) MoveShip(g);
+    for (int frame = 1; frame < 16; ++frame) MoveShip(g, g);
     t.Keys.Tap(VK_SPACE);
-    MoveShip(g);
+    MoveShip(g, g);
     EXPECT_EQ(g.MyY, 490);
     EXPECT_TRUE(g.ReturnToTitle);
     EXPECT_EQ(g.GameOver, 0);
@@ -113,12 +113,12 @@ TEST_F(WreckTest, SpaceAtTheLimitReturnsBeforeTheGameOverMusic) {
 
 TEST_F(WreckTest, NoFreeExplosionSlotStillRestartsTheCount) {
     for (std::size_t i = 21; i <= 25; ++i) g.Enemy[i].Mode = EnemyMode::Alive;
-    for (int frame = 1; frame <= 3; ++frame) MoveShip(g);
+    for (int frame = 1; frame <= 3; ++frame) MoveShip(g, g);
     EXPECT_EQ(g.MyDeadTick, 0);
     EXPECT_EQ(Exploding(), 0);
     g.Enemy[24].Mode = EnemyMode::Free;
     g.Enemy[24].Kind = 33;
-    for (int frame = 1; frame <= 3; ++frame) MoveShip(g);
+    for (int frame = 1; frame <= 3; ++frame) MoveShip(g, g);
     EXPECT_EQ(g.Enemy[24].Mode, EnemyMode::Exploding);
     EXPECT_EQ(g.Enemy[24].Kind, 33);  // the explosion takes the slot's last kind
     EXPECT_EQ(g.Enemy[20].Mode, EnemyMode::Free);
@@ -138,7 +138,7 @@ TEST(ShipTest, ShipIsDrawnMaskedWithItsFrame) {
         g.MyFrame = frame;
         g.MyX = 250;
         g.MyY = 440;
-        DrawShip(g);
+        DrawShip(g, g);
         const Color expected = (0x0F0F0Fu & (0x00FFFFu >> (4 * frame))) | (0x100000u << frame);
         EXPECT_EQ(g.Crt.PixelAt(250, 440), expected) << int(frame);
         EXPECT_EQ(g.Crt.PixelAt(313, 479), expected) << int(frame);
@@ -159,7 +159,7 @@ TEST(ShipTest, GaugeIsTenPixelsPerUnitOfPower) {
         g.MyPowerPic.SetBackColor(kBlue);
         g.Crt.SetBackColor(0x000040);
         g.MyPower = c.power;
-        DrawPowerGauge(g);
+        DrawPowerGauge(g, g);
         for (int x = 4; x <= 106; ++x) {
             const bool in = x >= 5 && x < 5 + c.width;
             EXPECT_EQ(g.Crt.PixelAt(x, 15), in ? (kBlue | 0x40u) : 0x40u) << c.power << " at " << x;

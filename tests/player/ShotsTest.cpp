@@ -42,7 +42,7 @@ TEST_F(ShotsTest, HeldFireGivesAVolleyEveryThirdFrame) {
     std::vector<int> firedOn;
     for (int frame = 1; frame <= 9; ++frame) {
         const auto before = BusySlots().size();
-        FireShot(g);
+        FireShot(g, g);
         if (BusySlots().size() > before) firedOn.push_back(frame);
     }
     EXPECT_EQ(firedOn, (std::vector<int>{3, 6, 9}));
@@ -60,7 +60,7 @@ TEST_F(ShotsTest, VolleysStartFromTheShip) {
         g.ShotMode = mode;
         g.MyShotWait = 2;
         t.Keys.Tap(VK_X);
-        FireShot(g);
+        FireShot(g, g);
         const Shot* expected = mode == 0 ? twin : fan;
         const std::size_t n = mode == 0 ? 2 : 4;
         ASSERT_EQ(BusySlots().size(), n);
@@ -95,7 +95,7 @@ TEST_F(ShotsTest, VolleyTakesTheFirstGroupWithRoomForIt) {
         g.ShotMode = c.mode;
         g.MyShotWait = 2;
         t.Keys.Tap(VK_X);
-        FireShot(g);
+        FireShot(g, g);
         const std::size_t added = BusySlots().size() - c.busy.size();
         if (c.first == 99) {
             EXPECT_EQ(added, 0u);
@@ -110,7 +110,7 @@ TEST_F(ShotsTest, VolleyTakesTheFirstGroupWithRoomForIt) {
 TEST_F(ShotsTest, DestroyedShipStartsNoVolleyButTheCadenceRuns) {
     g.MyDead = true;
     t.Keys.KeyDown(VK_X);
-    for (int frame = 1; frame <= 6; ++frame) FireShot(g);
+    for (int frame = 1; frame <= 6; ++frame) FireShot(g, g);
     EXPECT_TRUE(BusySlots().empty());
     EXPECT_EQ(g.MyShotWait, 0);
 }
@@ -139,7 +139,7 @@ TEST_F(ShotsTest, FanShotFromTheLeftEdgeGoesOnItsSecondMove) {
     g.ShotMode = 1;
     g.MyShotWait = 2;
     t.Keys.Tap(VK_X);
-    FireShot(g);
+    FireShot(g, g);
     EXPECT_FLOAT_EQ(g.MyShot[0].X, -10);
     MoveShots(g);
     EXPECT_EQ(g.MyShot[0].Flag, 1);

@@ -34,7 +34,7 @@ struct PlayedEnemy {
     // The enemies' part of a frame of play.
     void Frame() {
         g.Crt.Cls();
-        MoveEnemy(g);
+        MoveEnemy(g, g, g);
         MoveEnemyShots(g);
     }
     const EnemyInstance& Enemy() const { return g.Enemy[kSlot]; }

@@ -46,7 +46,7 @@ void StartEnemy(GameState& g, const TableState& tables, int kind, int pattern) {
 // The enemies' part of a frame of play, in the game's order, on a cleared field.
 void PlayFrame(GameState& g) {
     g.Crt.Cls();
-    MoveEnemy(g);
+    MoveEnemy(g, g, g);
     MoveEnemyShots(g);
 }
 
