@@ -138,7 +138,8 @@ TEST_F(KeysAndMenusTest, AnArrowReleasedInAMenuStopsTheShipAndTheEscapeThatClose
     const std::string w = StartPlaying(program);
     ASSERT_FALSE(w.empty()) << program.Log();
 
-    // Up, released in the menu; the menu closed with Escape, which must not end the game either.
+    // Up, released in the menu; the menu closed with Escape, which leaves the menu bar with the
+    // keyboard (play still held), and Escape again, which gives it back. Neither ends the game.
     ASSERT_TRUE(Xdo({"keydown", "Up"}));
     ASSERT_TRUE(OpenMenu(w));
     Settle(300);
@@ -146,14 +147,43 @@ TEST_F(KeysAndMenusTest, AnArrowReleasedInAMenuStopsTheShipAndTheEscapeThatClose
     Settle(200);
     ASSERT_TRUE(Xdo({"key", "Escape"}));
     Settle(300);
+    EXPECT_EQ(Now()["Paused"], true) << "the menu bar has the keyboard";
+    ASSERT_TRUE(Xdo({"key", "Escape"}));
+    Settle(300);
     const nlohmann::json closed = Now();
     Settle(1000);
     const nlohmann::json later = Now();
     ASSERT_FALSE(later.is_null()) << "the script ran out";
-    EXPECT_EQ(later["where"], "game") << "the Escape that closed the menu ended the game";
+    EXPECT_EQ(later["where"], "game") << "an Escape that closed the menu ended the game";
     EXPECT_EQ(later["Paused"], false);
     EXPECT_EQ(later["MyY"], closed["MyY"]) << "Up stuck on after the menu";
     EXPECT_GT(later["MyY"].get<int>(), 0);
+    // The keys are the game's again.
+    ASSERT_TRUE(Xdo({"keydown", "Up"}));
+    Settle(300);
+    ASSERT_TRUE(Xdo({"keyup", "Up"}));
+    Settle(200);
+    const nlohmann::json up = Now();
+    ASSERT_FALSE(up.is_null()) << "the script ran out";
+    EXPECT_LT(up["MyY"].get<int>(), later["MyY"].get<int>()) << "Up after the menu";
+
+    // A submenu holds play still as well: the last menu (Left from the first), its first entry
+    // and the submenu it opens.
+    ASSERT_TRUE(OpenMenu(w));
+    Settle(200);
+    ASSERT_TRUE(Xdo({"key", "Left", "Down", "Right"}));
+    Settle(300);
+    const nlohmann::json first = Now();
+    Settle(1000);
+    const nlohmann::json second = Now();
+    ASSERT_FALSE(second.is_null()) << "the script ran out";
+    EXPECT_EQ(first["Paused"], true);
+    EXPECT_EQ(first["BgScrollY"], second["BgScrollY"]);
+    ASSERT_TRUE(Xdo({"key", "Escape", "Escape", "Escape"}));  // the submenu, the menu, the bar
+    Settle(500);
+    const nlohmann::json goneOn = Now();
+    EXPECT_EQ(goneOn["Paused"], false);
+    EXPECT_EQ(goneOn["where"], "game");
 }
 
 }  // namespace

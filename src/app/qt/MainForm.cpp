@@ -360,8 +360,14 @@ void MainForm::BuildMenus() {
 }
 
 bool MainForm::MenuOpen() const {
-    const QWidget* popup = QApplication::activePopupWidget();
-    return popup && popup->parentWidget() && popup->parentWidget()->window() == this;
+    // A menu closed with Escape leaves the bar with the keyboard, a menu title lit, until Escape
+    // again (or a click) lets go: the menu is still there to choose from.
+    if (QApplication::focusWidget() == menuBar()) return true;
+    // A submenu's parent is its menu, a menu's the menu bar (or the bar's button for the menus
+    // that do not fit), the bar's the window.
+    for (const QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget())
+        if (w == this) return true;
+    return false;
 }
 
 void MainForm::RetranslateMenus() {

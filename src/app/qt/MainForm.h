@@ -79,7 +79,7 @@ public:
     int TakePauseKeys() { return std::exchange(pauseKeys_, 0); }
     // Whether the window lost the focus since the last call.
     bool TakeFocusLoss() { return std::exchange(focusLost_, false); }
-    // A menu of the window (or the menu bar's own menu of the menus that do not fit) is open.
+    // A menu or submenu of the window is open, or the menu bar has the keyboard.
     bool MenuOpen() const;
     QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
     // Every menu caption again in the language now in use.
