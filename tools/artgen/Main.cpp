@@ -128,8 +128,12 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<art::Picture> shown = pictures;
-    if (!zoomFile.empty() || !contact.empty())
+    if (!zoomFile.empty() || !contact.empty()) {
         for (auto& scene : art::MockScenes(pictures, sprites)) shown.push_back(std::move(scene));
+        std::string why;
+        const auto staffText = ReadWholeFile(staff, FileLimit::TextSource, &why);
+        shown.push_back(art::MockEnding(pictures, staffText ? std::string(staffText->begin(), staffText->end()) : ""));
+    }
     if (!zoomFile.empty()) {
         bool found = false;
         for (const auto& pic : shown) {

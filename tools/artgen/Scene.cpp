@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "core/Surface.h"
+#include "interludes/StaffText.h"
+
 namespace art {
 namespace {
 
@@ -100,6 +103,37 @@ std::vector<Picture> MockScenes(const std::vector<Picture>& pics, const std::vec
         out.push_back(std::move(scene));
     }
     return out;
+}
+
+// The panel on the right shows the roll's columns 0..199 from canvas column 120; a line printed at
+// pass 110 + 30 k climbs a pixel a pass from row 490, and the logo follows 200 passes after the last
+// line. At pass 1100 the last lines and the logo are in view together.
+Picture MockEnding(const std::vector<Picture>& pics, const std::string& staffText) {
+    constexpr int kPass = 1100, kFirstLine = 110, kLineEvery = 30, kNewRow = 490, kPanelX = 120;
+    constexpr int kLogoPass = kFirstLine + kLineEvery * (kRollLines - 1) + 200;
+    StaffNameList names = DefaultStaffNames();
+    ParseStaffNames(staffText, names);
+    const StaffTextTable text = MakeStaffText(names);
+    Surface roll(320, 700);
+    roll.SetBackColor(kBlack);
+    roll.ForeColor = kBlue;
+    roll.FontBold = true;
+    for (int k = 0; k < kRollLines; ++k) {
+        const int top = kNewRow - (kPass - (kFirstLine + kLineEvery * k) + 1);
+        const std::vector<std::string> rows = RollRows(text[static_cast<std::size_t>(k)]);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            roll.CurrentX = 40;
+            roll.CurrentY = top + kRollRowSpacing * static_cast<int>(r);
+            Print(roll, rows[r]);
+        }
+    }
+    Picture scene = MakePicture("scene: ending", 320, 480);
+    Blt(scene, 0, 0, 320, 480, Find(pics, "101"), 0, 0, Op::Copy);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 200; ++x) scene.At(kPanelX + x, y) = roll.PixelAt(x, y);
+    const int logoTop = kNewRow - (kPass - kLogoPass + 1);
+    Blt(scene, kPanelX, logoTop, 192, 50, Find(pics, "LogoPic"), 0, 0, Op::Copy);
+    return scene;
 }
 
 }  // namespace art
