@@ -293,7 +293,6 @@ TEST(WholeGameTest, InvincibleBotPlaysTheNormalGameToTheEnding) {
     EXPECT_TRUE(run.EndingRequested);
     EXPECT_TRUE(run.ReturnedToTitle);
 
-    if (StagesAreStillThePlaceholder()) GTEST_SKIP() << "the stages are still the one placeholder stage";
     for (const auto& [no, bosses] : kStageBosses) {
         const StageRun& st = *run.Stage(no);
         EXPECT_EQ(BossKinds(st), bosses) << "stage " << no;
@@ -315,7 +314,6 @@ TEST(WholeGameTest, InvincibleBotPlaysScoreAttackBackToTheTitle) {
     EXPECT_TRUE(run.ReturnedToTitle);
     EXPECT_FALSE(run.EndingRequested);
 
-    if (StagesAreStillThePlaceholder()) GTEST_SKIP() << "score attack is still the one placeholder stage";
     EXPECT_GE(Seconds(st.Frames), kAttackMinSeconds) << "score attack is too short";
     EXPECT_LE(Seconds(st.Frames), kAttackMaxSeconds) << "score attack is too long";
 }

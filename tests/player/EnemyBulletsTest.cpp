@@ -421,15 +421,27 @@ TEST(ShipHitCheckTest, EasyGaugeFollowsTheFloatArithmetic) {
 TEST(MoveEnemyShotsTest, WildNumbersNeverCrashNorDrawOutsideTheCanvas) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
+    // The canvas is given a band to its right and below, beyond the game's 320 x 480: whatever
+    // a wild bullet would draw outside the game's canvas there stays to be seen.
+    constexpr int kBand = 64;
     for (uint8_t kind = 1; kind <= 11; ++kind) {
         for (float v : {nan, inf, -inf, 3e38f, -3e38f}) {
             BulletFixture f;
+            f.g.Crt.SetSize(f.g.Crt.Width() + kBand, f.g.Crt.Height() + kBand);
+            f.g.Crt.Cls();
+            ASSERT_EQ(f.g.Crt.InnerWidth(), f.g.CanvasWidth + kBand);
+            ASSERT_EQ(f.g.Crt.InnerHeight(), f.g.CanvasHeight + kBand);
             f.g.EneShotMax = 32767;
             EneShotRec& b = f.Bullet(0, kind, v, v, v, v);
             b.TrailX.fill(v);
             b.TrailY.fill(v);
             f.Bullet(1, kind, 100, 100, v, -v);
             for (int frame = 0; frame < 60; ++frame) MoveEnemyShots(f.g);
+            int inked = 0;
+            for (int y = 0; y < f.g.Crt.InnerHeight(); ++y)
+                for (int x = 0; x < f.g.Crt.InnerWidth(); ++x)
+                    if ((x >= f.g.CanvasWidth || y >= f.g.CanvasHeight) && f.g.Crt.PixelAt(x, y) != kBlack) ++inked;
+            EXPECT_EQ(inked, 0) << "kind " << int(kind) << " with " << v << " drew outside the canvas";
         }
     }
 }
