@@ -62,6 +62,7 @@ struct ReplaySession::Devices {
             if (rec.On) rec.Runs.Add({ReplayEvent::Key, static_cast<uint32_t>(vk), word});
             return word;
         }
+        bool HeldNow(int vk) override { return own->HeldNow(vk); }  // never play: not written down
         Keyboard* own;
         Recording& rec;
     } KeysIn;

@@ -12,6 +12,9 @@
 
 #include "core/Numeric.h"
 
+class Surface;
+struct PictureLog;
+
 // Millisecond clock (timeGetTime). Idle(ms) lets up to ms milliseconds pass without burning the CPU
 // (a real clock sleeps, a virtual one advances); Idle(0) lets at least one clock tick pass.
 struct Clock {
@@ -51,6 +54,13 @@ enum VirtualKey : int {
 struct Keyboard {
     virtual ~Keyboard() = default;
     virtual uint16_t GetAsyncKeyState(int vk) = 0;
+    // Whether the key is down now, for what the window shows alone: asking takes no press away
+    // from the next GetAsyncKeyState and is never part of play (nor of a recording of it). A
+    // keyboard that cannot say answers false.
+    virtual bool HeldNow(int vk) {
+        (void)vk;
+        return false;
+    }
 };
 
 struct JOYINFOEX {
@@ -163,6 +173,13 @@ struct Shell {
     // The captions outside the canvas from now on in that language ("ja" or "en"), kept for the
     // next run.
     virtual void UseLanguage(const std::string& /*code*/) {}
+    // Smooth motion: the window shows a picture at every refresh of the screen, those between two
+    // frames drawn from play (see game/BetweenFrames.h). Whether it is on; how long a refresh of
+    // the screen lasts, in microseconds (16,667 where the screen does not say); and a picture to
+    // show at once, never held back for a refresh (the game paces these itself).
+    virtual bool SmoothMotion() { return false; }
+    virtual uint32_t RefreshPeriodUs() { return 16667; }
+    virtual void ShowAtOnce(Surface& /*picture*/) {}
     // The file the user chose; nothing when the dialog was cancelled (or there is none to ask).
     virtual std::optional<std::filesystem::path> AskFile(FileQuestion) { return std::nullopt; }
 };
@@ -196,7 +213,8 @@ struct Platform {
     MenuMarks* menu = nullptr;  // the shell's own; the game reads `settings`
     Settings* settings = nullptr;
     Shell* shell = nullptr;
-    ReplayDeck* replays = nullptr;  // none: games are neither recorded nor replayed
+    ReplayDeck* replays = nullptr;   // none: games are neither recorded nor replayed
+    PictureLog* pictures = nullptr;  // told of every picture shown with smooth motion on (a session's log)
     // The game's own files (tables, pictures, music, sound effects, staff names); never written to
     // once the game is installed.
     std::filesystem::path ProgramDir;

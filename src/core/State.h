@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/Devices.h"
+#include "core/DrawList.h"
 #include "core/Files.h"
 #include "core/Records.h"
 #include "core/Resources.h"
@@ -124,6 +125,20 @@ struct SurfaceState {
     Surface Chr, EndingPic, BossPic, MyPowerPic, EneShotPic, MyShotPic;
     Surface EnemyPic{PictureStorage::Indices}, BomPic{PictureStorage::Indices}, BomPic64{PictureStorage::Indices},
         BomPic128{PictureStorage::Indices}, MessagePic{PictureStorage::Indices}, LogoPic{PictureStorage::Indices};
+};
+
+// Smooth motion: the window shows a picture at every refresh of the screen, the ones between two
+// frames drawn from the last frame's drawing with everything moved on by the time passed. Nothing
+// here is play: the rules never read it.
+struct BetweenFrames {
+    DrawList CrtDrawing;     // the canvas's drawing in the frame being drawn, or the last one
+    bool FrameKept = false;  // CrtDrawing holds the last frame's whole drawing
+    uint64_t KeptStamp = 0;  // the canvas's stamp once that frame was drawn
+    // The window's picture: the canvas's as the rules drew it at a frame, or one between frames.
+    Surface ShownCrt{324, 484, 2, false};
+    uint32_t FrameShownAt = 0;  // the game's clock when the last frame's picture was shown
+    bool Paced = false;         // FrameShownAt and PaceFrom hold a picture of this game
+    uint32_t PaceFrom = 0;      // the screen's refreshes are counted from here (the game's clock)
 };
 
 // The outside world and what the game keeps about its devices: the music watchdog and the joystick.
@@ -231,7 +246,7 @@ struct PlayState {
 
 // The whole program's state: every group, each member under its own name (g.Score, g.StageData).
 // A routine that needs only some groups takes just those; the editors take an EditorScope.
-struct GameState : TableState, SurfaceState, DeviceState, PlayState, EditorClipboards {};
+struct GameState : TableState, SurfaceState, DeviceState, PlayState, EditorClipboards, BetweenFrames {};
 
 // What the table editors work on and nothing more: the tables, their clipboards, the folders of
 // the table files and the start mode that chooses the appearance file.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/DrawList.h"
 #include "core/Font.h"
 
 namespace {
@@ -62,6 +63,7 @@ void Surface::ToPixels() const {
 
 // In the memory the surface draws in when the drawing area fits there (lent memory stays lent).
 void Surface::Fill(Color c) {
+    if (Recording) Recording->Fill(c);
     std::vector<uint8_t>().swap(indices_);
     if (pixels_.Size() >= Offset(0) + Area()) {
         std::fill_n(pixels_.Data() + Offset(0), Area(), ToPixel(c));
@@ -179,6 +181,12 @@ void Surface::KeepIn(std::shared_ptr<Pixel[]> memory, std::size_t size, std::fun
     pixels_.Lend(std::move(memory), size, std::move(awaitReader));
 }
 
+void Surface::KeepOwn() {
+    if (!pixels_.Lent()) return;
+    const Pixel* kept = std::as_const(pixels_).Data();
+    pixels_.Own(std::vector<Pixel>(kept, kept + pixels_.Size()));  // the scrolled layout with it
+}
+
 Pixel* Surface::DrawBlock(int x, int y, int w, int h) {
     if (Indexed()) ToPixels();
     Note(x, y, w, h);
@@ -205,6 +213,7 @@ void Surface::NoteAll() {
 bool Surface::CopyScrolled(const Surface& background, int y) {
     const int w = innerWidth_, h = innerHeight_;
     if (&background == this || background.innerWidth_ != w || background.innerHeight_ != h) return false;
+    if (Recording) Recording->Scroll(background, y);
     if (Unseen || w <= 0 || h <= 0) return true;  // nothing drawn there is kept
     y = (y % h + h) % h;
     const std::size_t row = static_cast<std::size_t>(w), area = Area();
@@ -326,6 +335,7 @@ void BlitThroughPalette(Pixel* d, int dStride, const uint8_t* s, int sStride, in
 }  // namespace
 
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
+    if (dst.Recording) dst.Recording->Transfer(dx, dy, w, h, src, sx, sy, rop);
     if (dst.Unseen) return;
     // Clip in 64-bit so that wild coordinates cannot overflow.
     int64_t x0 = 0, y0 = 0, x1 = w, y1 = h;  // block-relative range to copy
@@ -379,6 +389,7 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
 }
 
 void SetPixelV(Surface& s, int x, int y, Color c) {
+    if (s.Recording) s.Recording->Pixel(x, y, c);
     if (s.Unseen || x < 0 || y < 0 || x >= s.InnerWidth() || y >= s.InnerHeight()) return;
     *s.DrawBlock(x, y, 1, 1) = ToPixel(c);
 }
@@ -388,6 +399,7 @@ int TextWidth(const Surface& s, std::string_view text) {
 }
 
 void Print(Surface& s, std::string_view text) {
+    if (s.Recording) s.Recording->Text(s.CurrentX, s.CurrentY, s.ForeColor, s.FontBold, text);
     const int64_t advance = s.FontBold ? kGlyphAdvanceBold : kGlyphAdvance;
     const int64_t left = s.CurrentX, top = int64_t{s.CurrentY} + 1;
     // The block the glyphs can reach, inside the drawing area: drawn as one, not point by point.

@@ -12,6 +12,8 @@
 
 using Color = uint32_t;  // 0x00BBGGRR
 
+class DrawList;
+
 constexpr Color kBlack = 0x000000;
 constexpr Color kRed = 0x0000FF;
 constexpr Color kBlue = 0xFF0000;
@@ -91,6 +93,12 @@ public:
     // into it is not kept, since nothing in play reads a pixel back. Its size, its text position
     // and Dirty change as they always do.
     bool Unseen = false;
+    // Where what is drawn on the surface is also kept, drawing by drawing (see core/DrawList.h):
+    // the canvas's, while a frame of play draws it, for the pictures between two frames.
+    DrawList* Recording = nullptr;
+    // Changes whenever the surface's pixels do: a surface with the stamp it had still shows what
+    // it showed.
+    uint64_t Stamp() const { return stamp_; }
 
     // A surface that keeps indices, given an 8-bit picture that covers it, holds the picture's
     // palette indices, a byte a pixel, for as long as nothing draws into it: play only ever copies
@@ -146,6 +154,9 @@ public:
     // surface first calls awaitReader, which returns once the reader is done.
     void KeepIn(std::shared_ptr<Pixel[]> memory, std::size_t size, std::function<void()> awaitReader = {});
     bool KeptIn(const Pixel* memory) const { return memory && pixels_.Lent() == memory; }
+    // The drawing area moves back out of lent memory into memory of its own, pixels and all (the
+    // window shows another surface from that memory now).
+    void KeepOwn();
     void BeingRead() { pixels_.BeingRead(); }
 
 private:

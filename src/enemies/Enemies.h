@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/State.h"
 
@@ -13,3 +14,10 @@ void DrawExplosions(const PlayState& g, const TableState& tables, SurfaceState& 
 void AdvanceExplosions(PlayState& g);
 // The frame's explosions: drawn, then advanced.
 void DrawBom(PlayState& g, const TableState& tables, SurfaceState& surfaces);
+
+// Where the next pass of MoveEnemy moves the live enemy `e` (its X and Y after that pass's move),
+// changing nothing; nothing when e is not alive or that pass ends it without drawing it.
+struct EnemyPlace {
+    float X, Y;
+};
+std::optional<EnemyPlace> NextEnemyPlace(const TableState& t, const EnemyInstance& e);

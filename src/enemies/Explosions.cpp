@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DrawList.h"
 #include "core/Numeric.h"
 #include "enemies/Enemies.h"
 
@@ -46,7 +47,9 @@ void DrawExplosions(const PlayState& g, const TableState& tables, SurfaceState& 
     int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         const EnemyInstance& e = g.Enemy[static_cast<std::size_t>(i)];
-        if (e.Mode == EnemyMode::Exploding) DrawExplosion(tables, surfaces, e);
+        if (e.Mode != EnemyMode::Exploding) continue;
+        const DrawingOf marked(surfaces.Crt, {Drawn::Bom, static_cast<uint8_t>(i)});
+        DrawExplosion(tables, surfaces, e);
     }
 }
 

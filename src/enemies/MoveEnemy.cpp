@@ -2,6 +2,7 @@
 // the step's flag, moves by the step's increments and is drawn masked from its sheet.
 #include <algorithm>
 
+#include "core/DrawList.h"
 #include "core/Numeric.h"
 #include "core/Vocabulary.h"
 #include "enemies/Enemies.h"
@@ -83,6 +84,7 @@ void StepEnemy(PlayState& g, const TableState& tables, SurfaceState& surfaces, i
     e.Y = e.Y + moved.YInc;
     e.Step = static_cast<int16_t>(e.Step + 1);
 
+    const DrawingOf marked(surfaces.Crt, {Drawn::Enemy, static_cast<uint8_t>(i)});
     DrawEnemy(surfaces, e, t);
 }
 

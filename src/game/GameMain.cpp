@@ -4,6 +4,7 @@
 
 #include "core/Numeric.h"
 #include "enemies/Enemies.h"
+#include "game/BetweenFrames.h"
 #include "game/Game.h"
 #include "interludes/Interludes.h"
 #include "platform/Services.h"
@@ -69,11 +70,15 @@ void GameMain(GameState& g) {
         // Escape is read every pass, so a press between two passes still ends the game.
         bool escape = KeyPressed(g, VK_ESCAPE);
         if (g.ReturnToTitle || escape) return;
-        UpdateAndDraw(g);
+        {
+            const KeptDrawing kept(g);  // for the pictures between this frame and the next
+            UpdateAndDraw(g);
+        }
         DoEvents(g);
         g.FrameEndTime = ClockValue(g);
         g.FrameWorkTime = ClockDiff(static_cast<uint32_t>(g.FrameEndTime), static_cast<uint32_t>(g.FrameStartTime));
-        if (g.P.settings->Wait() && g.FrameWorkTime < kFrameBudget) WaitMs(g, kFrameBudget - g.FrameWorkTime);
+        if (g.P.settings->Wait() && g.FrameWorkTime < kFrameBudget)
+            WaitShowingBetween(g, kFrameBudget - g.FrameWorkTime);
         g.FrameTime = ClockDiff(ClockNow(g), static_cast<uint32_t>(g.FrameStartTime));
     }
 }

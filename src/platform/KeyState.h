@@ -27,6 +27,7 @@ public:
         if (Valid(vk)) held_[vk] = true;
     }
     void ReleaseAll() { held_.fill(false); }
+    bool HeldNow(int vk) override { return Valid(vk) && held_[vk]; }
     uint16_t GetAsyncKeyState(int vk) override {
         if (!Valid(vk)) return 0;
         uint16_t word = static_cast<uint16_t>((held_[vk] ? 0x8000 : 0) | (pressed_[vk] ? 1 : 0));

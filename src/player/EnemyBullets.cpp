@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DrawList.h"
 #include "core/Numeric.h"
 #include "platform/Services.h"
 #include "player/Player.h"
@@ -74,14 +75,17 @@ void ReAim(PlayState& g, EneShotRec& b) {
     b.DY = static_cast<float>(s * (dy + 0.5) / (dist + 0.1));
 }
 
-void DrawBullet(SurfaceState& g, const EneShotRec& b, const BulletKind& k, int ix, int iy) {
+// The bullet in `slot` of the table: its drawings are marked with it, for the pictures between frames.
+void DrawBullet(SurfaceState& g, uint8_t slot, const EneShotRec& b, const BulletKind& k, int ix, int iy) {
     if (k.Move == Motion::Trail) {
         for (int j = 5; j >= 0; --j) {
+            const DrawingOf trail(g.Crt, {Drawn::Trail, slot, static_cast<uint8_t>(j)});
             BitBlt(g.Crt, DrawCoord(b.TrailX[static_cast<std::size_t>(j)]),
                    DrawCoord(b.TrailY[static_cast<std::size_t>(j)]), 16, 16, g.EneShotPic, 64, 16 * j, Rop::Or);
         }
     }
     const BulletLook& l = k.Look;
+    const DrawingOf bullet(g.Crt, {Drawn::EneShot, slot});
     if (l.Masked) BitBlt(g.Crt, ix, iy, l.W, l.H, g.EneShotPic, l.MX, l.MY, Rop::And);
     BitBlt(g.Crt, ix, iy, l.W, l.H, g.EneShotPic, l.SX, l.SY, Rop::Or);
 }
@@ -90,7 +94,8 @@ void MoveBullet(GameState& g, EneShotRec& b) {
     BulletKind k = KindOf(b.Kind);
     if (k.Move == Motion::None) return;
 
-    DrawBullet(g, b, k, DrawCoord(b.X), DrawCoord(b.Y));  // where it was before this move
+    const auto slot = static_cast<uint8_t>(&b - g.EneShot.data());
+    DrawBullet(g, slot, b, k, DrawCoord(b.X), DrawCoord(b.Y));  // where it was before this move
 
     b.X += b.DX;
     b.Y += b.DY;

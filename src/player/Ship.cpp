@@ -1,4 +1,5 @@
 // The player's ship: steering, the sinking wreck after its destruction, the sprite and the gauge.
+#include "core/DrawList.h"
 #include "core/Numeric.h"
 #include "platform/Services.h"
 #include "player/Player.h"
@@ -62,12 +63,17 @@ void Sink(PlayState& g, DeviceState& devices) {
 
 }  // namespace
 
-void SteerShip(PlayState& g, int d) {
-    if (d < 0 || d > 8) return;  // the OR of two devices can make a code past 8: no move
+ShipPlace SteeredPlace(const PlayState& g, int d) {
+    if (d < 0 || d > 8) return {g.MyX, g.MyY, g.MyFrame};  // the OR of two devices can make a code past 8: no move
     const Motion& m = kMotions[d];
-    g.MyFrame = m.frame;
-    g.MyX = Step(g.MyX, m.dx, g.MySpeed, g.MyMaxX);
-    g.MyY = Step(g.MyY, m.dy, g.MySpeed, g.MyMaxY);
+    return {Step(g.MyX, m.dx, g.MySpeed, g.MyMaxX), Step(g.MyY, m.dy, g.MySpeed, g.MyMaxY), m.frame};
+}
+
+void SteerShip(PlayState& g, int d) {
+    const ShipPlace to = SteeredPlace(g, d);
+    g.MyFrame = to.Frame;
+    g.MyX = to.X;
+    g.MyY = to.Y;
 }
 
 void MoveShip(PlayState& g, DeviceState& devices) {
@@ -83,6 +89,7 @@ void DrawShip(const PlayState& g, SurfaceState& surfaces) {
     const int f = g.MyFrame < 3 ? g.MyFrame : 0;
     const int sx = g.MyFramePos[f][0];
     const int sy = g.MyFramePos[f][1];
+    const DrawingOf marked(surfaces.Crt, {Drawn::Ship});
     BitBlt(surfaces.Crt, g.MyX, g.MyY, 64, 64, surfaces.Chr, sx + 64, sy, Rop::And);
     BitBlt(surfaces.Crt, g.MyX, g.MyY, 64, 64, surfaces.Chr, sx, sy, Rop::Or);
 }

@@ -5,3 +5,9 @@
 #include "core/State.h"
 
 void SteerShip(PlayState& g, int d);
+// Where the ship goes for direction code d (a code past 8 leaves it where it is), changing nothing.
+struct ShipPlace {
+    int16_t X, Y;
+    uint8_t Frame;
+};
+ShipPlace SteeredPlace(const PlayState& g, int d);

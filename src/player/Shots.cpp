@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/DrawList.h"
 #include "core/Numeric.h"
 #include "core/Vocabulary.h"
 #include "platform/Services.h"
@@ -83,7 +84,10 @@ void MoveShots(GameState& g) {
         s.X = s.X + s.DX;
         const int32_t ix = DrawCoord(s.X);
         const int32_t iy = DrawCoord(s.Y);
-        BitBlt(g.Crt, ix, iy, 16, 32, g.MyShotPic, 0, 0, Rop::Or);
+        {
+            const DrawingOf shot(g.Crt, {Drawn::MyShot, static_cast<uint8_t>(i)});
+            BitBlt(g.Crt, ix, iy, 16, 32, g.MyShotPic, 0, 0, Rop::Or);
+        }
         const int r = ShotHitCheck(g, s.X, s.Y);
         if (r == 1 || ix >= 336 || ix <= -16 || iy <= 0) s.Flag = 0;
     }

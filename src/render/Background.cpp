@@ -1,4 +1,5 @@
 // The two layers under and over the sprites: the scrolling background and the star field.
+#include "core/DrawList.h"
 #include "core/Numeric.h"
 #include "render/Render.h"
 
@@ -52,6 +53,7 @@ void AdvanceBackground(PlayState& g) {
 void DrawStarField(const PlayState& play, SurfaceState& s) {
     for (int i = 0; i <= play.StarCount && i < static_cast<int>(play.Star.size()); ++i) {
         const StarRec& star = play.Star[static_cast<std::size_t>(i)];
+        const DrawingOf marked(s.Crt, {Drawn::Star, static_cast<uint8_t>(i)});
         SetPixelV(s.Crt, star.X, star.Y, kWhite);
     }
 }

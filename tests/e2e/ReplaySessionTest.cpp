@@ -282,3 +282,36 @@ TEST(ReplaySessionE2E, NothingAWatchedReplaySetsOutlivesIt) {
 }
 
 }  // namespace
+
+// Smooth motion draws the window's pictures and nothing of play: the same scripted game recorded
+// with it on is the same replay as with it off, and verifies; a kept replay, recorded with it off,
+// watched with it on plays to its end through every checkpoint.
+TEST(ReplaySessionE2E, SmoothMotionRecordsTheSameGameAndWatchesAKeptOneToItsEnd) {
+    Session s;
+    const std::string script = SweepingScript(
+        {{5, "tap Space"}, {7, "down X"}, {600, "tap Escape"}, {620, "state after.json"}, {630, "quit"}}, 23, 580);
+    SessionResult off = s.Run(script, {"--record", "off.qrp"});
+    ASSERT_EQ(off.ExitCode, 0) << off.Err;
+    SessionResult on = s.Run(script, {"--record", "on.qrp", "--smooth"});
+    ASSERT_EQ(on.ExitCode, 0) << on.Err;
+    const int score = s.State("after.json")["Score"];
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(s.ReadFile("on.qrp"), s.ReadFile("off.qrp"));
+    SessionResult v = Verify(s, "on.qrp");
+    EXPECT_EQ(v.ExitCode, 0) << v.Err;
+    EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(score) + "\n");
+
+    fs::copy_file(kReplays / "stage1.qrp", s.File("stage1.qrp"));
+    std::string why;
+    auto replay = ReadReplay(s.File("stage1.qrp"), why);
+    ASSERT_TRUE(replay) << why;
+    const ReplayCheckpoint end = replay->Games.at(0).Checkpoints.back();
+    const uint32_t over = end.Frame + 100;
+    SessionResult watched = s.Run(std::to_string(over) + " state over.json\n" + std::to_string(over + 1) + " quit\n",
+                                  {"--replay", "stage1.qrp", "--smooth"});
+    ASSERT_EQ(watched.ExitCode, 0) << watched.Err;
+    // Watching checks the replay's checkpoints as it goes: a game that went otherwise says so.
+    EXPECT_EQ(watched.Err.find("desync"), std::string::npos) << watched.Err;
+    EXPECT_EQ(watched.Out.find("desync"), std::string::npos) << watched.Out;
+    EXPECT_NE(s.State("over.json")["where"], "game") << "the replay played to its end";
+}

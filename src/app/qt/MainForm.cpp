@@ -122,11 +122,11 @@ void CrtView::PlaceServerView() {
     server_->setVisible(ServerShows());
 }
 
-void CrtView::Show(Surface& crt, bool now) {
+void CrtView::Show(Surface& crt, bool now, bool paced) {
     crt_ = crt.InnerWidth() > 0 && crt.InnerHeight() > 0 ? &crt : nullptr;
     // The server's view shows the picture at once, whether it was asked for now or for this
     // servicing: nothing is drawn over it in between.
-    if (crt_ && ServerShows() && server_->Show(*crt_)) return;
+    if (crt_ && ServerShows() && server_->Show(*crt_, paced)) return;
     PlaceServerView();  // a view that has just failed goes, and the painter takes over
     if (now)
         repaint();

@@ -30,7 +30,9 @@ public:
     // Shows the surface's current pixels: `now` paints them before returning; otherwise they are
     // painted at this servicing of events (pictures drawn over before then are never shown). Where
     // the X server shows the canvas, the surface is drawn in the memory it reads from (see XcbCanvas).
-    void Show(Surface& crt, bool now);
+    // Unpaced, the server's view shows it at once even sooner than a refresh after the last (the
+    // caller paces the pictures itself: smooth motion).
+    void Show(Surface& crt, bool now, bool paced = true);
     // How long, in whole milliseconds, a picture shown now would wait for the screen's refresh.
     uint32_t HoldsPictureFor() const;
     void SetScale(int factor);

@@ -16,6 +16,7 @@
 
 #include "app/App.h"
 #include "app/GamePaths.h"
+#include "app/PictureLogFile.h"
 #include "app/Replay.h"
 #include "app/Script.h"
 #include "app/Trace.h"
@@ -46,6 +47,8 @@ struct Options {
     std::optional<std::string> Scale;  // checked by hand: anything but 1 to 4 is a usage error
     bool FullScreen = false;
     std::string Lang;
+    bool Smooth = false;
+    std::string PictureLog;
 };
 
 const char* ProcessEnv(const char* name) {
@@ -138,6 +141,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     cli.add_flag("--fullscreen", opt.FullScreen, "Start fullscreen for this run");
     cli.add_option("--lang", opt.Lang, "Menus, dialogs and editors in Japanese (ja) or English (en) for this run")
         ->check(CLI::IsMember({"ja", "en"}));
+    cli.add_flag("--smooth", opt.Smooth,
+                 "Smooth motion for this run: a picture at every refresh of the screen, drawn between the frames");
+    cli.add_option("--picture-log", opt.PictureLog,
+                   "With smooth motion, write a line to FILE for every picture the window is given");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -232,6 +239,14 @@ int RunFromCommandLine(int argc, char** argv) {
             return 2;
         }
     }
+    std::unique_ptr<PictureLogFile> pictures;
+    if (!opt.PictureLog.empty()) {
+        pictures = std::make_unique<PictureLogFile>(opt.PictureLog, servicings);
+        if (!pictures->Good()) {
+            std::cerr << "quilmare: cannot write the picture log " << opt.PictureLog << "\n";
+            return 2;
+        }
+    }
 
     auto g = std::make_unique<GameState>();
     if (paths.UserDir != paths.ProgramDir) PrepareUserDir(paths.UserDir);
@@ -291,6 +306,7 @@ int RunFromCommandLine(int argc, char** argv) {
     if (opt.Scale) display.Scale = *ScaleOption(*opt.Scale);
     if (opt.FullScreen) display.FullScreen = true;
     QtShell shell(form, *g, keys, scripted, prefs.get());
+    shell.SetSmoothMotion(display.SmoothMotion || opt.Smooth, false);
     QtKeyboard keyboard(keys, *clock);
     QtEventPump events(form, *g, keys, std::move(script), servicings);
     events.SetKeyboard(&keyboard);
@@ -316,6 +332,7 @@ int RunFromCommandLine(int argc, char** argv) {
     p.menu = &menu;
     p.settings = &settings;
     p.shell = &shell;
+    p.pictures = pictures.get();
     ReplaySession replays(opt.Record, LastReplayFile(*g), paths);
     replays.Attach(*g);
     if (watch) replays.Watch(std::move(*watch));

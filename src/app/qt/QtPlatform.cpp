@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -15,7 +17,15 @@
 #include "app/App.h"
 #include "app/qt/Language.h"
 #include "editors/qt/EditorWindows.h"
+#include "game/BetweenFrames.h"
 #include "platform/Services.h"
+
+namespace {
+constexpr auto kScaleKey = "display/scale";
+constexpr auto kFullScreenKey = "display/fullscreen";
+constexpr auto kLanguageKey = "Language";          // in [General]
+constexpr auto kSmoothMotionKey = "SmoothMotion";  // in [General]
+}  // namespace
 
 bool QtMenuMarks::Checked(MenuItem item) {
     return form_.Action(item)->isChecked();
@@ -30,12 +40,21 @@ void QtMenuMarks::SetEnabled(MenuItem item, bool enabled) {
     form_.Action(item)->setEnabled(enabled);
 }
 
-uint16_t QtKeyboard::GetAsyncKeyState(int vk) {
+void QtKeyboard::TakeEvents() {
     if (!taken_ || clock_.Now() != takenAt_) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         EventsTaken();
     }
+}
+
+uint16_t QtKeyboard::GetAsyncKeyState(int vk) {
+    TakeEvents();
     return table_.GetAsyncKeyState(vk);
+}
+
+bool QtKeyboard::HeldNow(int vk) {
+    TakeEvents();
+    return table_.HeldNow(vk);
 }
 
 void QtKeyboard::EventsTaken() {
@@ -87,7 +106,26 @@ void QtShell::EndProgram() {
 }
 
 void QtShell::RefreshCanvas() {
-    form_.Crt()->Show(g_.Crt, true);
+    form_.Crt()->Show(WindowPicture(g_), true, !smooth_);
+}
+
+// A scripted session's screen refreshes 60 times a second, on its own clock.
+uint32_t QtShell::RefreshPeriodUs() {
+    constexpr uint32_t kUnknown = 16667;
+    if (scripted_) return kUnknown;
+    const QWindow* window = form_.windowHandle();
+    const QScreen* screen = window ? window->screen() : nullptr;
+    const qreal hz = screen ? screen->refreshRate() : 0;
+    return hz >= 20 && hz <= 1000 ? static_cast<uint32_t>(1e6 / hz) : kUnknown;
+}
+
+void QtShell::ShowAtOnce(Surface& picture) {
+    form_.Crt()->Show(picture, true, false);
+}
+
+void QtShell::SetSmoothMotion(bool on, bool keep) {
+    smooth_ = on;
+    if (keep && prefs_) prefs_->setValue(kSmoothMotionKey, on);
 }
 
 // A scripted session looks at every picture it asks for: none is ever taken for unseen.
@@ -95,18 +133,13 @@ uint32_t QtShell::CanvasHeldFor() {
     return scripted_ ? 0 : form_.Crt()->HoldsPictureFor();
 }
 
-namespace {
-constexpr auto kScaleKey = "display/scale";
-constexpr auto kFullScreenKey = "display/fullscreen";
-constexpr auto kLanguageKey = "Language";  // in [General]
-}  // namespace
-
 DisplayChoice LoadDisplayChoice(QSettings& prefs) {
     DisplayChoice choice;
     bool ok = false;
     const int scale = prefs.value(kScaleKey, 1).toInt(&ok);
     if (ok && scale >= 1 && scale <= 4) choice.Scale = scale;  // anything else found there means 1
     choice.FullScreen = prefs.value(kFullScreenKey).toString() == QStringLiteral("true");
+    choice.SmoothMotion = prefs.value(kSmoothMotionKey).toString() == QStringLiteral("true");
     return choice;
 }
 
@@ -155,7 +188,8 @@ void QtEventPump::DoEvents() {
     if (script_) script_->Run(g_, keys_, servicings_);
     // A print or clear shows the canvas at the next processing of events.
     if (g_.Crt.Dirty) {
-        form_.Crt()->Show(g_.Crt, false);
+        const bool smooth = g_.P.shell && g_.P.shell->SmoothMotion();
+        form_.Crt()->Show(WindowPicture(g_), false, !smooth);
         g_.Crt.Dirty = false;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -43,10 +43,13 @@ class QtKeyboard : public Keyboard {
 public:
     QtKeyboard(KeyStateTable& table, Clock& clock) : table_(table), clock_(clock) {}
     uint16_t GetAsyncKeyState(int vk) override;
+    // From the window's events delivered up to now, as a query takes them.
+    bool HeldNow(int vk) override;
     // The window's events have just been taken (by a servicing of the event queue).
     void EventsTaken();
 
 private:
+    void TakeEvents();
     KeyStateTable& table_;
     Clock& clock_;
     bool taken_ = false;
@@ -58,6 +61,7 @@ private:
 struct DisplayChoice {
     int Scale = 1;
     bool FullScreen = false;
+    bool SmoothMotion = false;  // [General] SmoothMotion
 };
 DisplayChoice LoadDisplayChoice(QSettings& prefs);
 // The captions' language kept in [General] Language, "ja" or "en"; Japanese when there is none, and
@@ -81,6 +85,11 @@ public:
     void ShowFullScreen(bool on) override;
     void ShowPaused(bool paused) override;
     void UseLanguage(const std::string& code) override;
+    bool SmoothMotion() override { return smooth_; }
+    uint32_t RefreshPeriodUs() override;
+    void ShowAtOnce(Surface& picture) override;
+    // Smooth motion on or off; `keep` saves the choice for the next run.
+    void SetSmoothMotion(bool on, bool keep);
     std::optional<std::filesystem::path> AskFile(FileQuestion question) override;
     // A scripted session answers the file dialogs from its `file` actions.
     void SetScript(ScriptRunner* script) { script_ = script; }
@@ -92,6 +101,7 @@ private:
     bool scripted_;
     QSettings* prefs_;
     ScriptRunner* script_ = nullptr;
+    bool smooth_ = false;
 };
 
 class QtEventPump : public EventPump {

@@ -30,6 +30,13 @@ public:
         Shown(now);
         return true;
     }
+    // A picture whose caller paces the pictures itself (smooth motion: one at each refresh), shown
+    // at `now` whatever came before it; one held before it is never shown.
+    void ShowUnpaced(int64_t now) {
+        asked_ = true;
+        lastAsked_ = now;
+        Shown(now);
+    }
     // How long the held picture waits for its refresh, from `now`.
     int64_t HeldFor(int64_t now) const { return std::max<int64_t>(last_ + period_ - now, 0); }
     // The held picture, if any, at its refresh: true when one was held, now shown.

@@ -295,7 +295,7 @@ int64_t XcbCanvas::WouldHold() const {
     return Working() ? pacer_.WouldHold(clock_.nsecsElapsed()) : 0;
 }
 
-bool XcbCanvas::Show(Surface& crt) {
+bool XcbCanvas::Show(Surface& crt, bool paced) {
     Server& s = *server_;
     if (crt.InnerWidth() != s.width || crt.InnerHeight() != s.height) {
         Fail();
@@ -305,7 +305,11 @@ bool XcbCanvas::Show(Surface& crt) {
     pending_ = true;
     if (!Ready()) return Working();  // no window yet: its first exposure shows the picture
     const int64_t now = clock_.nsecsElapsed();
-    if (pacer_.ShowNow(now)) {
+    if (!paced) {
+        pacer_.ShowUnpaced(now);
+        held_.stop();
+        Upload();
+    } else if (pacer_.ShowNow(now)) {
         Upload();
     } else if (!held_.isActive()) {
         held_.start(static_cast<int>((pacer_.HeldFor(now) + 999999) / 1000000));
@@ -325,6 +329,10 @@ void XcbCanvas::Upload() {
         return;
     }
     if (!crt_->KeptIn(s.memory.get())) {
+        // One surface at a time draws where the server reads: the one shown before takes its
+        // pixels back into memory of its own.
+        if (lent_ && lent_ != crt_) lent_->KeepOwn();
+        lent_ = crt_;
         crt_->KeepIn(s.memory, s.Pixels(), [server = std::weak_ptr<Server>(server_)] {
             // A broken connection answers at once; the next picture shown finds it broken.
             if (const std::shared_ptr<Server> alive = server.lock()) alive->AwaitFence();

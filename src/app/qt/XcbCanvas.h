@@ -28,7 +28,8 @@ public:
     // surface draws into the memory the server reads, its next drawing waiting until the server
     // has read this picture. False when they cannot be shown this way (a picture of another size,
     // a failed set-up, a broken connection): the caller paints them itself from then on.
-    bool Show(Surface& crt);
+    // Unpaced, the picture goes at once whenever it comes (its caller paces the pictures itself).
+    bool Show(Surface& crt, bool paced = true);
 
     // False once the view has found it cannot show pictures (it hides itself then).
     bool Working() const;
@@ -60,8 +61,9 @@ private:
     // Shared with the canvas's wait before drawing, which outlives the view when the game's window
     // goes first.
     std::shared_ptr<Server> server_;
-    Surface* crt_ = nullptr;  // the picture last shown
-    bool pending_ = false;    // shown, and not yet put on the server
+    Surface* crt_ = nullptr;   // the picture last shown
+    Surface* lent_ = nullptr;  // the surface drawing in the segment
+    bool pending_ = false;     // shown, and not yet put on the server
     ShowPacer pacer_;
     QElapsedTimer clock_;
     QTimer held_;  // the next refresh, while a picture waits for it
