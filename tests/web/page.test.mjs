@@ -1,0 +1,273 @@
+// The page in a real browser: Debian's chromium, headless, driven by playwright-core, the page
+// served from the web build's folder by python's http.server on a free port of the loopback.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { desktopBuild, root, run, verifyOnDesktop, webBuild } from './support.mjs';
+
+const { chromium } = createRequire(path.join(webBuild, 'npm', 'package.json'))('playwright-core');
+const scratch = mkdtempSync(path.join(os.tmpdir(), 'quilmare-page-'));
+let server;
+let browser;
+let address;
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+async function serve() {
+  const port = await freePort();
+  server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '-d', path.join(webBuild, 'page')],
+    { stdio: 'ignore' });
+  address = `http://127.0.0.1:${port}/index.html`;
+  for (let tries = 0; tries < 100; ++tries) {
+    try {
+      if ((await fetch(address)).ok) return;
+    } catch { /* not listening yet */ }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error('the page server did not start');
+}
+
+before(async () => {
+  await serve();
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+// A fresh page in a browser profile of its own (its storage outlives a reload, not the context).
+async function openPage(context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(address);
+  await page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+  return { page, errors };
+}
+
+const state = (page) => page.evaluate(() => window.quilmare.state());
+
+async function until(page, what, test, timeout = 15000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await state(page);
+    if (test(s)) return s;
+    if (Date.now() > end) throw new Error(`${what}: still ${JSON.stringify({ where: s.where, MyX: s.MyX, Score: s.Score })}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+async function clickMenu(page, item) {
+  await page.click(`#bar .menu:has([data-name="${item}"]) .top`);
+  await page.click(`#bar [data-name="${item}"]`);
+}
+
+test('the title appears, Space starts a game and a held arrow key moves the ship', async () => {
+  const context = await browser.newContext({ viewport: { width: 700, height: 1030 } });
+  const { page, errors } = await openPage(context);
+  await until(page, 'the title', (s) => s.where === 'title');
+  await page.keyboard.press('Space');
+  const playing = await until(page, 'a game', (s) => s.where === 'game' && !s.MyDead);
+  // The ship keeps still until a key moves it, then moves with the key held.
+  await page.waitForTimeout(300);
+  const still = await state(page);
+  assert.equal(still.MyX, playing.MyX);
+  await page.keyboard.down('ArrowLeft');
+  const moved = await until(page, 'the ship moving left', (s) => s.MyX < still.MyX - 20);
+  await page.keyboard.up('ArrowLeft');
+  assert.ok(moved.MyY === still.MyY, 'left moves along the row only');
+  await page.keyboard.down('ArrowUp');
+  await until(page, 'the ship moving up', (s) => s.MyY < still.MyY - 20);
+  await page.keyboard.up('ArrowUp');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A pad in the page's place of the Gamepad API: standard mapping, its parts set by the test.
+function fakePad() {
+  const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  window.testPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
+test('the page pauses when it loses focus; P and a pad\'s Start go on, and the pad steers as on the desktop', async () => {
+  const context = await browser.newContext({ viewport: { width: 700, height: 1030 } });
+  await context.addInitScript(fakePad);
+  const { page, errors } = await openPage(context);
+  await until(page, 'the title', (s) => s.where === 'title');
+  await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  await until(page, 'the pad taken up', (s) => s.JoyEnabled);
+  await page.keyboard.press('Space');
+  const start = await until(page, 'a game', (s) => s.where === 'game' && !s.MyDead);
+  const stick = (x, y) => page.evaluate(([x, y]) => { window.testPad.axes[0] = x; window.testPad.axes[1] = y; }, [x, y]);
+  const button = (i, on) => page.evaluate(([i, on]) => { window.testPad.buttons[i].pressed = on; }, [i, on]);
+  // Within a fifth of its travel the stick is at rest; beyond, it steers.
+  await stick(0.13, -0.13);
+  await page.waitForTimeout(400);
+  assert.deepEqual([(await state(page)).MyX, (await state(page)).MyY], [start.MyX, start.MyY]);
+  await stick(-1, 0);
+  const moved = await until(page, 'the stick steering left', (s) => s.MyX < start.MyX - 20);
+  await stick(0, 0);
+
+  const pauses = [
+    ['the window losing focus', () => page.evaluate(() => window.dispatchEvent(new Event('blur')))],
+    ['the page hidden', () => page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.hidden;
+    })],
+  ];
+  const goOns = [
+    ['P', () => page.keyboard.press('KeyP')],
+    ['the pad\'s Start', async () => { await button(9, true); await page.waitForTimeout(200); await button(9, false); }],
+  ];
+  for (const [i, [why, pause]] of pauses.entries()) {
+    await pause();
+    const held = await until(page, `paused by ${why}`, (s) => s.Paused);
+    await page.waitForTimeout(300);
+    assert.equal((await state(page)).FrameStartTime, held.FrameStartTime, `${why}: play stands still`);
+    const [how, goOn] = goOns[i];
+    await goOn();
+    await until(page, `going on after ${how}`, (s) => !s.Paused && s.FrameStartTime !== held.FrameStartTime);
+  }
+  assert.ok(moved.MyX < start.MyX);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The picture in the page, read back from the screen and reduced by the page's factor, and the
+// desktop's `shot` of the title at the same moment, compared pixel by pixel in the browser.
+test('the still title in the page is the desktop\'s shot of it, pixel for pixel', async () => {
+  const shot = path.join(scratch, 'title.png');
+  const script = path.join(scratch, 'title.txt');
+  writeFileSync(script, `2 shot ${shot}\n3 quit\n`);
+  const desktop = run(path.join(desktopBuild, 'bin', 'quilmare'), ['--virtual-clock', '--script', script], {
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+  });
+  assert.equal(desktop.status, 0, desktop.err);
+
+  for (const viewport of [{ width: 400, height: 560 }, { width: 1100, height: 1500 }]) {
+    const context = await browser.newContext({ viewport });
+    const { page } = await openPage(context);
+    await until(page, 'the title', (s) => s.where === 'title');
+    const factor = await page.evaluate(() => window.quilmare.factor());
+    assert.equal(factor, Math.max(1, Math.floor(Math.min(viewport.width / 320, (viewport.height - 22) / 480))));
+    const screen = await page.locator('#crt').screenshot();
+    const differences = await page.evaluate(async ([screenPng, shotPng, f]) => {
+      const pixels = async (base64) => {
+        const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const g = c.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+      };
+      const seen = await pixels(screenPng);
+      const want = await pixels(shotPng);
+      if (seen.w !== want.w * f || seen.h !== want.h * f) return [`size ${seen.w}x${seen.h} for ${want.w}x${want.h} at ${f}`];
+      const bad = [];
+      for (let y = 0; y < want.h; ++y)
+        for (let x = 0; x < want.w; ++x) {
+          // Every screen pixel of the enlarged one, not just its corner.
+          for (let dy = 0; dy < f; ++dy)
+            for (let dx = 0; dx < f; ++dx) {
+              const s = ((y * f + dy) * seen.w + x * f + dx) * 4;
+              const d = (y * want.w + x) * 4;
+              for (let k = 0; k < 3; ++k)
+                if (seen.data[s + k] !== want.data[d + k] && bad.length < 5) bad.push(`(${x},${y})`);
+            }
+        }
+      return bad;
+    }, [screen.toString('base64'), readFileSync(shot).toString('base64'), factor]);
+    assert.deepEqual(differences, [], `at ${factor}x`);
+    await context.close();
+  }
+});
+
+// A game played in the page: its high score survives a reload, and the replay the page offers
+// for download verifies on the desktop with the page's score.
+test('a reload keeps the high score, and the last game\'s replay verifies on the desktop', async () => {
+  const context = await browser.newContext({ viewport: { width: 700, height: 1030 }, acceptDownloads: true });
+  let { page, errors } = await openPage(context);
+  await until(page, 'the title', (s) => s.where === 'title');
+  // Without the wait the game runs as fast as the page lets it, so a score comes soon.
+  await clickMenu(page, 'Menu002');
+  await page.keyboard.press('Space');
+  await until(page, 'a game', (s) => s.where === 'game');
+  await page.keyboard.down('KeyX');
+  let scored = await state(page);
+  for (let sweep = 0; sweep < 40 && scored.Score === 0; ++sweep) {
+    const direction = sweep % 2 ? 'ArrowLeft' : 'ArrowRight';
+    await page.keyboard.down(direction);
+    await page.waitForTimeout(400);
+    await page.keyboard.up(direction);
+    scored = await state(page);
+  }
+  await page.keyboard.up('KeyX');
+  assert.ok(scored.Score > 0, 'the sweep scored');
+  await page.keyboard.press('Escape');
+  const ended = await until(page, 'the title again', (s) => s.where === 'title' && s.HiScoreTable.NormalHi > 0);
+
+  const download = page.waitForEvent('download');
+  await clickMenu(page, 'Menu601');
+  const file = path.join(scratch, 'page-game.qrp');
+  await (await download).saveAs(file);
+  const desktop = verifyOnDesktop(file);
+  assert.equal(desktop.status, 0, desktop.err);
+  assert.equal(desktop.out, `replay: ok, score ${ended.Score}\n`);
+
+  // The stored files are written back when the game ends; a reload reads them again.
+  await page.waitForTimeout(300);
+  await page.reload();
+  await page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+  await until(page, 'the title after the reload', (s) => s.where === 'title');
+  await page.keyboard.press('Space');
+  const next = await until(page, 'the next game', (s) => s.where === 'game');
+  assert.equal(next.HiScore, ended.HiScoreTable.NormalHi);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a replay dropped on the page is verified with the desktop\'s message', async () => {
+  const context = await browser.newContext({ viewport: { width: 700, height: 1030 } });
+  const { page } = await openPage(context);
+  await until(page, 'the title', (s) => s.where === 'title');
+  const cases = [
+    ['stage1.qrp', readFileSync(path.join(root, 'tests', 'replays', 'stage1.qrp'))],
+    ['broken.qrp', Buffer.from('QMREPLAY but nothing after it')],
+  ];
+  for (const [name, bytes] of cases) {
+    const desktopFile = path.join(scratch, name);
+    writeFileSync(desktopFile, bytes);
+    const desktop = verifyOnDesktop(desktopFile);
+    await page.evaluate(([n, b64]) => {
+      window.quilmare.page.lastMessage = '';
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([bytes], n));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [name, bytes.toString('base64')]);
+    await page.waitForFunction(() => window.quilmare.page.lastMessage !== '', null, { timeout: 10000 });
+    const said = await page.evaluate(() => window.quilmare.page.lastMessage);
+    // The desktop names the file where it lies; the page, where the browser put it.
+    const expected = (desktop.out + desktop.err).trimEnd().replaceAll(desktopFile, `/tmp/${name}`);
+    assert.equal(said, expected, name);
+  }
+  await context.close();
+});
