@@ -25,7 +25,7 @@ int Busyness(const GameState& g) {
 void Frame(GameState& g) {
     StageScript(g);
     UpdateAndDraw(g);
-    DoEvents(g);
+    DoEvents(g, g);
 }
 
 // A game of stage 3 on quiet devices, invincible, fire held.

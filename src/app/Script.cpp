@@ -181,7 +181,7 @@ void ScriptRunner::Run(GameState& g, KeyStateTable& keys, uint64_t servicing) {
             case ScriptVerb::Down:
             case ScriptVerb::Tap:
                 if (a.Key == kPauseKey)
-                    TogglePause(g);
+                    TogglePause(g, g);
                 else if (a.Verb == ScriptVerb::Down)
                     keys.KeyDown(a.Key);
                 else

@@ -73,7 +73,7 @@ void TitleLoop(GameState& g) {
     DrawTitle(g);
     uint32_t t0 = ClockNow(g);
     for (;;) {
-        DoEvents(g);
+        DoEvents(g, g);
         // Both halves are always asked, as the device sees it; only a released-then-pressed
         // button 2 starts a game.
         bool space = KeyPressed(g, VK_SPACE);

@@ -42,12 +42,12 @@ void BeforeTheFirstFrame(GameState& g) {
 void UpdateAndDraw(GameState& g) {
     MoveShip(g, g);
     FireShot(g, g);
-    ShotModeInput(g);
+    ShotModeInput(g, g);
     ScrollBackground(g, g);
     MoveShots(g);
     DrawShip(g, g);
     MoveEnemy(g, g, g);
-    MoveEnemyShots(g);
+    MoveEnemyShots(g, g, g);
     DrawBom(g, g, g);
     DrawPowerGauge(g, g);
     DrawMessage(g, g);
@@ -74,7 +74,7 @@ void GameMain(GameState& g) {
             const KeptDrawing kept(g);  // for the pictures between this frame and the next
             UpdateAndDraw(g);
         }
-        DoEvents(g);
+        DoEvents(g, g);
         g.FrameEndTime = ClockValue(g);
         g.FrameWorkTime = ClockDiff(static_cast<uint32_t>(g.FrameEndTime), static_cast<uint32_t>(g.FrameStartTime));
         if (g.P.settings->Wait() && g.FrameWorkTime < kFrameBudget)

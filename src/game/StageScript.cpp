@@ -36,7 +36,7 @@ void FinalBattleScene(GameState& g) {
     g.Backdrop.SetPicture(EmptyImage());
     g.EnemyPic.SetSize(32, 32);
     g.EnemyPic.SetPicture(EmptyImage());
-    DoEvents(g);
+    DoEvents(g, g);
     g.BossPic.SetPicture(g.Resources.Load("202"));
     g.StarWarp = true;
 }

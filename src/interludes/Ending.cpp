@@ -93,7 +93,7 @@ bool EndingPass(GameState& g, Roll& roll) {
     DrawStars(g, g);
     BitBlt(g.Crt, kPanelX, 0, kPanelWidth, kPanelHeight, g.EndingPic, 0, 0, Rop::Copy);
     RefreshCrt(g, g);
-    DoEvents(g);
+    DoEvents(g, g);
     if (LeaveKey(g) && roll.RollTick >= kKeysTick) return true;
     LeaveKey(g);
     FrameWait(g);

@@ -83,7 +83,7 @@ void CreditScreen(GameState& g) {
             ScrollBackgroundUnder(g, g, g.MessagePic, ink);
             RefreshCrt(g, g);
         }
-        DoEvents(g);
+        DoEvents(g, g);
         const uint32_t now = ClockNow(g);
         const bool space = KeyPressed(g, VK_SPACE);
         const bool timedOut = ClockDiff(now, start) >= kCreditTimeout;

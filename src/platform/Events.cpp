@@ -15,12 +15,12 @@ bool InPlay(const PlayState& g) {
 // again. The window is serviced whenever it has something to say (menu commands and the close box
 // still work, and a script goes on counting its servicings); nothing is polled meanwhile. The
 // time spent here is taken out of the game's clock, so the frame goes on as if it had not been.
-void HoldWhilePaused(GameState& g) {
+void HoldWhilePaused(const PlayState& play, DeviceState& g) {
     const uint32_t start = g.P.clock->Now();
     HoldMusic(g);
     g.P.shell->ShowPaused(true);
     EventPump& window = g.P.events->Window();
-    while (g.Paused && !g.ReturnToTitle) {
+    while (g.Paused && !play.ReturnToTitle) {
         window.WaitForEvents();
         window.DoEvents();
         HoldMusic(g);  // "BGM" checked again while paused starts the piece; hold it once more
@@ -28,17 +28,17 @@ void HoldWhilePaused(GameState& g) {
     g.Paused = false;
     g.P.shell->ShowPaused(false);
     g.PausedTime += g.P.clock->Now() - start;
-    if (g.ReturnToTitle) g.MusicHeld = false;  // the title closes the piece; it does not play on
+    if (play.ReturnToTitle) g.MusicHeld = false;  // the title closes the piece; it does not play on
     ReleaseMusic(g);
 }
 }  // namespace
 
-void TogglePause(GameState& g) {
-    g.Paused = !g.Paused && InPlay(g);
+void TogglePause(const PlayState& play, DeviceState& g) {
+    g.Paused = !g.Paused && InPlay(play);
 }
 
-bool PadPauseKey::Pressed(GameState& g, JoystickDevice& pad) {
-    if (g.Where != Scene::Game || g.MyDead) {
+bool PadPauseKey::Pressed(const PlayState& play, DeviceState& g, JoystickDevice& pad) {
+    if (play.Where != Scene::Game || play.MyDead) {
         released_ = false;
         return false;
     }
@@ -48,11 +48,11 @@ bool PadPauseKey::Pressed(GameState& g, JoystickDevice& pad) {
     return pressed;
 }
 
-void PauseOnFocusLoss(GameState& g) {
-    if (InPlay(g)) g.Paused = true;
+void PauseOnFocusLoss(const PlayState& play, DeviceState& g) {
+    if (InPlay(play)) g.Paused = true;
 }
 
-bool PadLoss::PulledOut(GameState& g, JoystickDevice& pad) {
+bool PadLoss::PulledOut(const PlayState& play, DeviceState& g, JoystickDevice& pad) {
     if (!g.JoyEnabled) {
         plugged_ = false;
         return false;
@@ -60,12 +60,12 @@ bool PadLoss::PulledOut(GameState& g, JoystickDevice& pad) {
     const bool plugged = PadPlugged(g, pad);
     const bool pulled = plugged_ && !plugged;
     plugged_ = plugged;
-    return pulled && InPlay(g);
+    return pulled && InPlay(play);
 }
 
-void DoEvents(GameState& g) {
+void DoEvents(const PlayState& play, DeviceState& g) {
     g.P.events->DoEvents();
-    if (g.Paused) HoldWhilePaused(g);
+    if (g.Paused) HoldWhilePaused(play, g);
     // The music watchdog is a timer of the window: it can only tick while events are serviced.
     uint32_t now = ClockNow(g);
     if (ClockDiff(now, g.BgmLastCheck) >= kWatchdogInterval) {

@@ -113,16 +113,16 @@ int KeyDirection(DeviceState& g) {
     return d;
 }
 
-void ShotModeInput(GameState& g) {
+void ShotModeInput(PlayState& g, DeviceState& devices) {
     // Both the key and the button are read every time, in this order.
-    const bool key = Key(g, VK_Z) != 0;
-    const bool button = JoyButton(g, kShotModeButton);
+    const bool key = Key(devices, VK_Z) != 0;
+    const bool button = JoyButton(devices, kShotModeButton);
     if ((key || button) && g.ShotKeyReleased) {
         g.ShotMode = static_cast<uint8_t>(g.ShotMode + 1);
         if (g.ShotMode == 2) g.ShotMode = 0;
     }
-    const bool keyUp = Key(g, VK_Z) == 0;
-    const bool buttonUp = !JoyButton(g, kShotModeButton);
+    const bool keyUp = Key(devices, VK_Z) == 0;
+    const bool buttonUp = !JoyButton(devices, kShotModeButton);
     g.ShotKeyReleased = keyUp && buttonUp;
 }
 

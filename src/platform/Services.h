@@ -23,7 +23,7 @@ bool JoyCheck(DeviceState& g);
 int JoyDirection(DeviceState& g);
 bool JoyButton(DeviceState& g, int k);
 int KeyDirection(DeviceState& g);
-void ShotModeInput(GameState& g);
+void ShotModeInput(PlayState& g, DeviceState& devices);
 // A standard pad's Start is held (never for a joystick without a pad's layout); false without
 // a query while the joystick is off.
 bool JoyStartPressed(DeviceState& g);
@@ -38,28 +38,28 @@ void WaitMs(DeviceState& g, int32_t n);
 uint32_t ClockNow(DeviceState& g);
 // Services the window's event queue once (menu commands, the music watchdog, window messages).
 // When play has been paused, it returns only once play goes on (or the game is left for the title).
-void DoEvents(GameState& g);
+void DoEvents(const PlayState& play, DeviceState& g);
 // The pause key (P, or a pad's Start) pauses play and resumes it; losing the window's focus only
 // pauses. Only a game in play (and its ending) pauses; the title and the credits do not.
-void TogglePause(GameState& g);
+void TogglePause(const PlayState& play, DeviceState& g);
 // A pad's Start as a second pause key. Like P it belongs to the window, not to play: it is read from
 // the pad itself, so no recording of play sees it, and only while the ship flies (on the title, in
 // the ending and once the ship is lost, Start is Space). A press counts once, after a release, so
 // the Start that began the game does not pause it.
 class PadPauseKey {
 public:
-    bool Pressed(GameState& g, JoystickDevice& pad);
+    bool Pressed(const PlayState& play, DeviceState& g, JoystickDevice& pad);
 
 private:
     bool released_ = false;
 };
 // Losing the window's focus, opening its menu or pulling the pad out only pauses.
-void PauseOnFocusLoss(GameState& g);
+void PauseOnFocusLoss(const PlayState& play, DeviceState& g);
 // A pad pulled out during play pauses it, as losing the focus does: the player's controls are gone.
 // Read from the pad itself at each servicing, like its Start.
 class PadLoss {
 public:
-    bool PulledOut(GameState& g, JoystickDevice& pad);
+    bool PulledOut(const PlayState& play, DeviceState& g, JoystickDevice& pad);
 
 private:
     bool plugged_ = false;

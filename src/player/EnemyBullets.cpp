@@ -90,12 +90,12 @@ void DrawBullet(SurfaceState& g, uint8_t slot, const EneShotRec& b, const Bullet
     BitBlt(g.Crt, ix, iy, l.W, l.H, g.EneShotPic, l.SX, l.SY, Rop::Or);
 }
 
-void MoveBullet(GameState& g, EneShotRec& b) {
+void MoveBullet(PlayState& g, SurfaceState& surfaces, DeviceState& devices, EneShotRec& b) {
     BulletKind k = KindOf(b.Kind);
     if (k.Move == Motion::None) return;
 
     const auto slot = static_cast<uint8_t>(&b - g.EneShot.data());
-    DrawBullet(g, slot, b, k, DrawCoord(b.X), DrawCoord(b.Y));  // where it was before this move
+    DrawBullet(surfaces, slot, b, k, DrawCoord(b.X), DrawCoord(b.Y));  // where it was before this move
 
     b.X += b.DX;
     b.Y += b.DY;
@@ -139,8 +139,8 @@ void MoveBullet(GameState& g, EneShotRec& b) {
     }
 
     int hit = 0;
-    if (!g.P.settings->Invincible()) {  // invincible mode, read anew for every bullet
-        hit = ShipHitCheck(g, b.X + k.Box.X, b.Y + k.Box.Y, k.Box.W, k.Box.H);
+    if (!devices.P.settings->Invincible()) {  // invincible mode, read anew for every bullet
+        hit = ShipHitCheck(g, surfaces, devices, b.X + k.Box.X, b.Y + k.Box.Y, k.Box.W, k.Box.H);
     }
 
     bool out = outX || outY;
@@ -161,12 +161,12 @@ void MoveBullet(GameState& g, EneShotRec& b) {
 
 }  // namespace
 
-void MoveEnemyShots(GameState& g) {
+void MoveEnemyShots(PlayState& g, SurfaceState& surfaces, DeviceState& devices) {
     int last = std::min<int>(g.EneShotMax, static_cast<int>(g.EneShot.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         EneShotRec& b = g.EneShot[static_cast<std::size_t>(i)];
         if (b.Flag != 1) continue;
-        MoveBullet(g, b);
+        MoveBullet(g, surfaces, devices, b);
     }
 }
 
@@ -174,36 +174,36 @@ HitBox BulletHitBox(uint8_t kind) {
     return KindOf(kind).Box;
 }
 
-int ShipHitCheck(GameState& g, float bx, float by, float w, float h) {
+int ShipHitCheck(PlayState& g, SurfaceState& surfaces, DeviceState& devices, float bx, float by, float w, float h) {
     float right = bx + w;
     float bottom = by + h;
     const float left = g.MyX + kShipHitBox.X, top = g.MyY + kShipHitBox.Y;
     bool hits = !g.MyDead && right > left && bx < left + kShipHitBox.W && bottom > top && by < top + kShipHitBox.H;
     if (!hits) return 0;
 
-    PlayWave(g, g.Wave1Data);
-    g.Crt.SetBackColor(kRed);
-    g.Crt.Cls();
+    PlayWave(devices, g.Wave1Data);
+    surfaces.Crt.SetBackColor(kRed);
+    surfaces.Crt.Cls();
 
     bool scoreAttack = g.StageNo == 0;
-    if (scoreAttack || !g.P.settings->Hard()) {  // only Hard keeps the other bullets
+    if (scoreAttack || !devices.P.settings->Hard()) {  // only Hard keeps the other bullets
         int last = std::min<int>(g.EneShotMax, static_cast<int>(g.EneShot.size()) - 1);
         for (int j = 0; j <= last; ++j) g.EneShot[static_cast<std::size_t>(j)].Flag = 0;
     }
 
-    double loss = scoreAttack || g.P.settings->Easy() ? 0.4 : 1.0;
+    double loss = scoreAttack || devices.P.settings->Easy() ? 0.4 : 1.0;
     g.MyPower = static_cast<float>(static_cast<double>(g.MyPower) - loss);
     if (g.MyPower <= 0) {
         g.MyPower = 0;
         g.MyDead = true;
     }
     if (g.MyPower <= 4) {
-        g.MyPowerPic.SetBackColor(kRed);  // the gauge is drawn red from now on
-        g.MyPowerPic.Cls();
+        surfaces.MyPowerPic.SetBackColor(kRed);  // the gauge is drawn red from now on
+        surfaces.MyPowerPic.Cls();
     }
 
-    DoEvents(g);  // shows the red canvas
-    g.Crt.SetBackColor(kBlack);
-    WaitMs(g, 100);
+    DoEvents(g, devices);  // shows the red canvas
+    surfaces.Crt.SetBackColor(kBlack);
+    WaitMs(devices, 100);
     return 1;
 }

@@ -21,6 +21,7 @@ struct HitBox {
 constexpr HitBox kShipHitBox = {16, 24, 32, 18};
 HitBox BulletHitBox(uint8_t kind);
 
-void MoveEnemyShots(GameState& g);
+// Each enemy bullet is drawn where it stands, moved by its kind and checked against the ship.
+void MoveEnemyShots(PlayState& g, SurfaceState& surfaces, DeviceState& devices);
 // 1 if the box hits the ship (the hit is applied before returning), otherwise 0.
-int ShipHitCheck(GameState& g, float bx, float by, float w, float h);
+int ShipHitCheck(PlayState& g, SurfaceState& surfaces, DeviceState& devices, float bx, float by, float w, float h);

@@ -94,7 +94,7 @@ TEST(DoEvents, TheMusicWatchdogTicksEveryThousandMilliseconds) {
         for (uint32_t step : {999u, 1u, 500u, 499u, 1u, 2500u, 0u}) {
             t.Clock.Advance(step);
             std::size_t before = t.Music.Commands.size();
-            DoEvents(t.g());
+            DoEvents(t.g(), t.g());
             ticks.push_back(static_cast<int>(t.Music.Commands.size() - before));
         }
         EXPECT_EQ(ticks, (std::vector<int>{0, 1, 0, 0, 1, 1, 0})) << start;
@@ -109,7 +109,7 @@ TEST(DoEvents, TheWatchdogRestartsARepeatingPieceThatHasEnded) {
     t->BgmRepeat = true;
     t.Music.Reply = MusicMode::Stopped;
     t.Clock.Advance(1000);
-    DoEvents(t.g());
+    DoEvents(t.g(), t.g());
     EXPECT_EQ(t.Music.Commands,
               (std::vector<std::string>{"status MIDI mode", "seek MIDI to start", "play MIDI from 0"}));
 }

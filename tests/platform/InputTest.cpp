@@ -205,7 +205,7 @@ TEST(JoyDirectionTest, WithoutAJoystickReadersAnswerNothingAndLeaveTheDeviceAlon
     t.Joy.Present[0] = true;
     t.Joy.State.dwXpos = 5;
     t.Joy.State.dwButtons = 0xFF;
-    ShotModeInput(t.g());
+    ShotModeInput(t.g(), t.g());
     EXPECT_EQ(JoyDirection(t.g()), 0);
     for (int k = 0; k < 5; ++k) EXPECT_FALSE(JoyButton(t.g(), k));
     EXPECT_EQ(t.Joy.Queries, 0);
@@ -311,7 +311,7 @@ TEST(ShotModeInputTest, TogglesOncePerPressAfterARelease) {
             if (in == TapZ) t.Keys.Tap(VK_Z);
             t.Joy.State.dwButtons = (in == HoldButton || in == Both) ? 1 : 0;
             t.Joy.Queries = 0;
-            ShotModeInput(t.g());
+            ShotModeInput(t.g(), t.g());
             EXPECT_EQ(t->ShotMode, c.modes[i]) << c.name << " frame " << i;
             EXPECT_EQ(t.Joy.Queries, 2) << c.name;  // the button is read at both steps every time
         }
@@ -324,7 +324,7 @@ TEST(ShotModeInputTest, ReadsZThenButtonThenBothAgain) {
     rec.Keys = &t.Keys;
     t->P.keys = &rec;
     t.Keys.KeyDown(VK_Z);
-    ShotModeInput(t.g());
+    ShotModeInput(t.g(), t.g());
     EXPECT_EQ(rec.Reads, (std::vector<int>{VK_Z, VK_Z}));
 }
 

@@ -28,7 +28,7 @@ struct PausedGame {
             t.Clock.Advance(500);
             if (n > 1) t.Music.Reply = MusicMode::Paused;  // the device stopped when the pause held it
             if (OnPausedService) OnPausedService(n);
-            if (n == 6) TogglePause(t.g());
+            if (n == 6) TogglePause(t.g(), t.g());
         };
     }
     std::function<void(int)> OnPausedService;
@@ -37,11 +37,11 @@ struct PausedGame {
 TEST(Pause, PlayWaitsInTheServicingAndTheClockLeavesThePausedTimeOut) {
     PausedGame p;
     GameState& g = p.t.g();
-    TogglePause(g);
+    TogglePause(g, g);
     ASSERT_TRUE(g.Paused);
     const uint32_t before = ClockNow(g);
     g.BgmLastCheck = before;
-    DoEvents(g);
+    DoEvents(g, g);
 
     EXPECT_EQ(p.Services, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(g.Paused);
@@ -81,8 +81,8 @@ TEST(Pause, MenuCommandsDuringThePauseKeepTheirMeaning) {
                 if (p.t.Music.Commands.back() == "play MIDI notify") p.t.Music.Reply = MusicMode::Playing;
             }
         };
-        TogglePause(g);
-        DoEvents(g);
+        TogglePause(g, g);
+        DoEvents(g, g);
         EXPECT_EQ(static_cast<int>(p.Services.size()), c.services);
         EXPECT_FALSE(g.Paused);
         const auto& sent = p.t.Music.Commands;
@@ -104,7 +104,7 @@ TEST(PadPauseKeyTest, APressAfterAReleaseCountsOnceWhileTheShipFlies) {
     const bool counted[] = {false, false, false, true, false, false, false, true, false};
     for (std::size_t i = 0; i < std::size(held); ++i) {
         t.Joy.State.dwButtons = held[i] ? JOY_PAD_START : 0x3;  // the game's buttons are not Start
-        EXPECT_EQ(key.Pressed(t.g(), t.Joy), counted[i]) << i;
+        EXPECT_EQ(key.Pressed(t.g(), t.g(), t.Joy), counted[i]) << i;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(PadPauseKeyTest, WhereStartIsSpaceOrThePadIsOffItNeverCounts) {
         const int detection = t.Joy.Queries;
         for (int n = 0; n < 6; ++n) {
             t.Joy.State.dwButtons = n % 2 ? JOY_PAD_START : 0;
-            EXPECT_FALSE(key.Pressed(t.g(), t.Joy));
+            EXPECT_FALSE(key.Pressed(t.g(), t.g(), t.Joy));
         }
         if (!c.joystickOn) {
             EXPECT_EQ(t.Joy.Queries, detection);  // the pad is not even asked
@@ -141,18 +141,18 @@ TEST(Pause, OnlyPlayPausesAndFocusLossNeverResumes) {
     for (Scene where : {Scene::Title, Scene::Credits}) {
         TestGame t;
         t->Where = where;
-        TogglePause(t.g());
-        PauseOnFocusLoss(t.g());
+        TogglePause(t.g(), t.g());
+        PauseOnFocusLoss(t.g(), t.g());
         EXPECT_FALSE(t->Paused);
     }
     for (Scene where : {Scene::Game, Scene::Ending}) {
         TestGame t;
         t->Where = where;
-        PauseOnFocusLoss(t.g());
+        PauseOnFocusLoss(t.g(), t.g());
         EXPECT_TRUE(t->Paused);
-        PauseOnFocusLoss(t.g());
+        PauseOnFocusLoss(t.g(), t.g());
         EXPECT_TRUE(t->Paused);
-        TogglePause(t.g());
+        TogglePause(t.g(), t.g());
         EXPECT_FALSE(t->Paused);
     }
 }

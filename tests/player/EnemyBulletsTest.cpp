@@ -79,7 +79,7 @@ TEST(MoveEnemyShotsTest, EachKindIsDrawnFromItsCellsWhereItWasBeforeItsMove) {
             BulletFixture f;
             f.g.Crt.SetBackColor(background);
             EneShotRec& b = f.Bullet(0, c.Kind, 50.5f, 60.75f, 3, 1);
-            MoveEnemyShots(f.g);
+            MoveEnemyShots(f.g, f.g, f.g);
             SCOPED_TRACE(testing::Message() << "kind " << int(c.Kind) << " on " << std::hex << background);
             EXPECT_FLOAT_EQ(b.X, 53.5f);
             EXPECT_FLOAT_EQ(b.Y, 61.75f);
@@ -102,7 +102,7 @@ TEST(MoveEnemyShotsTest, UnknownKindsAreSkipped) {
     for (uint8_t kind : {0, 12, 255}) {
         BulletFixture f;
         EneShotRec& b = f.Bullet(0, kind, 150, 440, 500, 0);
-        MoveEnemyShots(f.g);
+        MoveEnemyShots(f.g, f.g, f.g);
         EXPECT_FLOAT_EQ(b.X, 150);
         EXPECT_EQ(b.Flag, 1);
         EXPECT_FLOAT_EQ(f.g.MyPower, 10);
@@ -117,7 +117,7 @@ TEST(MoveEnemyShotsTest, TrailMissileDrawsItsTrailAndShiftsItBehindTheHead) {
         b.TrailX[static_cast<std::size_t>(j)] = 10.5f + 20 * j;
         b.TrailY[static_cast<std::size_t>(j)] = 300;
     }
-    MoveEnemyShots(f.g);
+    MoveEnemyShots(f.g, f.g, f.g);
     for (int j = 0; j < 5; ++j) EXPECT_EQ(f.g.Crt.PixelAt(10 + 20 * j, 300), SheetPixel(64, 16 * j)) << j;
     EXPECT_EQ(f.g.Crt.PixelAt(110, 300), kBlack);  // the sixth cell lies below the sheet
     std::array<float, 6> trailX = {200, 10.5f, 30.5f, 50.5f, 70.5f, 90.5f};
@@ -160,7 +160,7 @@ TEST(MoveEnemyShotsTest, MovesBouncesAndRemovesByKind) {
         EneShotRec& b = f.Bullet(0, c.Kind, c.X, c.Y, c.DX, c.DY);
         b.Count = c.Count;
         b.Turns = c.Turns;
-        MoveEnemyShots(f.g);
+        MoveEnemyShots(f.g, f.g, f.g);
         SCOPED_TRACE(c.What);
         if (std::isnan(c.X2)) {
             EXPECT_TRUE(std::isnan(b.X));
@@ -186,7 +186,7 @@ TEST(MoveEnemyShotsTest, BallLaunchedStraightDownVanishesAtItsFifthContact) {
     std::vector<Contact> contacts;  // where the ball stood when it turned, and whether it lived on
     float dy = b.DY;
     for (int frame = 0; b.Flag == 1 && frame < 1000; ++frame) {
-        MoveEnemyShots(f.g);
+        MoveEnemyShots(f.g, f.g, f.g);
         if (b.DY != dy) contacts.push_back({b.Y, b.Flag});
         dy = b.DY;
     }
@@ -222,9 +222,9 @@ TEST(MoveEnemyShotsTest, HomingBulletReAimsEveryFifthFrameTwentyTimesAtMost) {
         f.g.MyDead = true;  // bullets pass through a destroyed ship
         f.g.MyY = 200;
         EneShotRec& b = f.Bullet(0, 6, 20, 20, 0, 0);
-        for (int frame = 1; frame <= 4; ++frame) MoveEnemyShots(f.g);
+        for (int frame = 1; frame <= 4; ++frame) MoveEnemyShots(f.g, f.g, f.g);
         EXPECT_FLOAT_EQ(b.DX, 0);
-        MoveEnemyShots(f.g);
+        MoveEnemyShots(f.g, f.g, f.g);
         auto [dx, dy] = AimedAt(f.g, 20, 20, c.Speed);
         EXPECT_FLOAT_EQ(b.DX, dx);
         EXPECT_FLOAT_EQ(b.DY, dy);
@@ -232,7 +232,7 @@ TEST(MoveEnemyShotsTest, HomingBulletReAimsEveryFifthFrameTwentyTimesAtMost) {
         EXPECT_EQ(b.Count, 0);
         EXPECT_EQ(b.Turns, 1);
         for (int frame = 6; frame <= 100; ++frame) {
-            MoveEnemyShots(f.g);
+            MoveEnemyShots(f.g, f.g, f.g);
             if (frame % 5 == 0) {
                 auto [ex, ey] = AimedAt(f.g, b.X, b.Y, c.Speed);  // aimed from where it now is
                 EXPECT_FLOAT_EQ(b.DX, ex) << frame;
@@ -242,7 +242,7 @@ TEST(MoveEnemyShotsTest, HomingBulletReAimsEveryFifthFrameTwentyTimesAtMost) {
         EXPECT_EQ(b.Turns, 20);
         ASSERT_EQ(b.Flag, 1);
         float dx20 = b.DX, dy20 = b.DY;
-        for (int frame = 0; frame < 5 && b.Flag == 1; ++frame) MoveEnemyShots(f.g);
+        for (int frame = 0; frame < 5 && b.Flag == 1; ++frame) MoveEnemyShots(f.g, f.g, f.g);
         EXPECT_FLOAT_EQ(b.DX, dx20);
         EXPECT_FLOAT_EQ(b.DY, dy20);
         EXPECT_EQ(b.Turns, 20);
@@ -257,7 +257,7 @@ TEST(MoveEnemyShotsTest, TrailMissileReAimsAfterTwentyFiveFramesTwiceAtMost) {
     std::vector<int> reAims;
     float dx = b.DX, dy = b.DY;
     for (int frame = 1; frame <= 100 && b.Flag == 1; ++frame) {
-        MoveEnemyShots(f.g);
+        MoveEnemyShots(f.g, f.g, f.g);
         if (b.DX != dx || b.DY != dy) reAims.push_back(frame);
         dx = b.DX;
         dy = b.DY;
@@ -283,7 +283,7 @@ TEST(ShipHitCheckTest, HitBoxesByKindAndTheOpenEdgesOfTheShip) {
     for (const auto& c : cases) {
         BulletFixture f;
         f.Bullet(0, c.Kind, c.X, c.Y);
-        MoveEnemyShots(f.g);
+        MoveEnemyShots(f.g, f.g, f.g);
         EXPECT_FLOAT_EQ(f.g.MyPower, c.Hits ? 9 : 10) << "kind " << int(c.Kind) << " at " << c.X << ", " << c.Y;
         EXPECT_EQ(f.FlashColours.size(), c.Hits ? 1u : 0u);
     }
@@ -295,11 +295,11 @@ TEST(ShipHitCheckTest, NothingHitsAnInvincibleOrDestroyedShip) {
         f.t.Menu.SetChecked(MenuItem::Invincible, invincible);
         f.g.MyDead = !invincible;
         EneShotRec& b = f.Bullet(0, 3, 160, 455, 0, 1);
-        MoveEnemyShots(f.g);
+        MoveEnemyShots(f.g, f.g, f.g);
         EXPECT_FLOAT_EQ(f.g.MyPower, 10);
         EXPECT_EQ(b.Flag, 1);
         EXPECT_TRUE(f.FlashColours.empty());
-        EXPECT_EQ(ShipHitCheck(f.g, 160, 455, 8, 8), invincible ? 1 : 0);  // the option is the pass's
+        EXPECT_EQ(ShipHitCheck(f.g, f.g, f.g, 160, 455, 8, 8), invincible ? 1 : 0);  // the option is the pass's
     }
 }
 
@@ -323,7 +323,7 @@ TEST(ShipHitCheckTest, OnlyHardLetsASecondBulletHitInTheSamePass) {
         EneShotRec& second = f.Bullet(7, 5, 160, 450);
         EneShotRec& far = f.Bullet(20, 1, 300, 10, 0, 1);
         f.g.Wave1Data = {7};
-        MoveEnemyShots(f.g);
+        MoveEnemyShots(f.g, f.g, f.g);
         EXPECT_EQ(f.t.Effects.Played.size(), c.Flashes);
         EXPECT_GT(f.t.Clock.Now(), 100 * c.Flashes);  // one pause per flash
         EXPECT_LT(f.t.Clock.Now(), 101 * c.Flashes + 2);
@@ -351,7 +351,7 @@ TEST(ShipHitCheckTest, HitSoundsTheFirstEffectShowsTheFlashThenStandsStillFor100
         f.t.Clock.Set(5000);
         std::vector<uint32_t> flashedAt;
         f.t.Events.OnService = [&f, &flashedAt](int) { flashedAt.push_back(f.t.Clock.Now()); };
-        EXPECT_EQ(ShipHitCheck(f.g, 160, 455, 0, 0), 1);
+        EXPECT_EQ(ShipHitCheck(f.g, f.g, f.g, 160, 455, 0, 0), 1);
         EXPECT_EQ(flashedAt, std::vector<uint32_t>{5000});  // shown before the pause
         EXPECT_GT(f.t.Clock.Now(), 5100u);
         EXPECT_LE(f.t.Clock.Now(), 5102u);
@@ -367,7 +367,7 @@ TEST(ShipHitCheckTest, InvincibilityChosenDuringAFlashSparesTheRestOfThePass) {
     f.t.Events.OnService = [&f](int) { f.t.Menu.SetChecked(MenuItem::Invincible, true); };
     f.Bullet(2, 3, 160, 455);
     f.Bullet(7, 3, 160, 455);
-    MoveEnemyShots(f.g);
+    MoveEnemyShots(f.g, f.g, f.g);
     EXPECT_FLOAT_EQ(f.g.MyPower, 9);
     EXPECT_EQ(f.g.EneShot[7].Flag, 1);
 }
@@ -391,13 +391,13 @@ TEST(ShipHitCheckTest, GaugeTurnsRedAtFourAndTheShipIsDestroyedAtZero) {
         BulletFixture f;
         f.Use(c.Menu);
         f.g.StageNo = c.StageNo;
-        for (int hit = 1; hit <= c.Hits; ++hit) ASSERT_EQ(ShipHitCheck(f.g, 160, 455, 0, 0), 1) << hit;
+        for (int hit = 1; hit <= c.Hits; ++hit) ASSERT_EQ(ShipHitCheck(f.g, f.g, f.g, 160, 455, 0, 0), 1) << hit;
         SCOPED_TRACE(testing::Message() << "setting " << int(c.Menu) << " stage " << c.StageNo << " hits " << c.Hits);
         EXPECT_EQ(f.g.MyPowerPic.BackColor(), c.Red ? kRed : kBlue);
         EXPECT_EQ(f.g.MyDead, c.Dead);
         if (c.Dead) {
             EXPECT_EQ(f.g.MyPower, 0.0f);
-            EXPECT_EQ(ShipHitCheck(f.g, 160, 455, 0, 0), 0);
+            EXPECT_EQ(ShipHitCheck(f.g, f.g, f.g, 160, 455, 0, 0), 0);
         } else {
             EXPECT_GT(f.g.MyPower, 0.0f);
         }
@@ -409,7 +409,7 @@ TEST(ShipHitCheckTest, EasyGaugeFollowsTheFloatArithmetic) {
     f.Use(Setting::Easy);
     std::vector<float> power;
     for (int hit = 1; hit <= 25; ++hit) {
-        ShipHitCheck(f.g, 160, 455, 0, 0);
+        ShipHitCheck(f.g, f.g, f.g, 160, 455, 0, 0);
         power.push_back(f.g.MyPower);
     }
     EXPECT_GT(power[14], 4.0f);
@@ -436,7 +436,7 @@ TEST(MoveEnemyShotsTest, WildNumbersNeverCrashNorDrawOutsideTheCanvas) {
             b.TrailX.fill(v);
             b.TrailY.fill(v);
             f.Bullet(1, kind, 100, 100, v, -v);
-            for (int frame = 0; frame < 60; ++frame) MoveEnemyShots(f.g);
+            for (int frame = 0; frame < 60; ++frame) MoveEnemyShots(f.g, f.g, f.g);
             int inked = 0;
             for (int y = 0; y < f.g.Crt.InnerHeight(); ++y)
                 for (int x = 0; x < f.g.Crt.InnerWidth(); ++x)

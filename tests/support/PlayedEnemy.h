@@ -35,7 +35,7 @@ struct PlayedEnemy {
     void Frame() {
         g.Crt.Cls();
         MoveEnemy(g, g, g);
-        MoveEnemyShots(g);
+        MoveEnemyShots(g, g, g);
     }
     const EnemyInstance& Enemy() const { return g.Enemy[kSlot]; }
 };

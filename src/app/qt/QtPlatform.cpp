@@ -194,11 +194,11 @@ void QtEventPump::DoEvents() {
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (keyboard_) keyboard_->EventsTaken();
-    for (int n = form_.TakePauseKeys(); n > 0; --n) TogglePause(g_);
-    if (pad_ && padPause_.Pressed(g_, *pad_)) TogglePause(g_);
-    if (pad_ && padLoss_.PulledOut(g_, *pad_)) PauseOnFocusLoss(g_);
+    for (int n = form_.TakePauseKeys(); n > 0; --n) TogglePause(g_, g_);
+    if (pad_ && padPause_.Pressed(g_, g_, *pad_)) TogglePause(g_, g_);
+    if (pad_ && padLoss_.PulledOut(g_, g_, *pad_)) PauseOnFocusLoss(g_, g_);
     if (form_.TakeFocusLoss()) {
-        PauseOnFocusLoss(g_);
+        PauseOnFocusLoss(g_, g_);
         menuHolds_ = false;  // the pause is the lost focus's now: it waits for the pause key
     }
     for (MenuItem item : form_.TakeClicks()) MenuClick(g_, item);
@@ -206,7 +206,7 @@ void QtEventPump::DoEvents() {
     // was chosen) has run just now, play goes on. A pause made before the menu opened stays.
     if (form_.MenuOpen()) {
         if (!g_.Paused) {
-            PauseOnFocusLoss(g_);
+            PauseOnFocusLoss(g_, g_);
             menuHolds_ = g_.Paused;
         }
     } else if (std::exchange(menuHolds_, false)) {

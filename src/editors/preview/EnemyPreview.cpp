@@ -47,7 +47,7 @@ void StartEnemy(GameState& g, const TableState& tables, int kind, int pattern) {
 void PlayFrame(GameState& g) {
     g.Crt.Cls();
     MoveEnemy(g, g, g);
-    MoveEnemyShots(g);
+    MoveEnemyShots(g, g, g);
 }
 
 }  // namespace

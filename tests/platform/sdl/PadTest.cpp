@@ -89,11 +89,11 @@ TEST_F(PadGame, SouthFiresWestAndEastToggleTheShotModeAndStartIsSpace) {
         Pad().SetButton(c.button, false);
     }
     // Held across many frames, West toggles the shot mode once.
-    ShotModeInput(T.g());  // nothing held: the next press counts
+    ShotModeInput(T.g(), T.g());  // nothing held: the next press counts
     Pad().SetButton(PadButton::West, true);
-    for (int frame = 0; frame < 5; ++frame) ShotModeInput(T.g());
+    for (int frame = 0; frame < 5; ++frame) ShotModeInput(T.g(), T.g());
     Pad().SetButton(PadButton::West, false);
-    ShotModeInput(T.g());
+    ShotModeInput(T.g(), T.g());
     EXPECT_EQ(T->ShotMode, 1);
 }
 
