@@ -39,6 +39,7 @@ int32_t* HiScoreField(GameState& g);
 // A designer's try-out (invincible, or started part-way into a stage): its score is not a player's
 // and is never entered among the high scores.
 bool TryOut(DeviceState& g);
-// Removes what a save killed half-way left beside Scores.DAT and the saved tables, in the
-// player's folder.
+// Names the player's files the game replaces (Scores.DAT, the saved tables, last.qrp, the
+// settings file) to the file layer's register, which removes what a save killed half-way left
+// beside them.
 void RemoveStaleSaves(DeviceState& g);

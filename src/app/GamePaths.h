@@ -16,6 +16,9 @@ struct GamePaths {
     std::filesystem::path ConfigDir;   // the player's settings
 };
 
+// The player's settings file in ConfigDir.
+inline constexpr const char* kSettingsFile = "quilmare.conf";
+
 // One folder for everything, as in the build folder and with --data-dir.
 inline GamePaths OneFolder(const std::filesystem::path& dir) {
     return {dir, dir, dir};

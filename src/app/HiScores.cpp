@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/GamePaths.h"
+#include "app/Replay.h"
 #include "core/Files.h"
 
 namespace {
@@ -46,11 +48,14 @@ bool TryOut(DeviceState& g) {
 }
 
 void RemoveStaleSaves(DeviceState& g) {
-    // Saves go only to the player's folder, so that is the only place they can have left anything.
-    if (g.P.UserDir.empty()) return;
-    for (const char* table : {kStage1File, kStage2File, kStage3File, kAttackFile, kEnemyDataFile, kEneMoveFile})
-        RemoveStaleTemporaries(g.P.UserDir / table);
-    RemoveStaleTemporaries(ScoresPath(g));
+    // Saves go only to the player's folders, so that is the only place they can have left anything.
+    if (!g.P.UserDir.empty()) {
+        for (const char* table : {kStage1File, kStage2File, kStage3File, kAttackFile, kEnemyDataFile, kEneMoveFile})
+            RegisterReplacedFile(g.P.UserDir / table);
+        RegisterReplacedFile(ScoresPath(g));
+    }
+    RegisterReplacedFile(LastReplayFile(g));
+    if (!g.P.ConfigDir.empty()) RegisterReplacedFile(g.P.ConfigDir / kSettingsFile);
 }
 
 HiScoreRec DecodeHiScores(std::span<const uint8_t> head) {

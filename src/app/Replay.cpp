@@ -47,7 +47,7 @@ std::optional<std::string> TablesChanged(const Replay& replay, const GamePaths& 
     return std::nullopt;
 }
 
-std::filesystem::path LastReplayFile(const GameState& g) {
+std::filesystem::path LastReplayFile(const DeviceState& g) {
     return g.P.UserDir.empty() ? std::filesystem::path() : g.P.UserDir / "last.qrp";
 }
 

@@ -98,7 +98,7 @@ int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std:
 
 // Where the last game's replay is kept: the player's folder, beside Scores.DAT; empty (nothing
 // kept) when the player has no folder.
-std::filesystem::path LastReplayFile(const GameState& g);
+std::filesystem::path LastReplayFile(const DeviceState& g);
 
 // The game version written into replays.
 std::string GameVersion();

@@ -120,6 +120,9 @@ struct ReplaySession::Devices {
 ReplaySession::ReplaySession(std::filesystem::path recordFile, std::filesystem::path lastFile, GamePaths paths)
     : recordFile_(std::move(recordFile)), lastFile_(std::move(lastFile)), paths_(std::move(paths)) {
     session_.GameVersion = GameVersion();
+    // What a run killed while saving one of them left is tidied away before this run saves any.
+    RegisterReplacedFile(recordFile_);
+    RegisterReplacedFile(lastFile_);
 }
 
 ReplaySession::~ReplaySession() = default;

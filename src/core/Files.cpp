@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -215,6 +216,23 @@ bool Replace(const fs::path& file, const struct stat* old, std::span<const uint8
     return true;
 }
 
+struct ReplacedFiles {
+    std::mutex Lock;
+    std::vector<fs::path> Named;
+};
+ReplacedFiles& Registry() {
+    static ReplacedFiles files;
+    return files;
+}
+
+// True when `file` was not named before.
+bool Remember(const fs::path& file) {
+    ReplacedFiles& registry = Registry();
+    std::lock_guard<std::mutex> hold(registry.Lock);
+    if (std::find(registry.Named.begin(), registry.Named.end(), file) != registry.Named.end()) return false;
+    registry.Named.push_back(file);
+    return true;
+}
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const fs::path& file, std::size_t limit, std::string* why,
@@ -241,6 +259,7 @@ std::optional<std::vector<uint8_t>> ReadFileHead(const fs::path& file, std::size
 }
 
 bool WriteFileAtomic(const fs::path& given, std::span<const uint8_t> bytes, std::string* why) {
+    if (Remember(given)) RemoveStaleTemporaries(given);
     const fs::path file = Target(given);
     struct stat st {};
     const bool exists = ::stat(file.c_str(), &st) == 0;
@@ -252,6 +271,7 @@ bool WriteFileAtomic(const fs::path& given, std::span<const uint8_t> bytes, std:
 }
 
 bool WriteFileHeadAtomic(const fs::path& given, std::span<const uint8_t> head, std::string* why) {
+    if (Remember(given)) RemoveStaleTemporaries(given);
     const fs::path file = Target(given);
     struct stat st {};
     std::string reason;
@@ -304,6 +324,18 @@ int RemoveStaleTemporaries(const fs::path& given) {
         if (fs::remove(it->path(), typeEc)) ++removed;
     }
     return removed;
+}
+
+int RegisterReplacedFile(const fs::path& file) {
+    if (file.empty()) return 0;
+    Remember(file);
+    return RemoveStaleTemporaries(file);
+}
+
+std::vector<fs::path> RegisteredReplacedFiles() {
+    ReplacedFiles& registry = Registry();
+    std::lock_guard<std::mutex> hold(registry.Lock);
+    return registry.Named;
 }
 
 fs::path UserOrProgramFile(const fs::path& userDir, const fs::path& programDir, const fs::path& name) {

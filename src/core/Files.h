@@ -62,3 +62,12 @@ bool WriteFileHeadAtomic(const std::filesystem::path& file, std::span<const uint
 // Removes what a replacement of `file` killed half-way left beside it (its temporary files), when
 // the program that was writing them is gone. Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& file);
+
+// The one place that knows every file the program replaces. Each writer names its files here as
+// the program starts (the scores, the tables, last.qrp, a --record file, the settings), and
+// whatever an earlier run killed half-way through replacing one of them left beside it is removed
+// then and there; a file first named by its first replacement is tidied then. Naming a file again
+// tidies it again. Returns how many temporaries were removed.
+int RegisterReplacedFile(const std::filesystem::path& file);
+// Every file named so far, in the order they were named.
+std::vector<std::filesystem::path> RegisteredReplacedFiles();
