@@ -58,7 +58,16 @@ void PrepareUserDir(fs::path& dir) {
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (!ec && ::access(dir.c_str(), W_OK | X_OK) != 0) ec = std::error_code(errno, std::generic_category());
+    if (!ec && ::access(dir.c_str(), W_OK | X_OK) != 0) {
+        ec = std::error_code(errno, std::generic_category());
+        // A folder the player may read but not write still holds the scores made before: they are
+        // shown, and the saves that fail are kept for the run.
+        if (::access(dir.c_str(), R_OK | X_OK) == 0) {
+            std::cerr << "quilmare: " << dir.string() << " is read-only (" << ec.message()
+                      << "); the high scores kept there are shown, new ones last until the game is closed\n";
+            return;
+        }
+    }
     if (ec) {
         std::cerr << "quilmare: cannot use " << dir.string() << " (" << ec.message()
                   << "); the high scores last until the game is closed\n";

@@ -33,6 +33,8 @@ GamePaths FindGamePaths(const std::filesystem::path& exeDir, const std::filesyst
 // neither can be had.
 std::filesystem::path XdgBaseDir(const EnvLookup& env, const char* variable, const char* underHome);
 
-// Makes the player's folder when it is missing. When it cannot be made or written, says so in one
-// line on stderr and empties `dir`: play goes on with the scores kept in memory.
+// Makes the player's folder when it is missing. When it cannot be made or read, says so in one
+// line on stderr and empties `dir`: play goes on with the scores kept in memory. A folder that can
+// be read but not written is kept, and said once: the scores in it are shown, and new ones are
+// kept in memory for the run.
 void PrepareUserDir(std::filesystem::path& dir);

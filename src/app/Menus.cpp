@@ -64,7 +64,7 @@ void ReplayClick(DeviceState& g, MenuItem item) {
         if (!g.P.replays->WatchFile(*file, why)) g.P.shell->ShowMessage(why);
     } else {
         std::ostringstream out, err;
-        VerifyReplay(*file, GamePaths{g.P.ProgramDir, g.P.UserDir, g.P.ConfigDir}, out, err);
+        VerifyReplay(*file, GamePaths{g.P.ProgramDir, g.P.UserDir, g.P.ConfigDir}, out, err, PipeRead::Refused);
         std::string said = out.str() + err.str();
         if (!said.empty() && said.back() == '\n') said.pop_back();
         g.P.shell->ShowMessage(said);

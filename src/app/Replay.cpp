@@ -81,7 +81,8 @@ bool ReplaySession::SaveLastGame(const std::filesystem::path& file, std::string&
 }
 
 bool ReplaySession::WatchFile(const std::filesystem::path& file, std::string& why) {
-    auto replay = LoadPlayableReplay(file, paths_, why);
+    // Chosen in the window's dialog: a pipe or a device of that name is refused, not waited on.
+    auto replay = LoadPlayableReplay(file, paths_, why, PipeRead::Refused);
     if (replay) Watch(std::move(*replay));
     return replay.has_value();
 }
@@ -116,8 +117,9 @@ void ReplaySession::Play(GameState& g, void (*game)(GameState&), const Replay& r
     }
 }
 
-std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why) {
-    std::optional<Replay> replay = ReadReplay(file, why);
+std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why,
+                                         PipeRead pipes) {
+    std::optional<Replay> replay = ReadReplay(file, why, pipes);
     if (replay) {
         for (const ReplayGame& game : replay->Games) {
             std::optional<std::string> fault = ReplayStartFault(game.Start);
@@ -139,9 +141,10 @@ std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, cons
     return replay;
 }
 
-int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std::ostream& out, std::ostream& err) {
+int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std::ostream& out, std::ostream& err,
+                 PipeRead pipes) {
     std::string why;
-    std::optional<Replay> replay = LoadPlayableReplay(file, paths, why);
+    std::optional<Replay> replay = LoadPlayableReplay(file, paths, why, pipes);
     if (!replay) {
         err << why << "\n";
         return 2;

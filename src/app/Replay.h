@@ -20,7 +20,9 @@ inline constexpr uint32_t kCheckpointFrames = 60;
 
 // The replay in `file` when it can be played against the tables of `paths`; otherwise nothing,
 // and why (file name and reason, one line) in `why`.
-std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why);
+// `pipes` as for ReadReplay: a file chosen in a dialog is PipeRead::Refused.
+std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why,
+                                         PipeRead pipes = PipeRead::Allowed);
 
 // The hash of everything that decides how play goes on: the play state and the devices' state,
 // without the clock readings, the frame rate, the high scores (which come from Scores.DAT, not
@@ -94,7 +96,8 @@ private:
 // `out` and returns 0; a game that goes another way prints "replay: desync at frame F: ..." and
 // returns 3; a file that is no usable replay, or tables changed since, gives one line on `err`
 // and 2.
-int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std::ostream& out, std::ostream& err);
+int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std::ostream& out, std::ostream& err,
+                 PipeRead pipes = PipeRead::Allowed);
 
 // Where the last game's replay is kept: the player's folder, beside Scores.DAT; empty (nothing
 // kept) when the player has no folder.

@@ -434,9 +434,9 @@ std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& 
     return replay;
 }
 
-std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& why) {
+std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& why, PipeRead pipes) {
     // A replay may come from a pipe, as a script may (`--replay <(unpack game.qrp.gz)`).
-    auto bytes = ReadWholeFile(file, kReplayFileLimit, &why, PipeRead::Allowed);
+    auto bytes = ReadWholeFile(file, kReplayFileLimit, &why, pipes);
     if (!bytes) {
         if (why.empty()) why = "cannot be read";
         return std::nullopt;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Files.h"
+
 inline constexpr uint16_t kReplayFormatVersion = 1;
 // A replay larger than this is not one the game made (a long game is a few hundred kilobytes).
 inline constexpr std::size_t kReplayFileLimit = 4u * 1024 * 1024;
@@ -116,5 +118,8 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay);
 // The replay in `bytes`; nothing and the reason in `why` when they are not a whole, undamaged
 // replay of a format this game reads. Time and memory stay within a small multiple of the size.
 std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& why);
-// Reads and decodes a file; the reason names what is wrong, not the file.
-std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& why);
+// Reads and decodes a file; the reason names what is wrong, not the file. A replay named on the
+// command line may come from a pipe, which is then waited on for its writer; one chosen in a
+// dialog is read only when it is a regular file (PipeRead::Refused), so the window never waits.
+std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& why,
+                                 PipeRead pipes = PipeRead::Allowed);

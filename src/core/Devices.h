@@ -197,7 +197,8 @@ struct ReplayDeck {
     virtual bool RunGame(GameState& g, void (*game)(GameState&)) = 0;
     // Writes the last game's replay to `file`; false and why when there is none or it fails.
     virtual bool SaveLastGame(const std::filesystem::path& file, std::string& why) = 0;
-    // Queues the replay in `file` to be watched; false and why when it cannot be played here.
+    // Queues the replay in `file` (chosen in a dialog: never waited on, a pipe or a device is
+    // refused) to be watched; false and why when it cannot be played here.
     virtual bool WatchFile(const std::filesystem::path& file, std::string& why) = 0;
 };
 

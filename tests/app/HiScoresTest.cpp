@@ -3,17 +3,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 #include "app/App.h"
+#include "app/GamePaths.h"
 #include "support/Fakes.h"
 
 namespace {
+namespace fs = std::filesystem;
 using M = MenuItem;
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -288,4 +292,51 @@ TEST(HiScores, TheFieldAndTheTryOutFollowTheSettingsNotTheCheckMarks) {
     EXPECT_EQ(HiScoreField(t.g()), &t->HiScoreTable.HardHi);
     EXPECT_TRUE(TryOut(t.g()));
 }
+// Installed, with the player's folder read-only: the scores kept there are shown all the same, the
+// start says once that new ones will not be kept, and a save that fails says so once in the box.
+// Root is not stopped by permissions, so it checks as the unprivileged user, in a child.
+TEST(HiScores, AReadOnlyPlayersFolderStillShowsItsScoresAndSaysOnceThatNewOnesAreNotKept) {
+    const auto dir = MakeTempDir("readonly");
+    WriteAll(dir / "Scores.DAT", Le32(10) + Le32(20) + Le32(30) + Le32(40));
+    fs::permissions(dir / "Scores.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        int stderrPipe[2];
+        if (::pipe(stderrPipe) != 0) ::_exit(11);
+        ::dup2(stderrPipe[1], 2);
+        fs::path userDir = dir;
+        PrepareUserDir(userDir);
+        std::cerr.flush();
+        ::close(2);
+        ::close(stderrPipe[1]);
+        char said[1024] = {};
+        const ssize_t n = ::read(stderrPipe[0], said, sizeof said - 1);
+        const std::string line(said, n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (userDir != dir) ::_exit(1);  // the folder is kept for reading
+        if (std::count(line.begin(), line.end(), '\n') != 1 || line.find("read-only") == std::string::npos) ::_exit(2);
+        TestGame t;
+        t->P.UserDir = userDir;
+        ReadHiScores(t.g());
+        if (t->HiScoreTable.EasyHi != 10 || t->HiScoreTable.AttackHi != 40) ::_exit(3);  // the scores on disk
+        t->HiScoreTable.EasyHi = 99;
+        for (int game = 0; game < 3; ++game) {
+            if (WriteHiScores(t.g())) ::_exit(4);
+            ReadHiScores(t.g());
+        }
+        if (t->HiScoreTable.EasyHi != 99) ::_exit(5);  // the new score lasts the run
+        if (t.Shell.Messages.size() != 1) ::_exit(6);  // said once, however often it fails
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed, as numbered in the test";
+}
+
 }  // namespace

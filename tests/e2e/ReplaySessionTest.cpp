@@ -3,6 +3,7 @@
 // usable replay ends the program with status 2 and one line; a watched replay plays in the window,
 // stops on Escape and enters no high score.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -279,6 +280,33 @@ TEST(ReplaySessionE2E, NothingAWatchedReplaySetsOutlivesIt) {
         after.erase(moving);
     }
     EXPECT_EQ(after, before) << "after:\n" << after.dump() << "\nbefore:\n" << before.dump();
+}
+
+// A file chosen in the replay menu's dialog is opened without waiting: a FIFO with no writer, a
+// device or a folder is refused with its message box, and the window goes on.
+TEST(ReplaySessionE2E, ADialogsPipeDeviceOrFolderIsRefusedWithoutWaiting) {
+    Session s;
+    ASSERT_EQ(::mkfifo(s.File("pipe.qrp").c_str(), 0600), 0);
+    fs::create_directory(s.File("folder.qrp"));
+    const std::pair<std::string, std::string> chosen[] = {{s.File("pipe.qrp").string(), "a pipe"},
+                                                          {"/dev/zero", "a device"},
+                                                          {s.File("folder.qrp").string(), "a folder"}};
+    std::string script;
+    int at = 20;
+    for (const auto& [file, what] : chosen)
+        for (const char* item : {"Menu602", "Menu603"}) {
+            script += std::to_string(at) + " file " + file + "\n" + std::to_string(at) + " menu " + item + "\n";
+            at += 2;
+        }
+    SessionResult r = s.Run(script + std::to_string(at) + " state after.json\n" + std::to_string(at + 1) + " quit\n");
+    ASSERT_EQ(r.ExitCode, 0) << "the window went on: " << r.Err;
+    for (const auto& [file, what] : chosen) {
+        const std::string refused = "message: quilmare: " + file + ": it is not a regular file but " + what;
+        const std::size_t first = r.Out.find(refused);
+        EXPECT_NE(first, std::string::npos) << what << ":\n" << r.Out;
+        EXPECT_NE(r.Out.find(refused, first + 1), std::string::npos) << what << ", verified:\n" << r.Out;
+    }
+    EXPECT_EQ(s.State("after.json")["where"], "title");
 }
 
 }  // namespace
