@@ -32,17 +32,14 @@ std::vector<ReplayTable> PlayedTables(const GamePaths& paths, StartKind startMod
     return tables;
 }
 
-std::optional<std::string> TablesChanged(const Replay& replay, const GamePaths& paths) {
-    for (const ReplayGame& game : replay.Games) {
-        const std::vector<ReplayTable> now = PlayedTables(paths, static_cast<StartKind>(game.Start.StartMode));
-        if (now.size() != game.Tables.size())
-            return "the replay does not list the tables its game reads (" + std::to_string(now.size()) + ")";
-        for (std::size_t i = 0; i < now.size(); ++i) {
-            if (now[i].Name != game.Tables[i].Name)
-                return "the replay lists " + game.Tables[i].Name + " where its game reads " + now[i].Name;
-            if (now[i].Digest != game.Tables[i].Digest)
-                return now[i].Name + " has changed since the replay was recorded";
-        }
+std::optional<std::string> TablesChanged(const ReplayGame& game, const GamePaths& paths) {
+    const std::vector<ReplayTable> now = PlayedTables(paths, static_cast<StartKind>(game.Start.StartMode));
+    if (now.size() != game.Tables.size())
+        return "the replay does not list the tables its game reads (" + std::to_string(now.size()) + ")";
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i].Name != game.Tables[i].Name)
+            return "the replay lists " + game.Tables[i].Name + " where its game reads " + now[i].Name;
+        if (now[i].Digest != game.Tables[i].Digest) return now[i].Name + " has changed since the replay was recorded";
     }
     return std::nullopt;
 }
@@ -55,13 +52,13 @@ std::string GameVersion() {
     return QUILMARE_VERSION;
 }
 
-void ReplaySession::Watch(Replay replay) {
+void ReplaySession::Watch(PackedReplay replay) {
     watch_ = std::move(replay);
 }
 
 bool ReplaySession::RunGame(GameState& g, void (*game)(GameState&)) {
     if (watch_) {
-        const Replay replay = std::move(*watch_);
+        const PackedReplay replay = std::move(*watch_);
         watch_.reset();
         Play(g, game, replay);
         return false;
@@ -75,7 +72,7 @@ bool ReplaySession::SaveLastGame(const std::filesystem::path& file, std::string&
         why = "保存するゲームがありません";  // no game has been played yet
         return false;
     }
-    if (WriteFileAtomic(file, EncodeReplay(*last_), &why)) return true;
+    if (WriteFileAtomic(file, EncodeReplayGames(GameVersion(), 1, *last_), &why)) return true;
     why = "cannot write the replay " + file.string() + ": " + why;
     return false;
 }
@@ -87,7 +84,7 @@ bool ReplaySession::WatchFile(const std::filesystem::path& file, std::string& wh
     return replay.has_value();
 }
 
-void ReplaySession::Play(GameState& g, void (*game)(GameState&), const Replay& replay) {
+void ReplaySession::Play(GameState& g, void (*game)(GameState&), const PackedReplay& replay) {
     EventPump* window = WindowEvents(g);
     Keyboard* watcher = WindowKeys(g);
     // Nothing the replay set outlives it: the title and the next game go on from the play and the
@@ -103,9 +100,12 @@ void ReplaySession::Play(GameState& g, void (*game)(GameState&), const Replay& r
             g.P = platform;
         }
     } putBack{g};
-    for (const ReplayGame& recorded : replay.Games) {
+    for (const std::vector<uint8_t>& packed : replay.Games) {
+        std::string why;
+        const std::optional<ReplayGame> recorded = DecodeReplayGame(packed, why);  // read whole once already
+        if (!recorded) return;
         try {
-            PlayRecordedGame(g, recorded, game, window, watcher, g.P.settings);
+            PlayRecordedGame(g, *recorded, game, window, watcher, g.P.settings);
         } catch (const ReplayDesync& d) {
             const std::string line = "replay: desync at frame " + std::to_string(d.Frame) + ": " + d.What;
             std::cerr << line << "\n";
@@ -117,46 +117,64 @@ void ReplaySession::Play(GameState& g, void (*game)(GameState&), const Replay& r
     }
 }
 
-std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why,
-                                         PipeRead pipes) {
-    std::optional<Replay> replay = ReadReplay(file, why, pipes);
-    if (replay) {
-        for (const ReplayGame& game : replay->Games) {
-            std::optional<std::string> fault = ReplayStartFault(game.Start);
-            if (!fault) fault = StartStateFault(game.StartState);
-            if (fault) {
-                why = "the replay's start state is not one this game can hold: " + *fault;
-                replay.reset();
-                break;
-            }
-        }
+std::optional<PackedReplay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths,
+                                               std::string& why, PipeRead pipes) {
+    // A replay may come from a pipe, as a script may (`--replay <(unpack game.qrp.gz)`).
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, kReplayFileLimit, &why, pipes);
+    PackedReplay replay;
+    const bool playable = bytes && ForEachReplayGame(
+                                       *bytes, why,
+                                       [&](const ReplayGame& game, std::span<const uint8_t> packed) {
+                                           std::optional<std::string> fault = ReplayStartFault(game.Start);
+                                           if (!fault) fault = StartStateFault(game.StartState);
+                                           if (fault) {
+                                               why =
+                                                   "the replay's start state is not one this game can hold: " + *fault;
+                                               return false;
+                                           }
+                                           if (auto changed = TablesChanged(game, paths)) {
+                                               why = *changed;
+                                               return false;
+                                           }
+                                           replay.Games.emplace_back(packed.begin(), packed.end());
+                                           return true;
+                                       },
+                                       &replay.GameVersion);
+    if (!playable) {
+        if (why.empty()) why = "cannot be read";
+        why = "quilmare: " + file.string() + ": " + why;
+        return std::nullopt;
     }
-    if (replay) {
-        if (auto changed = TablesChanged(*replay, paths)) {
-            why = *changed;
-            replay.reset();
-        }
-    }
-    if (!replay) why = "quilmare: " + file.string() + ": " + why;
     return replay;
 }
 
 int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std::ostream& out, std::ostream& err,
                  PipeRead pipes) {
     std::string why;
-    std::optional<Replay> replay = LoadPlayableReplay(file, paths, why, pipes);
+    std::optional<PackedReplay> replay = LoadPlayableReplay(file, paths, why, pipes);
     if (!replay) {
         err << why << "\n";
         return 2;
     }
-    for (const ReplayGame& recorded : replay->Games) {
-        // Nothing to hear, nothing to show, no time but the game's own.
-        HeadlessPlatform headless;
-        auto g = std::make_unique<GameState>();
-        headless.Attach(*g, paths.ProgramDir, paths.UserDir, paths.ConfigDir);
-        g->Crt.Unseen = true;  // the checkpoints hold play, and play never looks at the canvas
+    // Nothing to hear, nothing to show, no time but the game's own.
+    HeadlessPlatform headless;
+    auto g = std::make_unique<GameState>();
+    headless.Attach(*g, paths.ProgramDir, paths.UserDir, paths.ConfigDir);
+    g->Crt.Unseen = true;  // the checkpoints hold play, and play never looks at the canvas
+    for (const std::vector<uint8_t>& packed : replay->Games) {
+        // One game unpacked at a time, and played from a fresh play and device state (the
+        // pictures, which play never looks at, are kept from game to game).
+        const std::optional<ReplayGame> recorded = DecodeReplayGame(packed, why);
+        if (!recorded) {
+            err << why << "\n";
+            return 2;
+        }
+        const Platform platform = g->P;
+        static_cast<PlayState&>(*g) = PlayState{};
+        static_cast<DeviceState&>(*g) = DeviceState{};
+        g->P = platform;
         try {
-            PlayRecordedGame(*g, recorded, GameMain, nullptr, nullptr, nullptr);
+            PlayRecordedGame(*g, *recorded, GameMain, nullptr, nullptr, nullptr);
         } catch (const ReplayDesync& d) {
             out << "replay: desync at frame " << d.Frame << ": " << d.What << "\n";
             return 3;

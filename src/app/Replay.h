@@ -21,8 +21,8 @@ inline constexpr uint32_t kCheckpointFrames = 60;
 // The replay in `file` when it can be played against the tables of `paths`; otherwise nothing,
 // and why (file name and reason, one line) in `why`.
 // `pipes` as for ReadReplay: a file chosen in a dialog is PipeRead::Refused.
-std::optional<Replay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths, std::string& why,
-                                         PipeRead pipes = PipeRead::Allowed);
+std::optional<PackedReplay> LoadPlayableReplay(const std::filesystem::path& file, const GamePaths& paths,
+                                               std::string& why, PipeRead pipes = PipeRead::Allowed);
 
 // The hash of everything that decides how play goes on: the play state and the devices' state,
 // without the clock readings, the frame rate, the high scores (which come from Scores.DAT, not
@@ -43,9 +43,9 @@ std::optional<std::string> ReplayStartFault(const ReplayStart& start);
 // The table files a game in `startMode` reads, with their digests as they are now: the player's
 // saved copy where there is one, else the game's own (a missing file has the digest of no bytes).
 std::vector<ReplayTable> PlayedTables(const GamePaths& paths, StartKind startMode);
-// Nothing when every table of every game is as recorded; otherwise the first table that differs,
+// Nothing when every table the game reads is as recorded; otherwise the first table that differs,
 // as one line naming it.
-std::optional<std::string> TablesChanged(const Replay& replay, const GamePaths& paths);
+std::optional<std::string> TablesChanged(const ReplayGame& game, const GamePaths& paths);
 
 // A replay that stopped agreeing with its game: where and what differs.
 struct ReplayDesync {
@@ -55,7 +55,9 @@ struct ReplayDesync {
 
 // The program's replays: every game the title starts is recorded (into `recordFile`, every game of
 // the run, when there is one; the last game alone into `lastFile`), unless a replay was queued to
-// be watched, which then plays in the window instead of the player.
+// be watched, which then plays in the window instead of the player. Only what will be written is
+// kept, each game as its bytes: the last game, and the games of the record file, which takes games
+// until it holds as many as a replay may (said once).
 class ReplaySession : public ReplayDeck {
 public:
     // `paths` hold the tables a replay to watch must have been recorded with.
@@ -64,9 +66,7 @@ public:
     // Puts the recording devices in front of the keyboard, joystick and event queue of g.P, and
     // itself around every game.
     void Attach(GameState& g);
-    void Watch(Replay replay);
-    // The replay of the last game recorded; nothing before the first.
-    const std::optional<Replay>& LastGame() const { return last_; }
+    void Watch(PackedReplay replay);
 
     bool WatchWaiting() override { return watch_.has_value(); }
     bool RunGame(GameState& g, void (*game)(GameState&)) override;
@@ -79,16 +79,20 @@ public:
 private:
     struct Devices;
     void Record(GameState& g, void (*game)(GameState&));
-    void Play(GameState& g, void (*game)(GameState&), const Replay& replay);
+    void Play(GameState& g, void (*game)(GameState&), const PackedReplay& replay);
+    void Keep(const ReplayGame& game, uint64_t frames);
     // The window's own devices, behind the recording ones.
     EventPump* WindowEvents(GameState& g) const;
     Keyboard* WindowKeys(GameState& g) const;
     std::filesystem::path recordFile_, lastFile_;
     GamePaths paths_;
     std::unique_ptr<Devices> devices_;
-    Replay session_;
-    std::optional<Replay> last_;
-    std::optional<Replay> watch_;
+    std::optional<std::vector<uint8_t>> last_;  // the last game, as the file holds it
+    std::vector<uint8_t> recorded_;             // the record file's games, one after another
+    uint32_t recordedGames_ = 0;
+    uint64_t recordedFrames_ = 0;
+    bool recordFullSaid_ = false, lastUnkeptSaid_ = false;
+    std::optional<PackedReplay> watch_;
 };
 
 // --replay FILE --verify: plays every game of the file headless against the tables of `paths`,

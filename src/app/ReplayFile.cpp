@@ -15,8 +15,6 @@
 namespace {
 constexpr char kMagic[8] = {'Q', 'M', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr std::size_t kMaxTables = 16;
-// A game's inputs unpacked: an hour of play with a new input every frame stays well inside this.
-constexpr std::size_t kMaxUnpackedInputs = 4u * 1024 * 1024;
 
 // The keys the game asks for, each with the four words a key can have, fit one byte together.
 constexpr int kShortKeys[8] = {VK_SPACE, VK_ESCAPE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_X, VK_Z};
@@ -189,7 +187,33 @@ bool DecodeEvent(Reader& r, ReplayEvent& e) {
     }
 }
 
-void EncodeGame(Writer& w, const ReplayGame& game) {
+// A run as the inputs hold it: its repeat count, its length and its events.
+void PackRun(Writer& w, const ReplayRun& run) {
+    Writer events;
+    for (const ReplayEvent& e : run.Events) EncodeEvent(events, e);
+    w.Varint(run.Repeat);
+    w.Varint(events.Bytes.size());
+    w.Raw(events.Bytes);
+}
+
+bool Fail(std::string& why, const std::string& reason);
+
+bool UnpackRun(Reader& in, ReplayRun& run, std::string& why) {
+    run.Repeat = in.Varint32();
+    const uint64_t length = in.Varint();
+    if (!in.Good() || length > in.Left()) return Fail(why, "a run of input is longer than the inputs");
+    if (run.Repeat == 0) return Fail(why, "a run of input repeated no times");
+    Reader events(in.Take(static_cast<std::size_t>(length)));
+    while (events.Left() > 0) {
+        ReplayEvent e;
+        if (!DecodeEvent(events, e)) return Fail(why, "an input of no known kind");
+        run.Events.push_back(e);
+    }
+    if (run.Events.empty()) return Fail(why, "an empty run of input");
+    return true;
+}
+
+void EncodeGame(Writer& w, const ReplayGame& game, std::size_t* unpacked = nullptr) {
     w.U8(static_cast<uint8_t>(std::min<std::size_t>(game.Tables.size(), kMaxTables)));
     for (std::size_t i = 0; i < game.Tables.size() && i < kMaxTables; ++i) {
         w.Text(game.Tables[i].Name);
@@ -212,14 +236,14 @@ void EncodeGame(Writer& w, const ReplayGame& game) {
     Writer runs;
     runs.U32(static_cast<uint32_t>(game.StartState.size()));
     runs.Raw(game.StartState);
-    runs.U32(static_cast<uint32_t>(game.Runs.size()));
-    for (const ReplayRun& run : game.Runs) {
-        Writer events;
-        for (const ReplayEvent& e : run.Events) EncodeEvent(events, e);
-        runs.Varint(run.Repeat);
-        runs.Varint(events.Bytes.size());
-        runs.Raw(events.Bytes);
+    if (game.Runs.empty() && game.PackedRunCount > 0) {
+        runs.U32(game.PackedRunCount);
+        runs.Raw(game.PackedRuns);
+    } else {
+        runs.U32(static_cast<uint32_t>(game.Runs.size()));
+        for (const ReplayRun& run : game.Runs) PackRun(runs, run);
     }
+    if (unpacked) *unpacked = runs.Bytes.size();
     uLongf packedSize = compressBound(runs.Bytes.size());
     std::vector<uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, runs.Bytes.data(), runs.Bytes.size(), Z_BEST_COMPRESSION) != Z_OK)
@@ -274,7 +298,7 @@ bool DecodeGame(Reader& r, ReplayGame& game, std::string& why) {
     const uint32_t packedSize = r.U32();
     if (!r.Good() || packedSize > r.Left()) return Fail(why, "the inputs are longer than the file");
     // Deflate packs at most about a thousand to one.
-    if (unpackedSize > kMaxUnpackedInputs || unpackedSize > 1100ull * packedSize + 64)
+    if (unpackedSize > kReplayUnpackedLimit || unpackedSize > 1100ull * packedSize + 64)
         return Fail(why, "the inputs claim to unpack to more than they can");
     std::span<const uint8_t> packed = r.Take(packedSize);
     std::vector<uint8_t> unpacked(unpackedSize);
@@ -291,17 +315,7 @@ bool DecodeGame(Reader& r, ReplayGame& game, std::string& why) {
     game.Runs.reserve(runs);
     for (uint32_t i = 0; i < runs; ++i) {
         ReplayRun run;
-        run.Repeat = in.Varint32();
-        const uint64_t length = in.Varint();
-        if (!in.Good() || length > in.Left()) return Fail(why, "a run of input is longer than the inputs");
-        if (run.Repeat == 0) return Fail(why, "a run of input repeated no times");
-        Reader events(in.Take(static_cast<std::size_t>(length)));
-        while (events.Left() > 0) {
-            ReplayEvent e;
-            if (!DecodeEvent(events, e)) return Fail(why, "an input of no known kind");
-            run.Events.push_back(e);
-        }
-        if (run.Events.empty()) return Fail(why, "an empty run of input");
+        if (!UnpackRun(in, run, why)) return false;
         // Only the game's last moments, after its last servicing, come without one.
         const bool whole = run.Events.back().What == ReplayEvent::Servicing;
         if (!whole && (run.Repeat != 1 || i + 1 != runs)) return Fail(why, "a run of input that is not whole frames");
@@ -353,85 +367,160 @@ uint64_t ReplayGame::Frames() const {
 void ReplayRunBuilder::Add(const ReplayEvent& e) {
     frame_.push_back(e);
     if (e.What != ReplayEvent::Servicing) return;
-    if (!runs_.empty() && runs_.back().Events == frame_ && runs_.back().Repeat < UINT32_MAX)
-        ++runs_.back().Repeat;
-    else
-        runs_.push_back(ReplayRun{1, frame_});
+    if (last_ && last_->Events == frame_ && last_->Repeat < UINT32_MAX) {
+        ++last_->Repeat;
+    } else {
+        if (last_) {
+            Writer w;
+            w.Bytes = std::move(packed_);
+            PackRun(w, *last_);
+            packed_ = std::move(w.Bytes);
+            ++packedCount_;
+        }
+        last_ = ReplayRun{1, frame_};
+    }
     frame_.clear();
 }
 
 std::vector<ReplayRun> ReplayRunBuilder::Runs() const {
-    std::vector<ReplayRun> runs = runs_;
+    std::vector<ReplayRun> runs;
+    Reader in(packed_);
+    for (uint32_t i = 0; i < packedCount_; ++i) {
+        ReplayRun run;
+        std::string why;
+        if (!UnpackRun(in, run, why)) break;  // cannot be: packed here
+        runs.push_back(std::move(run));
+    }
+    if (last_) runs.push_back(*last_);
     if (!frame_.empty()) runs.push_back(ReplayRun{1, frame_});
     return runs;
 }
 
-std::vector<uint8_t> EncodeReplay(const Replay& replay) {
+std::vector<uint8_t> ReplayRunBuilder::Packed(uint32_t& count) const {
+    Writer w;
+    w.Bytes = packed_;
+    count = packedCount_;
+    if (last_) PackRun(w, *last_), ++count;
+    if (!frame_.empty()) PackRun(w, ReplayRun{1, frame_}), ++count;
+    return std::move(w.Bytes);
+}
+
+std::vector<uint8_t> EncodeReplayGame(const ReplayGame& game, std::size_t* unpacked) {
+    Writer w;
+    EncodeGame(w, game, unpacked);
+    return std::move(w.Bytes);
+}
+
+std::vector<uint8_t> EncodeReplayGames(const std::string& version, uint32_t games, std::span<const uint8_t> encoded) {
     Writer w;
     w.Raw(std::span(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic));
     w.U16(kReplayFormatVersion);
-    w.Text(replay.GameVersion);
-    w.U32(static_cast<uint32_t>(replay.Games.size()));
-    for (const ReplayGame& game : replay.Games) EncodeGame(w, game);
+    w.Text(version);
+    w.U32(games);
+    w.Raw(encoded);
     const Sha256Digest sum = Sha256(w.Bytes);
     w.Raw(sum);
     return std::move(w.Bytes);
 }
 
-std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& why) {
+std::vector<uint8_t> EncodeReplay(const Replay& replay) {
+    Writer games;
+    for (const ReplayGame& game : replay.Games) EncodeGame(games, game);
+    return EncodeReplayGames(replay.GameVersion, static_cast<uint32_t>(replay.Games.size()), games.Bytes);
+}
+
+bool ForEachReplayGame(std::span<const uint8_t> bytes, std::string& why,
+                       const std::function<bool(const ReplayGame&, std::span<const uint8_t>)>& each,
+                       std::string* version) {
     if (bytes.empty()) {
         why = "the file is empty";
-        return std::nullopt;
+        return false;
     }
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         why = "not a replay file (wrong magic)";
-        return std::nullopt;
+        return false;
     }
     Reader head(bytes.subspan(sizeof kMagic));
-    const uint16_t version = head.U16();
+    const uint16_t format = head.U16();
     if (!head.Good()) {
         why = "the file is truncated";
-        return std::nullopt;
+        return false;
     }
-    if (version != kReplayFormatVersion) {
-        why = "replay format version " + std::to_string(version) + " is not one this game reads (it reads " +
+    if (format != kReplayFormatVersion) {
+        why = "replay format version " + std::to_string(format) + " is not one this game reads (it reads " +
               std::to_string(kReplayFormatVersion) + ")";
-        return std::nullopt;
+        return false;
     }
     const std::size_t sumSize = Sha256Digest{}.size();
     if (bytes.size() < sizeof kMagic + 2 + sumSize) {
         why = "the file is truncated";
-        return std::nullopt;
+        return false;
     }
     const auto body = bytes.first(bytes.size() - sumSize);
     const Sha256Digest sum = Sha256(body);
     if (!std::equal(sum.begin(), sum.end(), bytes.end() - static_cast<std::ptrdiff_t>(sumSize))) {
         why = "the checksum does not match: the file is damaged or truncated";
-        return std::nullopt;
+        return false;
     }
 
     Reader r(body.subspan(sizeof kMagic + 2));
-    Replay replay;
-    replay.GameVersion = r.Text();
+    const std::string gameVersion = r.Text();
+    if (version) *version = gameVersion;
     const uint32_t games = r.U32();
     if (!r.Good()) {
         why = "the file ends inside its header";
-        return std::nullopt;
+        return false;
     }
     if (games == 0 || games > r.Left() / 32) {
         why = games == 0 ? "the replay holds no game" : "more games than the file holds";
-        return std::nullopt;
+        return false;
     }
+    if (games > kReplayGameLimit) {
+        why = std::to_string(games) + " games, more than a replay may hold (" + std::to_string(kReplayGameLimit) + ")";
+        return false;
+    }
+    uint64_t frames = 0;
     for (uint32_t i = 0; i < games; ++i) {
         ReplayGame game;
-        if (!DecodeGame(r, game, why)) return std::nullopt;
-        replay.Games.push_back(std::move(game));
+        const std::size_t from = r.Left();
+        const uint8_t* start = body.data() + (body.size() - from);
+        if (!DecodeGame(r, game, why)) return false;
+        frames += game.Frames();
+        if (frames > kReplayFrameLimit) {
+            why = "more frames than a replay may hold (" + std::to_string(kReplayFrameLimit) + ")";
+            return false;
+        }
+        if (!each(game, std::span<const uint8_t>(start, from - r.Left()))) return false;
     }
     if (r.Left() != 0) {
         why = "bytes after the last game";
+        return false;
+    }
+    return true;
+}
+
+std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& why) {
+    Replay replay;
+    const bool whole = ForEachReplayGame(
+        bytes, why,
+        [&](const ReplayGame& game, std::span<const uint8_t>) {
+            replay.Games.push_back(game);
+            return true;
+        },
+        &replay.GameVersion);
+    if (!whole) return std::nullopt;
+    return replay;
+}
+
+std::optional<ReplayGame> DecodeReplayGame(std::span<const uint8_t> encoded, std::string& why) {
+    Reader r(encoded);
+    ReplayGame game;
+    if (!DecodeGame(r, game, why)) return std::nullopt;
+    if (r.Left() != 0) {
+        why = "bytes after the game";
         return std::nullopt;
     }
-    return replay;
+    return game;
 }
 
 std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& why, PipeRead pipes) {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,11 @@
 inline constexpr uint16_t kReplayFormatVersion = 1;
 // A replay larger than this is not one the game made (a long game is a few hundred kilobytes).
 inline constexpr std::size_t kReplayFileLimit = 4u * 1024 * 1024;
+// What one replay may hold, whatever it claims: within these, verifying it takes a few seconds and
+// a few tens of MB. A run that records more stops adding games to its --record file.
+inline constexpr uint32_t kReplayGameLimit = 1000;
+inline constexpr uint64_t kReplayFrameLimit = 1u << 21;        // all its games together: over 22 hours of play
+inline constexpr std::size_t kReplayUnpackedLimit = 2u << 20;  // one game's inputs unpacked
 
 using Sha256Digest = std::array<uint8_t, 32>;
 Sha256Digest Sha256(std::span<const uint8_t> bytes);
@@ -91,8 +97,12 @@ struct ReplayGame {
     // it keeps from the game before decides how it goes.
     std::vector<uint8_t> StartState;
     std::vector<ReplayRun> Runs;
+    // A game just recorded has its runs packed already, as the file holds them (PackedRunCount of
+    // them), and Runs empty: a long game is kept at a byte or two an input instead of as events.
+    std::vector<uint8_t> PackedRuns;
+    uint32_t PackedRunCount = 0;
     std::vector<ReplayCheckpoint> Checkpoints;
-    uint64_t Frames() const;  // the servicings the inputs hold
+    uint64_t Frames() const;  // the servicings the inputs hold (in Runs)
     bool operator==(const ReplayGame&) const = default;
 };
 
@@ -103,18 +113,45 @@ struct Replay {
 };
 
 // Appends one event to the game's runs, folding a frame identical to the one before into its run.
+// Every run but the last is kept packed, as the file holds it, so a game of any length costs a
+// byte or two an input.
 class ReplayRunBuilder {
 public:
     void Add(const ReplayEvent& e);
     // The runs so far, the frame in progress included.
     std::vector<ReplayRun> Runs() const;
+    // The same runs packed as the file holds them, and how many there are.
+    std::vector<uint8_t> Packed(uint32_t& count) const;
 
 private:
-    std::vector<ReplayRun> runs_;
+    std::vector<uint8_t> packed_;  // the runs before the last
+    uint32_t packedCount_ = 0;
+    std::optional<ReplayRun> last_;
     std::vector<ReplayEvent> frame_;
 };
 
 std::vector<uint8_t> EncodeReplay(const Replay& replay);
+// One game as a replay file holds it, and a whole replay file of `games` games so encoded, one
+// after another in `encoded`: a run that records game after game keeps each as its few hundred
+// bytes, not as its inputs.
+// *unpacked, when asked, is the size its inputs unpack to.
+std::vector<uint8_t> EncodeReplayGame(const ReplayGame& game, std::size_t* unpacked = nullptr);
+std::vector<uint8_t> EncodeReplayGames(const std::string& version, uint32_t games, std::span<const uint8_t> encoded);
+
+// A replay checked whole, its games kept as the file holds them: each is unpacked only while it is
+// played, so a replay of many games costs little more than its size.
+struct PackedReplay {
+    std::string GameVersion;
+    std::vector<std::vector<uint8_t>> Games;  // each as EncodeReplayGame makes it
+};
+// Decodes the games of `bytes` one by one, handing each to `each` with its bytes as the file holds
+// them and keeping none; false, and why, when the bytes are no whole replay or `each` says no
+// (and sets why). The game version goes to *version.
+bool ForEachReplayGame(std::span<const uint8_t> bytes, std::string& why,
+                       const std::function<bool(const ReplayGame&, std::span<const uint8_t>)>& each,
+                       std::string* version = nullptr);
+// One game's bytes as EncodeReplayGame makes them, decoded; nothing and why when they are not.
+std::optional<ReplayGame> DecodeReplayGame(std::span<const uint8_t> encoded, std::string& why);
 // The replay in `bytes`; nothing and the reason in `why` when they are not a whole, undamaged
 // replay of a format this game reads. Time and memory stay within a small multiple of the size.
 std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& why);

@@ -35,9 +35,9 @@ ReplayStart CaptureStart(GameState& g, uint32_t seed) {
     return s;
 }
 
-bool Save(const std::filesystem::path& file, const Replay& replay) {
+bool Save(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
     std::string why;
-    if (WriteFileAtomic(file, EncodeReplay(replay), &why)) return true;
+    if (WriteFileAtomic(file, bytes, &why)) return true;
     std::cerr << "quilmare: cannot write the replay " << file.string() << ": " << why << "\n";
     return false;
 }
@@ -119,7 +119,6 @@ struct ReplaySession::Devices {
 
 ReplaySession::ReplaySession(std::filesystem::path recordFile, std::filesystem::path lastFile, GamePaths paths)
     : recordFile_(std::move(recordFile)), lastFile_(std::move(lastFile)), paths_(std::move(paths)) {
-    session_.GameVersion = GameVersion();
     // What a run killed while saving one of them left is tidied away before this run saves any.
     RegisterReplacedFile(recordFile_);
     RegisterReplacedFile(lastFile_);
@@ -164,13 +163,40 @@ void ReplaySession::Record(GameState& g, void (*game)(GameState&)) {
     game(g);
     rec.On = false;
 
-    recorded.Runs = rec.Runs.Runs();
+    recorded.PackedRuns = rec.Runs.Packed(recorded.PackedRunCount);
     recorded.Checkpoints = std::move(rec.Checkpoints);
     recorded.Checkpoints.push_back(TakeCheckpoint(g, rec.Frame));
-    last_ = Replay{GameVersion(), {recorded}};
-    session_.Games.push_back(std::move(recorded));
-    if (!recordFile_.empty()) Save(recordFile_, session_);
-    if (!lastFile_.empty()) Save(lastFile_, *last_);
+    rec = Devices::Recording{};
+    Keep(recorded, recorded.Checkpoints.back().Frame);
+}
+
+void ReplaySession::Keep(const ReplayGame& game, uint64_t frames) {
+    std::size_t unpacked = 0;
+    std::vector<uint8_t> packed = EncodeReplayGame(game, &unpacked);
+    // A game longer than a replay may hold (a day of play) is written nowhere: no replay could
+    // be read back.
+    if (frames > kReplayFrameLimit || unpacked > kReplayUnpackedLimit) {
+        if (!lastUnkeptSaid_)
+            std::cerr << "quilmare: the game is longer than a replay may hold; its replay is not kept\n";
+        lastUnkeptSaid_ = true;
+        return;
+    }
+    if (!recordFile_.empty()) {
+        const bool room = recordedGames_ < kReplayGameLimit && recordedFrames_ + frames <= kReplayFrameLimit &&
+                          recorded_.size() + packed.size() + 512 <= kReplayFileLimit;
+        if (room) {
+            recorded_.insert(recorded_.end(), packed.begin(), packed.end());
+            ++recordedGames_;
+            recordedFrames_ += frames;
+            Save(recordFile_, EncodeReplayGames(GameVersion(), recordedGames_, recorded_));
+        } else if (!recordFullSaid_) {
+            recordFullSaid_ = true;
+            std::cerr << "quilmare: " << recordFile_.string() << " holds as many games as a replay may ("
+                      << recordedGames_ << "); the games after them are not added\n";
+        }
+    }
+    if (!lastFile_.empty()) Save(lastFile_, EncodeReplayGames(GameVersion(), 1, packed));
+    last_ = std::move(packed);
 }
 
 EventPump* ReplaySession::WindowEvents(GameState& g) const {

@@ -219,7 +219,9 @@ std::optional<std::string> PlayStateFault(const GameState& g) {
 }  // namespace
 
 std::optional<std::string> StartStateFault(const std::vector<uint8_t>& bytes) {
-    auto trial = std::make_unique<GameState>();
+    // Read into a game of its own, which every value read replaces (one for all the checks: a
+    // replay of many games is checked game by game).
+    thread_local const std::unique_ptr<GameState> trial = std::make_unique<GameState>();
     std::string why;
     if (!ReadState(*trial, bytes, why)) return why;
     return PlayStateFault(*trial);

@@ -114,6 +114,11 @@ TEST(ReplayFile, TenMinutesOfBusyPlayFitWellUnderAHundredKilobytes) {
     auto back = DecodeReplay(bytes, why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->Games[0], game);
+    // A recording keeps its runs packed as it goes: the same bytes as the runs themselves make.
+    ReplayGame packed = game;
+    packed.Runs.clear();
+    packed.PackedRuns = b.Packed(packed.PackedRunCount);
+    EXPECT_EQ(EncodeReplay({"1.0", {packed}}), bytes);
 }
 
 TEST(ReplayFile, EveryBitFlipAndEveryTruncationIsRefused) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -114,6 +115,30 @@ TEST(ReplayVerify, TablesChangedSinceTheRecordingAreNamedAndNotPlayed) {
     std::ofstream(dir / kStage2File, std::ios::binary | std::ios::app) << "x";
     EXPECT_EQ(Verify(Kept("attack.qrp"), dir).Status, 0);
     fs::remove_all(dir);
+}
+
+// A replay holds at most a thousand games and two million frames, whatever it claims: so many
+// games verify, one by one, and one more game or a frame past the limit is refused before any is
+// played.
+TEST(ReplayVerify, AReplayOfAsManyGamesAsAllowedVerifiesAndOneMoreIsRefused) {
+    const ReplayGame game = Kept("gameover.qrp").Games.at(0);
+    Replay many{GameVersion(), std::vector<ReplayGame>(kReplayGameLimit, game)};
+    Verified v = Verify(many);
+    EXPECT_EQ(v.Status, 0) << v.Err;
+    EXPECT_EQ(std::count(v.Out.begin(), v.Out.end(), '\n'), static_cast<std::ptrdiff_t>(kReplayGameLimit));
+    many.Games.push_back(game);
+    v = Verify(many);
+    EXPECT_EQ(v.Status, 2);
+    EXPECT_EQ(v.Out, "");
+    EXPECT_NE(v.Err.find("1001 games, more than a replay may hold (1000)"), std::string::npos) << v.Err;
+
+    // One run of empty frames that claims more frames than a replay may hold.
+    ReplayGame endless = game;
+    endless.Runs = {ReplayRun{static_cast<uint32_t>(kReplayFrameLimit + 1), {ReplayEvent{ReplayEvent::Servicing}}}};
+    endless.Checkpoints = {ReplayCheckpoint{static_cast<uint32_t>(kReplayFrameLimit + 1), 0, 0, 0}};
+    v = Verify(Replay{GameVersion(), {endless}});
+    EXPECT_EQ(v.Status, 2);
+    EXPECT_NE(v.Err.find("more frames than a replay may hold"), std::string::npos) << v.Err;
 }
 
 }  // namespace

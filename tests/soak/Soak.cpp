@@ -1,9 +1,11 @@
 // Soak: a player plays game after game headless on the virtual clock (the real frame loop, every
-// start mode and difficulty in turn) until FRAMES frames have gone by, and the resident memory
+// start mode and difficulty in turn) until FRAMES frames have gone by, each game recorded as the
+// program records it (its replay kept in last.qrp, in a scratch folder), and the resident memory
 // after the first game must stay within 1 MB of what it was then: nothing the game does per game
-// or per frame may pile up.
+// or per frame may pile up. With `record`, every game also goes into a --record file, which keeps
+// each game's few hundred bytes: then within 4 MB, what a thousand games may take.
 //
-//   quilmare_soak DATA_DIR FRAMES
+//   quilmare_soak DATA_DIR FRAMES [record]
 //
 // Prints one line of figures; exits 1 when the memory grew. Under AddressSanitizer (whose own
 // allocator keeps freed memory for a while) the figures are printed and not judged.
@@ -12,10 +14,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/App.h"
+#include "app/Replay.h"
 #include "playbot/Headless.h"
 #include "playbot/Pilots.h"
 
@@ -41,8 +45,9 @@ long ResidentKilobytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quilmare_soak DATA_DIR FRAMES\n");
+    const bool record = argc == 4 && std::string(argv[3]) == "record";
+    if (argc != 3 && !record) {
+        std::fprintf(stderr, "usage: quilmare_soak DATA_DIR FRAMES [record]\n");
         return 2;
     }
     const long long frames = std::atoll(argv[2]);
@@ -56,6 +61,12 @@ int main(int argc, char** argv) {
 
     Headless game(GameSetup{argv[1], 2, Start::Normal, false, 1});
     GameState& g = game.g();
+    char scratch[] = "/tmp/quilmare-soak-XXXXXX";
+    if (!::mkdtemp(scratch)) return 2;
+    const std::filesystem::path folder = scratch;
+    ReplaySession replays(record ? folder / "run.qrp" : std::filesystem::path(), folder / "last.qrp",
+                          OneFolder(argv[1]));
+    replays.Attach(g);
     auto pilot = MakePilot(PilotKind::Sweeper);
     long long played = 0;
     int games = 0;
@@ -66,21 +77,23 @@ int main(int argc, char** argv) {
         g.P.Seed = static_cast<uint32_t>(games + 1);
         int32_t lastFrame = g.FrameStartTime - 1;
         long long thisGame = 0;
-        game.Play([&] {
-            KeyStateTable& keys = game.Keys();
-            if (g.Where == Scene::Ending) {  // leave the staff roll as soon as it lets us
-                keys.KeyDown(VK_SPACE);
-                return;
-            }
-            const bool newFrame = g.FrameStartTime != lastFrame;
-            lastFrame = g.FrameStartTime;
-            if (newFrame) ++played, ++thisGame;
-            // A game that outlasts the soak, or an hour of play, is ended like a player would.
-            if (played >= frames || thisGame > 90000)
-                keys.KeyDown(VK_ESCAPE);
-            else
-                pilot->Steer(g, keys, newFrame);
-        });
+        game.Play(
+            [&] {
+                KeyStateTable& keys = game.Keys();
+                if (g.Where == Scene::Ending) {  // leave the staff roll as soon as it lets us
+                    keys.KeyDown(VK_SPACE);
+                    return;
+                }
+                const bool newFrame = g.FrameStartTime != lastFrame;
+                lastFrame = g.FrameStartTime;
+                if (newFrame) ++played, ++thisGame;
+                // A game that outlasts the soak, or an hour of play, is ended like a player would.
+                if (played >= frames || thisGame > 90000)
+                    keys.KeyDown(VK_ESCAPE);
+                else
+                    pilot->Steer(g, keys, newFrame);
+            },
+            &replays);
         game.Keys().ReleaseAll();
         ++games;
         const long now = ResidentKilobytes();
@@ -88,8 +101,14 @@ int main(int argc, char** argv) {
         if (now > highest) highest = now;
     }
     const long grown = highest - afterFirst;
+    std::error_code ec;
+    const auto recorded = record ? std::filesystem::file_size(folder / "run.qrp", ec) : 0;
+    std::filesystem::remove_all(folder, ec);
     std::printf(
-        "soak: %lld frames, %d games, resident %ld kB after the first game, at most %ld kB after it (%+ld kB)%s\n",
-        played, games, afterFirst, highest, grown, kJudged ? "" : "; not judged under AddressSanitizer");
-    return kJudged && games > 1 && grown > 1024 ? 1 : 0;
+        "soak: %lld frames, %d games%s, resident %ld kB after the first game, at most %ld kB after it (%+ld "
+        "kB)%s\n",
+        played, games, record ? (", recorded (" + std::to_string(recorded / 1024) + " kB)").c_str() : "", afterFirst,
+        highest, grown, kJudged ? "" : "; not judged under AddressSanitizer");
+    const long budget = record ? 4096 : 1024;
+    return kJudged && games > 1 && grown > budget ? 1 : 0;
 }

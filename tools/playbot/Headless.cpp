@@ -33,9 +33,12 @@ Headless::Headless(const GameSetup& setup) : g_(std::make_unique<GameState>()) {
 
 Headless::~Headless() = default;
 
-void Headless::Play(const std::function<void()>& service) {
+void Headless::Play(const std::function<void()>& service, ReplayDeck* deck) {
     platform_.Events.OnService = service;
-    GameMain(*g_);
+    if (deck)
+        deck->RunGame(*g_, GameMain);
+    else
+        GameMain(*g_);
     platform_.Events.OnService = nullptr;
 }
 

@@ -34,8 +34,9 @@ public:
     ~Headless();
     GameState& g() { return *g_; }
     KeyStateTable& Keys() { return platform_.Keys; }
-    // Runs one game from its start to its end; `service` is called at every servicing.
-    void Play(const std::function<void()>& service);
+    // Runs one game from its start to its end; `service` is called at every servicing. With a
+    // deck (attached to g), the game runs inside it, recorded as the title would have it.
+    void Play(const std::function<void()>& service, ReplayDeck* deck = nullptr);
 
 private:
     HeadlessPlatform platform_;

@@ -212,7 +212,7 @@ int RunFromCommandLine(int argc, char** argv) {
     GamePaths paths = FindGamePaths(ExecutableDir(argv[0]), opt.DataDir, QUILMARE_INSTALLED_DATA, ProcessEnv);
     // Verifying needs no display, no sound and no toolkit: it runs before any of them is made.
     if (opt.Verify) return VerifyReplay(opt.Replay, paths, std::cout, std::cerr);
-    std::optional<Replay> watch;
+    std::optional<PackedReplay> watch;
     if (!opt.Replay.empty()) {
         std::string why;
         watch = LoadPlayableReplay(opt.Replay, paths, why);
