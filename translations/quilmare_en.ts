@@ -60,6 +60,10 @@
         <translation>Fullscreen</translation>
     </message>
     <message>
+        <source>なめらかな動き</source>
+        <translation>Smooth Motion</translation>
+    </message>
+    <message>
         <source>リプレイ</source>
         <translation>Replay</translation>
     </message>

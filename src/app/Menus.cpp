@@ -153,6 +153,10 @@ void MenuClick(GameState& g, MenuItem item) {
         case M::FullScreen:
             FullScreenClick(g);
             break;
+        case M::SmoothMotion:
+            Toggle(*g.P.menu, M::SmoothMotion);
+            g.P.shell->UseSmoothMotion(g.P.menu->Checked(M::SmoothMotion));
+            break;
         case M::LanguageJapanese:
         case M::LanguageEnglish:
             CheckOnly(*g.P.menu, item, {M::LanguageJapanese, M::LanguageEnglish});

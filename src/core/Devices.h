@@ -178,6 +178,8 @@ struct Shell {
     // the screen lasts, in microseconds (16,667 where the screen does not say); and a picture to
     // show at once, never held back for a refresh (the game paces these itself).
     virtual bool SmoothMotion() { return false; }
+    // Smooth motion on or off from now on (the menu's choice, kept for the next run).
+    virtual void UseSmoothMotion(bool /*on*/) {}
     virtual uint32_t RefreshPeriodUs() { return 16667; }
     virtual void ShowAtOnce(Surface& /*picture*/) {}
     // The file the user chose; nothing when the dialog was cancelled (or there is none to ask).

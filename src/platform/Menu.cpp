@@ -43,6 +43,8 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     {M::Scale4x, "Menu504", "4×", false, true, false, true, false, true},
     {M::DisplaySeparator, "Menu505", "-", false, false, false, true, false, true},
     {M::FullScreen, "Menu506", "フルスクリーン", false, true, false, true, false, true},
+    // A picture at every refresh of the screen, those between two frames drawn from play.
+    {M::SmoothMotion, "Menu507", "なめらかな動き", false, true, false, true, false, true},
     {M::ReplayMenu, "Menu600", "リプレイ", false, false, false, true, true},
     {M::SaveLastGame, "Menu601", "直前のゲームを保存...", false, false, false, true, false, true},
     {M::WatchReplay, "Menu602", "リプレイを見る...", false, false, false, true, false, true},

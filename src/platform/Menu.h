@@ -45,6 +45,7 @@ enum class MenuItem : int {
     Scale4x,
     DisplaySeparator,
     FullScreen,
+    SmoothMotion,
     ReplayMenu,
     SaveLastGame,
     WatchReplay,

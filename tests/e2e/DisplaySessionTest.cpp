@@ -142,3 +142,41 @@ TEST(PauseSession, AGameWithPausesRecordedReplaysToItsScore) {
     EXPECT_EQ(v.ExitCode, 0) << v.Out << v.Err;
     EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(score) + "\n");
 }
+
+// Smooth motion is off until chosen; the choice is kept for the next run under [General], and
+// --smooth holds for its run only. On, the window is given pictures between the frames of play;
+// off, none.
+TEST(DisplaySession, SmoothMotionIsKeptWhenChosenAndDrawsBetweenFramesOnlyWhenOn) {
+    Session s;
+    const std::string game = "2 state start.json\n3 tap Space\n60 quit\n";
+    auto between = [&s] {
+        const std::string log = s.ReadFile("pictures.log");
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = log.find(" between ", at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    SessionResult off = s.Run(game, {"--picture-log", "pictures.log"});
+    ASSERT_EQ(off.ExitCode, 0) << off.Err;
+    EXPECT_EQ(s.State("start.json")["Menu"]["Menu507"]["Checked"], false);
+    EXPECT_EQ(between(), 0u);
+
+    SessionResult chosen = s.Run("2 menu Menu507\n3 state chosen.json\n4 quit\n");
+    ASSERT_EQ(chosen.ExitCode, 0) << chosen.Err;
+    EXPECT_EQ(s.State("chosen.json")["Menu"]["Menu507"]["Checked"], true);
+    EXPECT_NE(Config(s).find("[General]\nSmoothMotion=true"), std::string::npos) << Config(s);
+
+    SessionResult kept = s.Run(game, {"--picture-log", "pictures.log"});
+    ASSERT_EQ(kept.ExitCode, 0) << kept.Err;
+    EXPECT_EQ(s.State("start.json")["Menu"]["Menu507"]["Checked"], true);
+    EXPECT_GT(between(), 50u) << "a picture or so between each two frames of play";
+
+    std::ofstream(s.File("quilmare.conf")) << "[General]\nSmoothMotion=maybe\n";
+    SessionResult oneRun = s.Run(game, {"--smooth", "--picture-log", "pictures.log"});
+    ASSERT_EQ(oneRun.ExitCode, 0) << oneRun.Err;
+    EXPECT_EQ(s.State("start.json")["Menu"]["Menu507"]["Checked"], true);
+    EXPECT_GT(between(), 50u);
+    EXPECT_NE(Config(s).find("SmoothMotion=maybe"), std::string::npos) << "--smooth is not kept";
+    SessionResult nonsense = s.Run("2 state start.json\n3 quit\n");
+    ASSERT_EQ(nonsense.ExitCode, 0) << nonsense.Err;
+    EXPECT_EQ(s.State("start.json")["Menu"]["Menu507"]["Checked"], false) << "anything but true is off";
+}

@@ -338,6 +338,7 @@ int RunFromCommandLine(int argc, char** argv) {
     if (watch) replays.Watch(std::move(*watch));
 
     menu.SetChecked(MenuItem::FullScreen, display.FullScreen);
+    menu.SetChecked(MenuItem::SmoothMotion, shell.SmoothMotion());
     // The factor kept is left as it is in the file when this screen is too small for it: a larger
     // screen next time shows it again.
     ShowFittingScale(form, display.Scale);

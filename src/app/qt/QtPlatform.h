@@ -86,6 +86,7 @@ public:
     void ShowPaused(bool paused) override;
     void UseLanguage(const std::string& code) override;
     bool SmoothMotion() override { return smooth_; }
+    void UseSmoothMotion(bool on) override { SetSmoothMotion(on, true); }
     uint32_t RefreshPeriodUs() override;
     void ShowAtOnce(Surface& picture) override;
     // Smooth motion on or off; `keep` saves the choice for the next run.

@@ -107,6 +107,7 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   "  4×",
                                   "  -",
                                   "  フルスクリーン",
+                                  "  なめらかな動き",
                                   ">リプレイ",
                                   "  直前のゲームを保存...",
                                   "  リプレイを見る...",
