@@ -46,8 +46,8 @@ void JoystickClick(DeviceState& g) {
         g.P.shell->ShowMessage("ジョイスティックを検出出来ませんでした");
 }
 
-void DifficultyClick(GameState& g, MenuItem item, DifficultyLevel difficulty) {
-    CheckOnly(*g.P.menu, item, {M::Easy, M::Normal, M::Hard});
+void DifficultyClick(PlayState& g, DeviceState& devices, MenuItem item, DifficultyLevel difficulty) {
+    CheckOnly(*devices.P.menu, item, {M::Easy, M::Normal, M::Hard});
     g.Difficulty = difficulty;
 }
 
@@ -71,8 +71,8 @@ void ReplayClick(DeviceState& g, MenuItem item) {
     }
 }
 
-void StartModeClick(GameState& g, MenuItem item, StartKind mode) {
-    CheckOnly(*g.P.menu, item, {M::DigestNone, M::DigestStage2, M::DigestStage3, M::DigestScoreAttack});
+void StartModeClick(PlayState& g, DeviceState& devices, MenuItem item, StartKind mode) {
+    CheckOnly(*devices.P.menu, item, {M::DigestNone, M::DigestStage2, M::DigestStage3, M::DigestScoreAttack});
     g.StartMode = mode;
 }
 
@@ -109,25 +109,25 @@ void MenuClick(GameState& g, MenuItem item) {
             JoystickClick(g);
             break;
         case M::Easy:
-            DifficultyClick(g, item, DifficultyLevel::Easy);
+            DifficultyClick(g, g, item, DifficultyLevel::Easy);
             break;
         case M::Normal:
-            DifficultyClick(g, item, DifficultyLevel::Normal);
+            DifficultyClick(g, g, item, DifficultyLevel::Normal);
             break;
         case M::Hard:
-            DifficultyClick(g, item, DifficultyLevel::Hard);
+            DifficultyClick(g, g, item, DifficultyLevel::Hard);
             break;
         case M::DigestNone:
-            StartModeClick(g, item, StartKind::Normal);
+            StartModeClick(g, g, item, StartKind::Normal);
             break;
         case M::DigestStage2:
-            StartModeClick(g, item, StartKind::Stage2);
+            StartModeClick(g, g, item, StartKind::Stage2);
             break;
         case M::DigestStage3:
-            StartModeClick(g, item, StartKind::Stage3);
+            StartModeClick(g, g, item, StartKind::Stage3);
             break;
         case M::DigestScoreAttack:
-            StartModeClick(g, item, StartKind::ScoreAttack);
+            StartModeClick(g, g, item, StartKind::ScoreAttack);
             break;
         case M::AppearanceEditor:
             g.P.shell->OpenEditor(EditorKind::Stage);

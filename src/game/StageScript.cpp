@@ -20,8 +20,8 @@ bool CursorInTable(const PlayState& g) {
     return g.AppearPos >= 0 && g.AppearPos <= kLastRecord;
 }
 
-StageRec& Current(GameState& g) {
-    return g.StageData[static_cast<std::size_t>(g.AppearPos)];
+StageRec& Current(const PlayState& g, TableState& tables) {
+    return tables.StageData[static_cast<std::size_t>(g.AppearPos)];
 }
 
 void NextRecord(PlayState& g) {
@@ -85,7 +85,7 @@ void Spawn(GameState& g, const StageRec& r) {
 
 // The record at the cursor, once its wait has run out: spawns and moves on. False while it waits.
 bool SpawnRule(GameState& g) {
-    const StageRec r = Current(g);  // a copy: servicing events for the last boss may touch the table
+    const StageRec r = Current(g, g);  // a copy: servicing events for the last boss may touch the table
     if (g.AppearWait < r.Counter) return false;
     if (r.No < kFirstCommand) Spawn(g, r);
     NextRecord(g);
@@ -121,9 +121,9 @@ void ChangeStage(GameState& g) {
 enum class Then { EndCall, SpawnRule };
 
 // The boss sheet of the stage; score attack keeps whatever sheet it has.
-void LoadStageBossSheet(GameState& g) {
-    if (g.StageNo == 1 || g.StageNo == 3) g.BossPic.SetPicture(g.Resources.Load("200"));
-    if (g.StageNo == 2) g.BossPic.SetPicture(g.Resources.Load("201"));
+void LoadStageBossSheet(const PlayState& g, SurfaceState& surfaces) {
+    if (g.StageNo == 1 || g.StageNo == 3) surfaces.BossPic.SetPicture(surfaces.Resources.Load("200"));
+    if (g.StageNo == 2) surfaces.BossPic.SetPicture(surfaces.Resources.Load("201"));
 }
 
 void BossEntrance(GameState& g) {
@@ -131,13 +131,13 @@ void BossEntrance(GameState& g) {
         MidiOpen(g, g.StageNo == 3 ? "boss02.mid" : "boss.mid");
         MidiPlay(g, true);
     }
-    LoadStageBossSheet(g);
+    LoadStageBossSheet(g, g);
 }
 
-void StageClear(GameState& g) {
+void StageClear(PlayState& g, DeviceState& devices) {
     if (g.GameOver == 0) {
-        MidiOpen(g, "Cleared.Mid");
-        MidiPlay(g, true);
+        MidiOpen(devices, "Cleared.Mid");
+        MidiPlay(devices, true);
         g.Score = RoundToInt32(static_cast<double>(g.Score) + static_cast<double>(g.MyPower) * 500.0);
         if (g.Score > g.HiScore) g.HiScore = g.Score;
     }
@@ -160,9 +160,9 @@ Then Repeat(PlayState& g, StageRec& r) {
 }
 
 // Waits for the boss's death, which it takes away.
-void WaitForBoss(GameState& g, bool stopMusic) {
+void WaitForBoss(PlayState& g, DeviceState& devices, bool stopMusic) {
     if (g.BossDefeated) {
-        if (stopMusic) MidiStop(g);
+        if (stopMusic) MidiStop(devices);
         g.BossDefeated = false;
         NextRecord(g);
     } else {
@@ -178,10 +178,10 @@ void StageScript(GameState& g) {
     // A table whose records never wait would otherwise keep this frame from ending.
     for (int dispatched = 0; dispatched < kStageRecords; ++dispatched) {
         if (!CursorInTable(g)) return;
-        StageRec& r = Current(g);
+        StageRec& r = Current(g, g);
         switch (static_cast<StageCommand>(r.No)) {
             case StageCommand::StageClear:
-                StageClear(g);
+                StageClear(g, g);
                 NextRecord(g);
                 return;
             case StageCommand::NextStage:
@@ -196,7 +196,7 @@ void StageScript(GameState& g) {
                 stageChanged = true;
                 break;
             case StageCommand::BossMusicEnd:
-                WaitForBoss(g, true);
+                WaitForBoss(g, g, true);
                 return;
             case StageCommand::BossEntrance:
                 BossEntrance(g);
@@ -204,7 +204,7 @@ void StageScript(GameState& g) {
                 g.AppearWait = 0;
                 return;
             case StageCommand::WaitBoss:
-                WaitForBoss(g, false);
+                WaitForBoss(g, g, false);
                 return;
             case StageCommand::Restart:
                 g.AppearPos = 0;
@@ -238,7 +238,7 @@ void StartAtRecord(GameState& g, int16_t record) {
                     ++pos;
                     break;
                 case StageCommand::BossEntrance:
-                    LoadStageBossSheet(g);
+                    LoadStageBossSheet(g, g);
                     wait = 0;
                     callGoesOn = false;
                     ++pos;

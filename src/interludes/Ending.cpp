@@ -76,13 +76,13 @@ bool LeaveKey(DeviceState& g) {
     return escape || space;
 }
 
-void FrameWait(GameState& g) {
-    g.FrameEndTime = static_cast<int32_t>(ClockNow(g));
+void FrameWait(PlayState& g, DeviceState& devices) {
+    g.FrameEndTime = static_cast<int32_t>(ClockNow(devices));
     g.FrameWorkTime = ClockDiff(static_cast<uint32_t>(g.FrameEndTime), static_cast<uint32_t>(g.FrameStartTime));
-    if (g.P.settings->Wait() && g.FrameWorkTime < kFrameBudget) {
-        WaitMs(g, kFrameBudget - g.FrameWorkTime);
+    if (devices.P.settings->Wait() && g.FrameWorkTime < kFrameBudget) {
+        WaitMs(devices, kFrameBudget - g.FrameWorkTime);
     }
-    g.FrameTime = ClockDiff(ClockNow(g), static_cast<uint32_t>(g.FrameStartTime));
+    g.FrameTime = ClockDiff(ClockNow(devices), static_cast<uint32_t>(g.FrameStartTime));
 }
 
 // One pass of the ending loop; true when the player leaves.
@@ -96,7 +96,7 @@ bool EndingPass(GameState& g, Roll& roll) {
     DoEvents(g, g);
     if (LeaveKey(g) && roll.RollTick >= kKeysTick) return true;
     LeaveKey(g);
-    FrameWait(g);
+    FrameWait(g, g);
     return false;
 }
 }  // namespace

@@ -42,11 +42,11 @@ void FireVolley(PlayState& g, const ShotStart (&volley)[N]) {
 
 // An enemy whose Hp has run out turns into an explosion; a boss ends its fight and gives back the
 // large explosion sheet, an ordinary enemy pays its points.
-void Destroy(GameState& g, EnemyInstance& e, const EnemyTypeRec& t) {
+void Destroy(PlayState& g, SurfaceState& surfaces, DeviceState& devices, EnemyInstance& e, const EnemyTypeRec& t) {
     if (e.Kind >= kFirstBossKind) {
-        g.BomPic128.SetPicture(g.Resources.Load("150"));
-        g.BossPic.SetSize(16, 16);
-        g.BossPic.SetPicture(EmptyImage());
+        surfaces.BomPic128.SetPicture(surfaces.Resources.Load("150"));
+        surfaces.BossPic.SetSize(16, 16);
+        surfaces.BossPic.SetPicture(EmptyImage());
         e.Mode = EnemyMode::Exploding;
         e.BomFrame = 0;
         g.BossDefeated = true;
@@ -56,7 +56,7 @@ void Destroy(GameState& g, EnemyInstance& e, const EnemyTypeRec& t) {
         g.Score = static_cast<int32_t>(std::min<int64_t>(int64_t{g.Score} + t.Score, INT32_MAX));
         if (g.Score > g.HiScore) g.HiScore = g.Score;
     }
-    PlayWave(g, g.Wave1Data);
+    PlayWave(devices, g.Wave1Data);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ int ShotHitCheck(GameState& g, float x, float y) {
         result = 1;
         e.Hp = static_cast<float>(static_cast<double>(e.Hp) - (1.0 - 0.6 * g.ShotMode));
         if (e.Hp <= 0) {
-            Destroy(g, e, t);
+            Destroy(g, g, g, e, t);
         } else if (e.Hp > 0 && g.HitSoundTick == 0 && !sounded) {
             sounded = true;
             PlayWave(g, g.Wave2Data);
