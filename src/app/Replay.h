@@ -91,7 +91,7 @@ private:
     std::vector<uint8_t> recorded_;             // the record file's games, one after another
     uint32_t recordedGames_ = 0;
     uint64_t recordedFrames_ = 0;
-    bool recordFullSaid_ = false, lastUnkeptSaid_ = false;
+    bool recordFullSaid_ = false, lastUnkeptSaid_ = false, recordUnsavedSaid_ = false, lastUnsavedSaid_ = false;
     std::optional<PackedReplay> watch_;
 };
 

@@ -35,11 +35,14 @@ ReplayStart CaptureStart(GameState& g, uint32_t seed) {
     return s;
 }
 
-bool Save(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+// Writes a replay; a file that cannot be written (a read-only folder) is said once a run, not
+// after every game.
+void Save(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, bool& failureSaid) {
     std::string why;
-    if (WriteFileAtomic(file, bytes, &why)) return true;
-    std::cerr << "quilmare: cannot write the replay " << file.string() << ": " << why << "\n";
-    return false;
+    if (WriteFileAtomic(file, bytes, &why) || failureSaid) return;
+    failureSaid = true;
+    std::cerr << "quilmare: cannot write the replay " << file.string() << ": " << why
+              << " (said once; the games go on)\n";
 }
 
 }  // namespace
@@ -188,14 +191,14 @@ void ReplaySession::Keep(const ReplayGame& game, uint64_t frames) {
             recorded_.insert(recorded_.end(), packed.begin(), packed.end());
             ++recordedGames_;
             recordedFrames_ += frames;
-            Save(recordFile_, EncodeReplayGames(GameVersion(), recordedGames_, recorded_));
+            Save(recordFile_, EncodeReplayGames(GameVersion(), recordedGames_, recorded_), recordUnsavedSaid_);
         } else if (!recordFullSaid_) {
             recordFullSaid_ = true;
             std::cerr << "quilmare: " << recordFile_.string() << " holds as many games as a replay may ("
                       << recordedGames_ << "); the games after them are not added\n";
         }
     }
-    if (!lastFile_.empty()) Save(lastFile_, EncodeReplayGames(GameVersion(), 1, packed));
+    if (!lastFile_.empty()) Save(lastFile_, EncodeReplayGames(GameVersion(), 1, packed), lastUnsavedSaid_);
     last_ = std::move(packed);
 }
 
