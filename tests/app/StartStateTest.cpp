@@ -15,34 +15,10 @@
 #include "playbot/Headless.h"
 #include "playbot/Pilots.h"
 #include "support/BuiltContent.h"
+#include "support/KeptReplays.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-const fs::path kReplays = fs::path(QUILMARE_SOURCE_DIR) / "tests/replays";
-
-Replay Kept(const char* name) {
-    std::string why;
-    auto replay = ReadReplay(kReplays / name, why);
-    EXPECT_TRUE(replay) << name << ": " << why;
-    return replay.value_or(Replay{});
-}
-
-struct Verified {
-    int Status;
-    std::string Out, Err;
-};
-
-Verified Verify(const Replay& replay) {
-    const fs::path file = fs::temp_directory_path() / ("quilmare-start-" + std::to_string(::getpid()) + ".qrp");
-    const std::vector<uint8_t> bytes = EncodeReplay(replay);  // sealed again, checksum and all
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    std::ostringstream out, err;
-    const int status = VerifyReplay(file, OneFolder(BuiltProgramDir()), out, err);
-    fs::remove(file);
-    return {status, out.str(), err.str()};
-}
 
 // The start state with one value changed through the state itself.
 std::vector<uint8_t> Changed(const std::vector<uint8_t>& state, void (*change)(GameState&)) {
