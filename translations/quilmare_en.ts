@@ -79,6 +79,10 @@
         <source>リプレイを検証...</source>
         <translation>Verify Replay...</translation>
     </message>
+    <message>
+        <source>点滅を抑える</source>
+        <translation>Reduce flashing</translation>
+    </message>
 </context>
 <context>
     <name>Message</name>

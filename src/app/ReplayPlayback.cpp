@@ -150,6 +150,7 @@ struct ReplaySettings : Settings {
     bool Easy() override { return start.Difficulty == 1; }
     bool Normal() override { return start.Difficulty == 2; }
     bool Hard() override { return start.Difficulty == 5; }
+    bool ReduceFlashing() override { return own && own->ReduceFlashing(); }  // the watcher's choice
     const ReplayStart& start;
     Settings* own;
     Keyboard* keys;

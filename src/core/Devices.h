@@ -144,6 +144,9 @@ struct Settings {
     virtual bool Easy() = 0;        // the difficulty's check marks, one by one
     virtual bool Normal() = 0;
     virtual bool Hard() = 0;
+    // "点滅を抑える" (reduce flashing): a hit draws a red frame round the play field instead of
+    // filling it. The player's own choice, kept between runs; no game reads it but to draw.
+    virtual bool ReduceFlashing() { return false; }
 };
 
 // The menu bar's check marks and availability, for the application shell (see platform/Menu.h).
@@ -170,6 +173,8 @@ struct Shell {
     virtual void ShowScale(int /*factor*/) {}
     virtual void ShowFullScreen(bool /*on*/) {}
     virtual void ShowPaused(bool /*paused*/) {}
+    // The reduced flashing chosen or not, kept for the next run.
+    virtual void KeepReduceFlashing(bool /*on*/) {}
     // The captions outside the canvas from now on in that language ("ja" or "en"), kept for the
     // next run.
     virtual void UseLanguage(const std::string& /*code*/) {}

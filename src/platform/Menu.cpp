@@ -54,6 +54,9 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     {M::LanguageMenu, "Menu702", "Language / 言語", false, false, false, true, true},
     {M::LanguageJapanese, "Menu703", "日本語", false, true, true, true, false, true},
     {M::LanguageEnglish, "Menu704", "English", false, true, false, true, false, true},
+    // Gentler hits for players sensitive to flashing: off at first, so the game's own red flash
+    // stays; the mark shown at start-up is the one kept from the last run.
+    {M::ReduceFlashing, "Menu705", "点滅を抑える", false, true, false, true},
 }};
 }  // namespace
 
@@ -117,4 +120,7 @@ bool MenuSettings::Normal() {
 }
 bool MenuSettings::Hard() {
     return marks_.Checked(MenuItem::Hard);
+}
+bool MenuSettings::ReduceFlashing() {
+    return marks_.Checked(MenuItem::ReduceFlashing);
 }

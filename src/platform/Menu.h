@@ -53,6 +53,7 @@ enum class MenuItem : int {
     LanguageMenu,
     LanguageJapanese,
     LanguageEnglish,
+    ReduceFlashing,
     Count
 };
 
@@ -113,6 +114,7 @@ public:
     bool Easy() override;
     bool Normal() override;
     bool Hard() override;
+    bool ReduceFlashing() override;
 
 private:
     MenuMarks& marks_;

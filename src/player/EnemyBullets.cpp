@@ -170,6 +170,21 @@ void MoveEnemyShots(PlayState& g, SurfaceState& surfaces, DeviceState& devices) 
     }
 }
 
+// A hit for a player who asked for gentler flashes: a red frame round the play field, the picture
+// inside it as it was, so the field does not light up whole 10 to 25 times a game.
+namespace {
+void DrawHitFrame(Surface& crt) {
+    constexpr int kWidth = 6;
+    const int w = crt.InnerWidth(), h = crt.InnerHeight();
+    for (int y = 0; y < h; ++y) {
+        const bool across = y < kWidth || y >= h - kWidth;
+        for (int x = 0; x < w; ++x)
+            if (across || x < kWidth || x >= w - kWidth) SetPixelV(crt, x, y, kRed);
+    }
+    crt.Dirty = true;  // shown at the servicing that follows, as a clear would be
+}
+}  // namespace
+
 HitBox BulletHitBox(uint8_t kind) {
     return KindOf(kind).Box;
 }
@@ -182,8 +197,13 @@ int ShipHitCheck(PlayState& g, SurfaceState& surfaces, DeviceState& devices, flo
     if (!hits) return 0;
 
     PlayWave(devices, g.Wave1Data);
-    surfaces.Crt.SetBackColor(kRed);
-    surfaces.Crt.Cls();
+    const bool gentle = devices.P.settings->ReduceFlashing();
+    if (gentle) {
+        DrawHitFrame(surfaces.Crt);
+    } else {
+        surfaces.Crt.SetBackColor(kRed);
+        surfaces.Crt.Cls();
+    }
 
     bool scoreAttack = g.StageNo == 0;
     if (scoreAttack || !devices.P.settings->Hard()) {  // only Hard keeps the other bullets
@@ -202,8 +222,8 @@ int ShipHitCheck(PlayState& g, SurfaceState& surfaces, DeviceState& devices, flo
         surfaces.MyPowerPic.Cls();
     }
 
-    DoEvents(g, devices);  // shows the red canvas
-    surfaces.Crt.SetBackColor(kBlack);
+    DoEvents(g, devices);                            // shows the red canvas
+    if (!gentle) surfaces.Crt.SetBackColor(kBlack);  // the rest of the frame is drawn on black
     WaitMs(devices, 100);
     return 1;
 }

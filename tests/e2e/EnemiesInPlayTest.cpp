@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -248,6 +249,55 @@ TEST_F(EnemiesInPlay, TheHomingBulletHitsTheShipWithARedFlash) {
     EXPECT_EQ(Find(after, 0).Count > 100000, true);
     EXPECT_EQ(Find(after, kHomingBullet).Count, 0);
     EXPECT_GT(Find(shots_[at + 2], kBackdrop).Count, 100000);  // the next frame has its backdrop again
+}
+
+// With flashing reduced the same hit draws a red frame round the canvas and leaves the picture
+// inside it, and the frame after it keeps its backdrop; the pause and the power lost are the same.
+// The choice is the one kept in the settings, and choosing again keeps the new one.
+TEST_F(EnemiesInPlay, WithFlashingReducedTheHitDrawsARedFrameRoundThePicture) {
+    int at = 0;
+    for (auto& [n, img] : shots_)
+        if (AllOf(img, kFlash)) at = n;
+    ASSERT_NE(at, 0);
+    Session gentle;
+    WriteArt(gentle.Dir / "res");
+    WriteTables(gentle.Dir);
+    std::ofstream(gentle.File("quilmare.conf")) << "[General]\nReduceFlashing=true\n";
+    std::string script = "3 tap Space\n" + std::to_string(kFire) + " down X\n";
+    for (int n = at - 1; n <= at + 1; ++n) script += std::to_string(n) + " shot f" + std::to_string(n) + ".png\n";
+    script += std::to_string(kLast) + " state end.json\n" + std::to_string(kLast) + " menu Menu705\n" +
+              std::to_string(kLast + 1) + " quit\n";
+    SessionResult r = gentle.Run(script);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+
+    const Image hit = gentle.Shot("f" + std::to_string(at) + ".png");
+    ASSERT_EQ(hit.Width, 320);
+    constexpr int kBand = 6;
+    int bandRed = 0, bandOther = 0, insideRed = 0, insideBackdrop = 0;
+    for (int y = 0; y < hit.Height; ++y)
+        for (int x = 0; x < hit.Width; ++x) {
+            const Color c = hit.Pixels[static_cast<std::size_t>(y * hit.Width + x)];
+            const bool band = x < kBand || y < kBand || x >= hit.Width - kBand || y >= hit.Height - kBand;
+            if (band)
+                ++(c == kFlash ? bandRed : bandOther);
+            else if (c == kFlash)
+                ++insideRed;
+            else if (c == kBackdrop)
+                ++insideBackdrop;
+        }
+    EXPECT_EQ(bandOther, 0);
+    EXPECT_EQ(bandRed, 2 * kBand * (320 + 480) - 4 * kBand * kBand);
+    EXPECT_EQ(insideRed, 0) << "red only in the frame";
+    EXPECT_GT(insideBackdrop, 100000) << "the picture stays inside the frame";
+    EXPECT_GT(Find(gentle.Shot("f" + std::to_string(at - 1) + ".png"), kBackdrop).Count, 100000);
+    EXPECT_GT(Find(gentle.Shot("f" + std::to_string(at + 1) + ".png"), kBackdrop).Count, 100000)
+        << "no black frame after the hit";
+
+    const nlohmann::json end = gentle.State("end.json");
+    EXPECT_EQ(end["Menu"]["Menu705"]["Checked"], true);
+    EXPECT_FLOAT_EQ(end["MyPower"].get<float>(), 9.0f);
+    EXPECT_NE(gentle.ReadFile("quilmare.conf").find("ReduceFlashing=false"), std::string::npos)
+        << gentle.ReadFile("quilmare.conf");
 }
 
 TEST_F(EnemiesInPlay, TargetsShotDownExplodeInTwoSizesAndDriftDown) {

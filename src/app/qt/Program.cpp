@@ -339,6 +339,7 @@ int RunFromCommandLine(int argc, char** argv) {
 
     menu.SetChecked(MenuItem::FullScreen, display.FullScreen);
     menu.SetChecked(MenuItem::SmoothMotion, shell.SmoothMotion());
+    menu.SetChecked(MenuItem::ReduceFlashing, display.ReduceFlashing);
     // The factor kept is left as it is in the file when this screen is too small for it: a larger
     // screen next time shows it again.
     ShowFittingScale(form, display.Scale);

@@ -23,8 +23,9 @@
 namespace {
 constexpr auto kScaleKey = "display/scale";
 constexpr auto kFullScreenKey = "display/fullscreen";
-constexpr auto kLanguageKey = "Language";          // in [General]
-constexpr auto kSmoothMotionKey = "SmoothMotion";  // in [General]
+constexpr auto kLanguageKey = "Language";              // in [General]
+constexpr auto kSmoothMotionKey = "SmoothMotion";      // in [General]
+constexpr auto kReduceFlashingKey = "ReduceFlashing";  // in [General]
 }  // namespace
 
 bool QtMenuMarks::Checked(MenuItem item) {
@@ -140,6 +141,7 @@ DisplayChoice LoadDisplayChoice(QSettings& prefs) {
     if (ok && scale >= 1 && scale <= 4) choice.Scale = scale;  // anything else found there means 1
     choice.FullScreen = prefs.value(kFullScreenKey).toString() == QStringLiteral("true");
     choice.SmoothMotion = prefs.value(kSmoothMotionKey).toString() == QStringLiteral("true");
+    choice.ReduceFlashing = prefs.value(kReduceFlashingKey).toString() == QStringLiteral("true");
     return choice;
 }
 
@@ -177,6 +179,10 @@ void QtShell::UseLanguage(const std::string& code) {
     if (!::UseLanguage(*language)) std::cerr << "quilmare: the English captions cannot be loaded\n";
     form_.RetranslateMenus();
     if (prefs_) prefs_->setValue(kLanguageKey, QString::fromLatin1(LanguageCode(*language)));
+}
+
+void QtShell::KeepReduceFlashing(bool on) {
+    if (prefs_) prefs_->setValue(kReduceFlashingKey, on);
 }
 
 void QtShell::ShowPaused(bool paused) {

@@ -61,7 +61,8 @@ private:
 struct DisplayChoice {
     int Scale = 1;
     bool FullScreen = false;
-    bool SmoothMotion = false;  // [General] SmoothMotion
+    bool SmoothMotion = false;    // [General] SmoothMotion
+    bool ReduceFlashing = false;  // [General] ReduceFlashing
 };
 DisplayChoice LoadDisplayChoice(QSettings& prefs);
 // The captions' language kept in [General] Language, "ja" or "en"; Japanese when there is none, and
@@ -84,6 +85,7 @@ public:
     void ShowScale(int factor) override;
     void ShowFullScreen(bool on) override;
     void ShowPaused(bool paused) override;
+    void KeepReduceFlashing(bool on) override;
     void UseLanguage(const std::string& code) override;
     bool SmoothMotion() override { return smooth_; }
     void UseSmoothMotion(bool on) override { SetSmoothMotion(on, true); }

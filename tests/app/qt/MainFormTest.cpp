@@ -114,7 +114,8 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   "  リプレイを検証...",
                                   ">Language / 言語",
                                   "  日本語",
-                                  "  English"};
+                                  "  English",
+                                  "点滅を抑える"};
     EXPECT_EQ(shown, want);
 
     for (const MenuItemInfo& info : MenuItems()) {
