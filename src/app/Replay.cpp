@@ -88,16 +88,21 @@ void ReplaySession::Play(GameState& g, void (*game)(GameState&), const PackedRep
     EventPump* window = WindowEvents(g);
     Keyboard* watcher = WindowKeys(g);
     // Nothing the replay set outlives it: the title and the next game go on from the play and the
-    // devices as they were before it, however it ended.
+    // devices as they were before it, however it ended. The clock's own bookkeeping (the time
+    // spent paused while watching, the music watchdog's last tick) goes on from now: put back, it
+    // would make the game's clock jump.
     struct PutBack {
         GameState& g;
         std::unique_ptr<PlayState> play = std::make_unique<PlayState>(g);
         std::unique_ptr<DeviceState> devices = std::make_unique<DeviceState>(g);
         ~PutBack() {
             const Platform platform = g.P;
+            const uint32_t pausedTime = g.PausedTime, bgmLastCheck = g.BgmLastCheck;
             static_cast<PlayState&>(g) = *play;
             static_cast<DeviceState&>(g) = *devices;
             g.P = platform;
+            g.PausedTime = pausedTime;
+            g.BgmLastCheck = bgmLastCheck;
         }
     } putBack{g};
     for (const std::vector<uint8_t>& packed : replay.Games) {
