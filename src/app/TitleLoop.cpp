@@ -88,7 +88,7 @@ void TitleLoop(GameState& g) {
         }
         if (ClockDiff(ClockNow(g), t0) >= kIdleBeforeCredits) {
             g.Where = Scene::Credits;
-            CreditScreen(g);
+            CreditScreen(g, g, g);
             g.Where = Scene::Title;
             DrawTitle(g);
             t0 = ClockNow(g);

@@ -64,7 +64,7 @@ void GameMain(GameState& g) {
         StageScript(g);
         if (g.EndingRequest) {
             g.Where = Scene::Ending;
-            Ending(g);
+            Ending(g, g, g);
             g.Where = Scene::Game;
         }
         // Escape is read every pass, so a press between two passes still ends the game.

@@ -34,17 +34,17 @@ struct Roll {
     int RollTick = kFirstTick;  // passes since the last printed line
 };
 
-void StartEnding(GameState& g, Roll& roll) {
-    g.Backdrop.SetPicture(g.Resources.Load(101));
-    roll.StaffText = MakeStaffText(ReadStaffNames(g.P.ProgramDir));
-    g.EndingPic.SetSize(kRollWidth, kRollHeight);
-    g.EndingPic.SetBackColor(kBlack);
-    g.EndingPic.ForeColor = kBlue;
-    g.EndingPic.FontBold = true;
+void StartEnding(PlayState& g, SurfaceState& surfaces, DeviceState& devices, Roll& roll) {
+    surfaces.Backdrop.SetPicture(surfaces.Resources.Load(101));
+    roll.StaffText = MakeStaffText(ReadStaffNames(devices.P.ProgramDir));
+    surfaces.EndingPic.SetSize(kRollWidth, kRollHeight);
+    surfaces.EndingPic.SetBackColor(kBlack);
+    surfaces.EndingPic.ForeColor = kBlue;
+    surfaces.EndingPic.FontBold = true;
     g.StarWarp = false;
-    MidiOpen(g, "End.mid");
-    MidiPlay(g, false);  // once: the resting picture waits in silence
-    WaitMs(g, kStartPause);
+    MidiOpen(devices, "End.mid");
+    MidiPlay(devices, false);  // once: the resting picture waits in silence
+    WaitMs(devices, kStartPause);
 }
 
 void AdvanceRoll(SurfaceState& g, Roll& roll) {
@@ -86,31 +86,31 @@ void FrameWait(PlayState& g, DeviceState& devices) {
 }
 
 // One pass of the ending loop; true when the player leaves.
-bool EndingPass(GameState& g, Roll& roll) {
-    g.FrameStartTime = static_cast<int32_t>(ClockNow(g));
-    AdvanceRoll(g, roll);
-    ScrollBackground(g, g);
-    DrawStars(g, g);
-    BitBlt(g.Crt, kPanelX, 0, kPanelWidth, kPanelHeight, g.EndingPic, 0, 0, Rop::Copy);
-    RefreshCrt(g, g);
-    DoEvents(g, g);
-    if (LeaveKey(g) && roll.RollTick >= kKeysTick) return true;
-    LeaveKey(g);
-    FrameWait(g, g);
+bool EndingPass(PlayState& g, SurfaceState& surfaces, DeviceState& devices, Roll& roll) {
+    g.FrameStartTime = static_cast<int32_t>(ClockNow(devices));
+    AdvanceRoll(surfaces, roll);
+    ScrollBackground(g, surfaces);
+    DrawStars(g, surfaces);
+    BitBlt(surfaces.Crt, kPanelX, 0, kPanelWidth, kPanelHeight, surfaces.EndingPic, 0, 0, Rop::Copy);
+    RefreshCrt(devices, surfaces);
+    DoEvents(g, devices);
+    if (LeaveKey(devices) && roll.RollTick >= kKeysTick) return true;
+    LeaveKey(devices);
+    FrameWait(g, devices);
     return false;
 }
 }  // namespace
 
-void Ending(GameState& g) {
+void Ending(PlayState& g, SurfaceState& surfaces, DeviceState& devices) {
     const Scene before = g.Where;
     g.Where = Scene::Ending;
     Roll roll;
-    StartEnding(g, roll);
-    while (!EndingPass(g, roll)) {
+    StartEnding(g, surfaces, devices, roll);
+    while (!EndingPass(g, surfaces, devices, roll)) {
     }
-    MidiStop(g);
+    MidiStop(devices);
     g.ReturnToTitle = true;
-    g.EndingPic.SetSize(16, 16);
-    g.EndingPic.SetPicture(EmptyImage());
+    surfaces.EndingPic.SetSize(16, 16);
+    surfaces.EndingPic.SetPicture(EmptyImage());
     g.Where = before;
 }

@@ -9,5 +9,7 @@ void DrawBanners(const PlayState& play, SurfaceState& s);
 void DrawMessage(PlayState& play, SurfaceState& s);
 // The stage title's clock, as a frame of DrawMessage moves it.
 void AdvanceMessageClock(PlayState& g);
-void CreditScreen(GameState& g);
-void Ending(GameState& g);
+// The credits picture over the scrolling stars until Space, a button or the time runs out.
+void CreditScreen(PlayState& g, SurfaceState& surfaces, DeviceState& devices);
+// The staff roll over the stars, then back to the title.
+void Ending(PlayState& g, SurfaceState& surfaces, DeviceState& devices);

@@ -59,15 +59,15 @@ void DrawMessage(PlayState& play, SurfaceState& s) {
     DrawBanners(play, s);
 }
 
-void CreditScreen(GameState& g) {
+void CreditScreen(PlayState& g, SurfaceState& surfaces, DeviceState& devices) {
     g.Where = Scene::Credits;
-    g.Backdrop.SetPicture(g.Resources.Load(101));
-    g.MessagePic.SetPicture(g.Resources.Load(103));
+    surfaces.Backdrop.SetPicture(surfaces.Resources.Load(101));
+    surfaces.MessagePic.SetPicture(surfaces.Resources.Load(103));
     // The picture is ORed over the scrolling background at every pass, a hundred times a second:
     // its black does nothing there, so only its ink is transferred.
-    const std::vector<InkRun> ink = FindInk(g.MessagePic);
+    const std::vector<InkRun> ink = FindInk(surfaces.MessagePic);
     g.BgScrollSpeed = 1;
-    const uint32_t start = ClockNow(g);
+    const uint32_t start = ClockNow(devices);
     g.FrameStartTime = static_cast<int32_t>(start);
     // A button still held from the title must be let go before it can end the screen.
     bool buttonReleased = false;
@@ -77,20 +77,20 @@ void CreditScreen(GameState& g) {
         // place. Such a pass only moves the background on. The drawing and the showing take far
         // less than the margin, so a picture held for less is drawn, whatever comes of it.
         constexpr uint32_t kHeldForSure = 2;
-        if (CanvasHeldFor(g) > kHeldForSure) {
+        if (CanvasHeldFor(devices) > kHeldForSure) {
             AdvanceBackground(g);
         } else {
-            ScrollBackgroundUnder(g, g, g.MessagePic, ink);
-            RefreshCrt(g, g);
+            ScrollBackgroundUnder(g, surfaces, surfaces.MessagePic, ink);
+            RefreshCrt(devices, surfaces);
         }
-        DoEvents(g, g);
-        const uint32_t now = ClockNow(g);
-        const bool space = KeyPressed(g, VK_SPACE);
+        DoEvents(g, devices);
+        const uint32_t now = ClockNow(devices);
+        const bool space = KeyPressed(devices, VK_SPACE);
         const bool timedOut = ClockDiff(now, start) >= kCreditTimeout;
-        const bool button = JoyButton(g, kCreditButton);
+        const bool button = JoyButton(devices, kCreditButton);
         if (space || timedOut || (button && buttonReleased)) break;
-        WaitMs(g, 10);
-        if (!JoyButton(g, kCreditButton)) buttonReleased = true;
+        WaitMs(devices, 10);
+        if (!JoyButton(devices, kCreditButton)) buttonReleased = true;
     }
     g.Where = Scene::Title;
 }

@@ -36,7 +36,7 @@ TEST(CreditScreenTest, EndsOnTheFirstPassSixSecondsAfterItBegan) {
         CreditFixture f(start);
         f.t->BgScrollSpeed = 2;
         f.onPass = [&f](int) { EXPECT_EQ(f.t->Where, Scene::Credits); };
-        CreditScreen(f.t.g());
+        CreditScreen(f.t.g(), f.t.g(), f.t.g());
         ASSERT_GE(f.clockAtService.size(), 2u);
         EXPECT_GE(f.clockAtService.back() - start, 6000u);
         EXPECT_LT(f.clockAtService[f.clockAtService.size() - 2] - start, 6000u);
@@ -54,7 +54,7 @@ TEST(CreditScreenTest, SixThousandMillisecondsEndItNotOneLess) {
             if (pass == 10) f.t.Clock.Set(start + 5999);
             if (pass == 11) f.t.Clock.Set(start + 6000);
         };
-        CreditScreen(f.t.g());
+        CreditScreen(f.t.g(), f.t.g(), f.t.g());
         EXPECT_EQ(f.Passes(), 11);
     }
 }
@@ -72,7 +72,7 @@ TEST(CreditScreenTest, SpaceEndsItAtOnceEvenWhenPressedBefore) {
         f.onPass = [&f, &c](int pass) {
             if (pass == c.tapAtPass) f.t.Keys.Tap(VK_SPACE);
         };
-        CreditScreen(f.t.g());
+        CreditScreen(f.t.g(), f.t.g(), f.t.g());
         EXPECT_EQ(f.Passes(), c.endPass);
     }
 }
@@ -102,7 +102,7 @@ TEST(CreditScreenTest, JoystickButtonMustBeReleasedBeforeItEndsTheScreen) {
             if (pass == c.releaseAtPass) f.t.Joy.State.dwButtons = 0;
             if (pass == c.pressAtPass) f.t.Joy.State.dwButtons = 2;
         };
-        CreditScreen(f.t.g());
+        CreditScreen(f.t.g(), f.t.g(), f.t.g());
         if (c.endsByButton) {
             EXPECT_EQ(f.Passes(), c.endPass);
         } else {
@@ -134,7 +134,7 @@ TEST(CreditScreenTest, APassWhosePictureTheWindowWouldHoldOnlyMovesTheBackground
             r.scroll.push_back(f.t->BgScrollY);
             if (pass == 30) f.t.Keys.Tap(VK_SPACE);
         };
-        CreditScreen(f.t.g());
+        CreditScreen(f.t.g(), f.t.g(), f.t.g());
         return r;
     };
     const Run plain = run(nullptr);
@@ -163,7 +163,7 @@ TEST(CreditScreenTest, LaysTheCreditsPictureOverTheCanvasWithOr) {
             }
         EXPECT_EQ(missing, 0);
     };
-    CreditScreen(f.t.g());
+    CreditScreen(f.t.g(), f.t.g(), f.t.g());
     EXPECT_EQ(f.Passes(), 1);
     EXPECT_EQ(f.t->MessagePic.Width(), 320);
     EXPECT_EQ(f.t->MessagePic.PixelAt(3, 0), 0x0000C0u);  // the credits picture stays for the title

@@ -38,7 +38,7 @@ struct EndingFixture {
         };
     }
     void Run() {
-        Ending(t.g());
+        Ending(t.g(), t.g(), t.g());
         endPass = t.Events.Count;
     }
 };
