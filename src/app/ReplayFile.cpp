@@ -411,10 +411,11 @@ std::vector<uint8_t> EncodeReplayGame(const ReplayGame& game, std::size_t* unpac
     return std::move(w.Bytes);
 }
 
-std::vector<uint8_t> EncodeReplayGames(const std::string& version, uint32_t games, std::span<const uint8_t> encoded) {
+std::vector<uint8_t> EncodeReplayGames(const std::string& version, uint32_t games, std::span<const uint8_t> encoded,
+                                       uint16_t format) {
     Writer w;
     w.Raw(std::span(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic));
-    w.U16(kReplayFormatVersion);
+    w.U16(format);
     w.Text(version);
     w.U32(games);
     w.Raw(encoded);
@@ -426,7 +427,11 @@ std::vector<uint8_t> EncodeReplayGames(const std::string& version, uint32_t game
 std::vector<uint8_t> EncodeReplay(const Replay& replay) {
     Writer games;
     for (const ReplayGame& game : replay.Games) EncodeGame(games, game);
-    return EncodeReplayGames(replay.GameVersion, static_cast<uint32_t>(replay.Games.size()), games.Bytes);
+    // Games read before the slow key stay of their format: played again, they do not ask for it.
+    const bool old = std::any_of(replay.Games.begin(), replay.Games.end(),
+                                 [](const ReplayGame& game) { return !game.ReadsSlowKey; });
+    return EncodeReplayGames(replay.GameVersion, static_cast<uint32_t>(replay.Games.size()), games.Bytes,
+                             old ? 1 : kReplayFormatVersion);
 }
 
 bool ForEachReplayGame(std::span<const uint8_t> bytes, std::string& why,
@@ -446,8 +451,8 @@ bool ForEachReplayGame(std::span<const uint8_t> bytes, std::string& why,
         why = "the file is truncated";
         return false;
     }
-    if (format != kReplayFormatVersion) {
-        why = "replay format version " + std::to_string(format) + " is not one this game reads (it reads " +
+    if (format < 1 || format > kReplayFormatVersion) {
+        why = "replay format version " + std::to_string(format) + " is not one this game reads (it reads 1 to " +
               std::to_string(kReplayFormatVersion) + ")";
         return false;
     }
@@ -485,6 +490,7 @@ bool ForEachReplayGame(std::span<const uint8_t> bytes, std::string& why,
         const std::size_t from = r.Left();
         const uint8_t* start = body.data() + (body.size() - from);
         if (!DecodeGame(r, game, why)) return false;
+        game.ReadsSlowKey = format >= 2;
         frames += game.Frames();
         if (frames > kReplayFrameLimit) {
             why = "more frames than a replay may hold (" + std::to_string(kReplayFrameLimit) + ")";

@@ -24,7 +24,9 @@
 
 #include "core/Files.h"
 
-inline constexpr uint16_t kReplayFormatVersion = 1;
+// Format 2 added the slow key: its games read Shift (and a pad's slow button in the readings) every
+// frame of play. Games of format 1 never asked for it, and play without it.
+inline constexpr uint16_t kReplayFormatVersion = 2;
 // A replay larger than this is not one the game made (a long game is a few hundred kilobytes).
 inline constexpr std::size_t kReplayFileLimit = 4u * 1024 * 1024;
 // What one replay may hold, whatever it claims: within these, verifying it takes a few seconds and
@@ -102,7 +104,8 @@ struct ReplayGame {
     std::vector<uint8_t> PackedRuns;
     uint32_t PackedRunCount = 0;
     std::vector<ReplayCheckpoint> Checkpoints;
-    uint64_t Frames() const;  // the servicings the inputs hold (in Runs)
+    uint64_t Frames() const;   // the servicings the inputs hold (in Runs)
+    bool ReadsSlowKey = true;  // false for a game of format 1, recorded before the slow key
     bool operator==(const ReplayGame&) const = default;
 };
 
@@ -136,13 +139,15 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay);
 // bytes, not as its inputs.
 // *unpacked, when asked, is the size its inputs unpack to.
 std::vector<uint8_t> EncodeReplayGame(const ReplayGame& game, std::size_t* unpacked = nullptr);
-std::vector<uint8_t> EncodeReplayGames(const std::string& version, uint32_t games, std::span<const uint8_t> encoded);
+std::vector<uint8_t> EncodeReplayGames(const std::string& version, uint32_t games, std::span<const uint8_t> encoded,
+                                       uint16_t format = kReplayFormatVersion);
 
 // A replay checked whole, its games kept as the file holds them: each is unpacked only while it is
 // played, so a replay of many games costs little more than its size.
 struct PackedReplay {
     std::string GameVersion;
     std::vector<std::vector<uint8_t>> Games;  // each as EncodeReplayGame makes it
+    bool ReadsSlowKey = true;                 // false for a file of format 1 (see ReplayGame)
 };
 // Decodes the games of `bytes` one by one, handing each to `each` with its bytes as the file holds
 // them and keeping none; false, and why, when the bytes are no whole replay or `each` says no

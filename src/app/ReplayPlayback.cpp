@@ -21,6 +21,8 @@ std::string KeyName(uint32_t vk) {
             return "Right";
         case VK_DOWN:
             return "Down";
+        case VK_SHIFT:
+            return "Shift";
         default:
             if (vk >= 'A' && vk <= 'Z') return std::string(1, static_cast<char>(vk));
             return "key " + std::to_string(vk);
@@ -211,6 +213,7 @@ void PlayRecordedGame(GameState& g, const ReplayGame& game, void (*run)(GameStat
     g.P.settings = &settings;
     g.P.Seed = game.Start.Seed;
     g.P.FromRecord = game.Start.FromRecord < 0 ? std::nullopt : std::optional<int16_t>(game.Start.FromRecord);
+    g.P.SlowKey = game.ReadsSlowKey;
     g.StartMode = static_cast<StartKind>(game.Start.StartMode);
     g.JoyEnabled = game.Start.JoyEnabled;
     g.JoyId = game.Start.JoyId;

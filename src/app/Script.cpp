@@ -17,6 +17,7 @@ constexpr int kPauseKey = 'P';
 constexpr std::pair<std::string_view, int> kKeys[] = {
     {"Space", VK_SPACE}, {"Escape", VK_ESCAPE}, {"X", VK_X},      {"Z", VK_Z}, {"Left", VK_LEFT}, {"Up", VK_UP},
     {"Right", VK_RIGHT}, {"Down", VK_DOWN},     {"P", kPauseKey}, {"F", 'F'},  // speeds a watched replay up while held
+    {"Shift", VK_SHIFT},                                                       // the slow key
 };
 
 constexpr std::pair<std::string_view, ScriptVerb> kVerbs[] = {
@@ -26,9 +27,11 @@ constexpr std::pair<std::string_view, ScriptVerb> kVerbs[] = {
 };
 
 constexpr std::pair<std::string_view, PadButton> kPadButtons[] = {
-    {"South", PadButton::South},       {"East", PadButton::East},         {"West", PadButton::West},
-    {"North", PadButton::North},       {"Start", PadButton::Start},       {"DpadUp", PadButton::DpadUp},
-    {"DpadDown", PadButton::DpadDown}, {"DpadLeft", PadButton::DpadLeft}, {"DpadRight", PadButton::DpadRight},
+    {"South", PadButton::South},         {"East", PadButton::East},
+    {"West", PadButton::West},           {"North", PadButton::North},
+    {"Start", PadButton::Start},         {"DpadUp", PadButton::DpadUp},
+    {"DpadDown", PadButton::DpadDown},   {"DpadLeft", PadButton::DpadLeft},
+    {"DpadRight", PadButton::DpadRight}, {"LeftShoulder", PadButton::LeftShoulder},
 };
 
 bool IsSpace(char c) {

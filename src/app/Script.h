@@ -2,7 +2,7 @@
 // one action a line, "AT ACTION [ARG]" with "#" comments. AT counts the servicings of the window's
 // event queue since start (the first is 1); the actions due at a servicing run, in file order,
 // before that servicing's pending events.
-//   down KEY / up KEY / tap KEY   KEY: Space Escape X Z Left Up Right Down F, or P, the pause key
+//   down KEY / up KEY / tap KEY   KEY: Space Escape X Z Left Up Right Down Shift F, or P, the pause key
 //                                 (down or tap pauses play and resumes it, like the key itself)
 //   menu NAME                     a click on that item, only if it and its menu are enabled
 //   shot FILE                     the canvas drawing area (320 x 480) as PNG
@@ -11,6 +11,7 @@
 //   file FILE                     the answer to the next file dialog (none waiting: it is cancelled)
 //   pad plug / pad unplug         the virtual pad (QUILMARE_VIRTUAL_PAD=1) plugged in or pulled out
 //   pad BUTTON down|up            BUTTON: South East West North Start DpadUp DpadDown DpadLeft DpadRight
+//                                 LeftShoulder
 //   pad stick X Y                 the left stick at X, Y percent of its travel (-100..100, down positive)
 #pragma once
 

@@ -41,9 +41,11 @@ public:
 // read from Scores.DAT, the music's bookkeeping, the replay's own mode and the pause (which only
 // freezes play).
 const std::set<std::string_view>& UnplayedFields() {
-    static const std::set<std::string_view> names{
-        "HiScoreTable", "HiScore",     "FrameStartTime", "FrameEndTime", "FrameWorkTime", "FrameTime",
-        "Fps",          "FpsNextTime", "FpsNowTime",     "BgmRepeat",    "Replay",        "Paused"};
+    static const std::set<std::string_view> names{"HiScoreTable", "HiScore", "FrameStartTime", "FrameEndTime",
+                                                  "FrameWorkTime", "FrameTime", "Fps", "FpsNextTime", "FpsNowTime",
+                                                  "BgmRepeat", "Replay", "Paused",
+                                                  // Read afresh from the slow key every frame before anything uses it.
+                                                  "MySlow"};
     return names;
 }
 

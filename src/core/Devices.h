@@ -47,6 +47,7 @@ enum VirtualKey : int {
     VK_DOWN = 40,
     VK_X = 88,
     VK_Z = 90,
+    VK_SHIFT = 16,  // the slow key
 };
 
 // GetAsyncKeyState: bit 15 set while the key is down; bit 0 set if the key was pressed since the
@@ -76,6 +77,9 @@ constexpr uint32_t JOY_RETURNBUTTONS = 0x80;
 // In the button word: a standard pad's Start, which stands in for Space. A joystick without a
 // pad's layout reports its buttons 1 to 31 only, so this bit is never one of its numbered buttons.
 constexpr uint32_t JOY_PAD_START = 0x80000000u;
+// A standard pad's left shoulder, the slow key's button; the bit below Start, likewise never one of
+// a plain joystick's numbered buttons (1 to 30).
+constexpr uint32_t JOY_PAD_SLOW = 0x40000000u;
 
 struct JoystickDevice {
     virtual ~JoystickDevice() = default;
@@ -237,4 +241,7 @@ struct Platform {
     // A designer's try-out: every game starts its first stage at this appearance record, with
     // the scroll, the timers and the background as they would be there.
     std::optional<int16_t> FromRecord;
+    // The slow key is read every frame of play; a replay recorded before there was one never asked
+    // for it, and plays without it.
+    bool SlowKey = true;
 };

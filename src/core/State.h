@@ -208,6 +208,7 @@ struct PlayState {
     int16_t MyX = 130;
     int16_t MyY = 426;
     uint8_t MySpeed = 10;
+    bool MySlow = false;  // the slow key held this frame: half steps, and the hit box shown
     int16_t MyMaxX = 256;
     int16_t MyMaxY = 426;
     uint8_t MyFrame = 0;

@@ -106,6 +106,7 @@ void VisitState(S& g, V&& v) {
     v("MyX", g.MyX);
     v("MyY", g.MyY);
     v("MySpeed", g.MySpeed);
+    v("MySlow", g.MySlow);
     v("MyMaxX", g.MyMaxX);
     v("MyMaxY", g.MyMaxY);
     v("MyFrame", g.MyFrame);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-enum class PadButton { South, East, West, North, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadButton { South, East, West, North, Start, DpadUp, DpadDown, DpadLeft, DpadRight, LeftShoulder, Count };
 
 struct VirtualPad {
     virtual ~VirtualPad() = default;

@@ -58,9 +58,11 @@ bool JoyCheck(DeviceState& g) {
     return true;
 }
 
-int JoyDirection(DeviceState& g) {
+int JoyDirection(DeviceState& g, uint32_t* buttons) {
+    if (buttons) *buttons = 0;
     if (!g.JoyEnabled) return 0;
     JOYINFOEX info = ReadJoystick(g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
+    if (buttons) *buttons = info.dwButtons;
     const int32_t x = static_cast<int32_t>(info.dwXpos);
     const int32_t y = static_cast<int32_t>(info.dwYpos);
     // Any reading off the recorded centre is a deflection; the device's own calibration is the
@@ -111,6 +113,11 @@ int KeyDirection(DeviceState& g) {
     Key(g, VK_DOWN);
     Key(g, VK_LEFT);
     return d;
+}
+
+bool SlowHeld(DeviceState& g, uint32_t padButtons) {
+    if (!g.P.SlowKey) return false;
+    return Key(g, VK_SHIFT) != 0 || (padButtons & JOY_PAD_SLOW) != 0;
 }
 
 void ShotModeInput(PlayState& g, DeviceState& devices) {

@@ -16,7 +16,7 @@
 
 constexpr uint32_t kJoyAxisCentre = 32767;
 constexpr int kJoyDeadZone = 2500;  // of 32768 either side
-constexpr int kJoyRawButtons = 31;  // the top bit of the button word belongs to a pad's Start
+constexpr int kJoyRawButtons = 30;  // the top two bits of the button word are a pad's Start and slow
 
 enum JoyHat : uint8_t { JoyHatUp = 1, JoyHatRight = 2, JoyHatDown = 4, JoyHatLeft = 8 };
 
@@ -48,7 +48,7 @@ struct PadReading {
     int16_t X = 0;
     int16_t Y = 0;
     uint8_t Dpad = 0;  // JoyHat bits
-    bool South = false, East = false, West = false, Start = false;
+    bool South = false, East = false, West = false, Start = false, LeftShoulder = false;
 };
 
 // A stick held within a fifth of its travel from the middle is at rest.
@@ -74,5 +74,6 @@ inline void FillPadInfo(const PadReading& r, JOYINFOEX& info) {
     if (r.West || r.East) s.Buttons |= 1;
     if (r.South) s.Buttons |= 2;
     if (r.Start) s.Buttons |= JOY_PAD_START;
+    if (r.LeftShoulder) s.Buttons |= JOY_PAD_SLOW;
     FillJoyInfo(s, info);
 }

@@ -20,9 +20,12 @@ void Bgm_Check(DeviceState& g);  // the 1000 ms watchdog
 void PlayWave(DeviceState& g, const std::vector<uint8_t>& data);
 
 bool JoyCheck(DeviceState& g);
-int JoyDirection(DeviceState& g);
+// `buttons`, when given, takes the button word of the same reading.
+int JoyDirection(DeviceState& g, uint32_t* buttons = nullptr);
 bool JoyButton(DeviceState& g, int k);
 int KeyDirection(DeviceState& g);
+// The slow key (Shift) is down, or the pad's slow button in `padButtons` (a reading's button word).
+bool SlowHeld(DeviceState& g, uint32_t padButtons);
 void ShotModeInput(PlayState& g, DeviceState& devices);
 // A standard pad's Start is held (never for a joystick without a pad's layout); false without
 // a query while the joystick is off.

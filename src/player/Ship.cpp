@@ -61,12 +61,29 @@ void Sink(PlayState& g, DeviceState& devices) {
     KeyPressed(devices, VK_SPACE);  // a press during the sinking must not count later
 }
 
+// While the ship moves slowly, the part of it a bullet must touch, outlined in white over it: the
+// player threading bullets sees what counts.
+void DrawHitBoxMarker(const PlayState& g, Surface& crt) {
+    const int left = g.MyX + static_cast<int>(kShipHitBox.X), top = g.MyY + static_cast<int>(kShipHitBox.Y);
+    const int right = left + static_cast<int>(kShipHitBox.W) - 1, bottom = top + static_cast<int>(kShipHitBox.H) - 1;
+    for (int x = left; x <= right; ++x) {
+        SetPixelV(crt, x, top, kWhite);
+        SetPixelV(crt, x, bottom, kWhite);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        SetPixelV(crt, left, y, kWhite);
+        SetPixelV(crt, right, y, kWhite);
+    }
+}
+
 }  // namespace
 
 ShipPlace SteeredPlace(const PlayState& g, int d) {
     if (d < 0 || d > 8) return {g.MyX, g.MyY, g.MyFrame};  // the OR of two devices can make a code past 8: no move
     const Motion& m = kMotions[d];
-    return {Step(g.MyX, m.dx, g.MySpeed, g.MyMaxX), Step(g.MyY, m.dy, g.MySpeed, g.MyMaxY), m.frame};
+    // The slow key halves the step on each axis, so a diagonal stays as square as the full one.
+    const int s = g.MySlow ? g.MySpeed / 2 : g.MySpeed;
+    return {Step(g.MyX, m.dx, s, g.MyMaxX), Step(g.MyY, m.dy, s, g.MyMaxY), m.frame};
 }
 
 void SteerShip(PlayState& g, int d) {
@@ -78,11 +95,15 @@ void SteerShip(PlayState& g, int d) {
 
 void MoveShip(PlayState& g, DeviceState& devices) {
     if (g.MyDead) {
+        g.MySlow = false;
         Sink(g, devices);
         return;
     }
-    const int joy = JoyDirection(devices);
-    SteerShip(g, joy | KeyDirection(devices));
+    uint32_t buttons = 0;
+    const int joy = JoyDirection(devices, &buttons);
+    const int keys = KeyDirection(devices);
+    g.MySlow = SlowHeld(devices, buttons);
+    SteerShip(g, joy | keys);
 }
 
 void DrawShip(const PlayState& g, SurfaceState& surfaces) {
@@ -92,6 +113,7 @@ void DrawShip(const PlayState& g, SurfaceState& surfaces) {
     const DrawingOf marked(surfaces.Crt, {Drawn::Ship});
     BitBlt(surfaces.Crt, g.MyX, g.MyY, 64, 64, surfaces.Chr, sx + 64, sy, Rop::And);
     BitBlt(surfaces.Crt, g.MyX, g.MyY, 64, 64, surfaces.Chr, sx, sy, Rop::Or);
+    if (g.MySlow) DrawHitBoxMarker(g, surfaces.Crt);
 }
 
 void DrawPowerGauge(const PlayState& g, SurfaceState& surfaces) {

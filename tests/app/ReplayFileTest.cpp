@@ -72,6 +72,22 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
     EXPECT_EQ(back->Games[1].Frames(), 121u);
 }
 
+// A file of the format before the slow key reads as games that never ask for it, and is written
+// back byte for byte as it was, so it plays as it was recorded wherever it goes.
+TEST(ReplayFile, AFileOfTheFirstFormatReadsAsGamesWithoutTheSlowKeyAndStaysOfItsFormat) {
+    std::vector<uint8_t> first = EncodeReplay(Sample());
+    first[8] = 1;
+    first = Resealed(first);
+    std::string why;
+    auto back = DecodeReplay(first, why);
+    ASSERT_TRUE(back) << why;
+    for (const ReplayGame& game : back->Games) EXPECT_FALSE(game.ReadsSlowKey);
+    EXPECT_EQ(EncodeReplay(*back), first);
+    auto now = DecodeReplay(EncodeReplay(Sample()), why);
+    ASSERT_TRUE(now) << why;
+    for (const ReplayGame& game : now->Games) EXPECT_TRUE(game.ReadsSlowKey);
+}
+
 TEST(ReplayFile, IdenticalFramesMakeOneRunAndTheLastFrameMayBeUnfinished) {
     ReplayRunBuilder b;
     for (int frame = 0; frame < 5; ++frame) {
@@ -160,7 +176,8 @@ TEST(ReplayFile, EachKindOfBrokenFileSaysWhatIsWrong) {
         {"empty", {}, "empty"},
         {"garbage", std::vector<uint8_t>(300, 0x5A), "wrong magic"},
         {"wrong magic", patched([](auto& b) { b[0] = 'X'; }), "wrong magic"},
-        {"a later version", patched([](auto& b) { b[8] = 2; }), "version 2"},
+        {"a later version", patched([](auto& b) { b[8] = kReplayFormatVersion + 1; }), "version 3"},
+        {"version 0", patched([](auto& b) { b[8] = 0; }), "version 0"},
         {"just the head", std::vector<uint8_t>(good.begin(), good.begin() + 12), "truncated"},
         {"no games", patched([](auto& b) { PutU32(b, kGameCountAt, 0); }), "no game"},
         {"more games than the file", patched([](auto& b) { PutU32(b, kGameCountAt, 0x7FFFFFFF); }), "more games"},

@@ -403,6 +403,8 @@ int VirtualKeyOf(int qtKey) {
             return 39;
         case Qt::Key_Down:
             return 40;
+        case Qt::Key_Shift:  // either Shift: the slow key
+            return 16;
         default:
             break;
     }

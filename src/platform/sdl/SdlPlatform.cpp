@@ -63,6 +63,7 @@ PadReading ReadPad(const SdlLibrary& sdl, SDL_GameController* c) {
     r.East = button(SDL_CONTROLLER_BUTTON_B);
     r.West = button(SDL_CONTROLLER_BUTTON_X);
     r.Start = button(SDL_CONTROLLER_BUTTON_START);
+    r.LeftShoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     return r;
 }
 
@@ -206,9 +207,11 @@ private:
     static SDL_GameControllerButton LibraryButton(PadButton b) {
         // In the order of PadButton.
         static constexpr SDL_GameControllerButton kButtons[] = {
-            SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X,
-            SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_DPAD_UP,
-            SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+            SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
+            SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
+            SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_DPAD_UP,
+            SDL_CONTROLLER_BUTTON_DPAD_DOWN,  SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+            SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
         };
         static_assert(std::size(kButtons) == static_cast<std::size_t>(PadButton::Count));
         const auto i = static_cast<std::size_t>(b);
