@@ -12,6 +12,8 @@
 #                                 build_firstpaint DIR): its first paint in ms in $paint, its pid in
 #                                 $pid and $running
 #   median                        the median of the numbers on standard input
+#   share PID SECONDS             the process's, its main thread's and the X server's share of
+#                                 one core over SECONDS, in %
 start_own_xvfb() {
     local display=90
     while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
@@ -61,3 +63,21 @@ start_painted() {
 }
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+own_xvfb_ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "$1"; }  # user + system time of a /proc stat file
+
+# share PID SECONDS: prints the process's, its main thread's and the X server's share of one core,
+# in %.
+share() {
+    local p0 m0 x0 p1 m1 x1
+    p0=$(cpu_ticks "/proc/$1/stat")
+    m0=$(cpu_ticks "/proc/$1/task/$1/stat")
+    x0=$(cpu_ticks "/proc/$xvfb/stat")
+    sleep "$2"
+    p1=$(cpu_ticks "/proc/$1/stat")
+    m1=$(cpu_ticks "/proc/$1/task/$1/stat")
+    x1=$(cpu_ticks "/proc/$xvfb/stat")
+    awk -v a="$p0" -v b="$p1" -v c="$m0" -v d="$m1" -v e="$x0" -v f="$x1" -v t="$own_xvfb_ticks" -v s="$2" \
+        'BEGIN {printf "%.2f %.2f %.2f\n", (b - a) / t / s * 100, (d - c) / t / s * 100, (f - e) / t / s * 100}'
+}

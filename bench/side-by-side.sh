@@ -31,8 +31,6 @@ source "$here/own-xvfb.sh"
 build_firstpaint "$out"
 measure_on_own_xvfb 640x600
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "$1"; }  # user + system time of a /proc stat file
 
 declare -A paints
 first_paints() {  # interleaved: one start of each program a round
@@ -46,20 +44,6 @@ first_paints() {  # interleaved: one start of each program a round
     done
 }
 
-# share PID SECONDS: prints the process's, its main thread's and the X server's share of one core,
-# in %.
-share() {
-    local p0 m0 x0 p1 m1 x1
-    p0=$(cpu_ticks "/proc/$1/stat")
-    m0=$(cpu_ticks "/proc/$1/task/$1/stat")
-    x0=$(cpu_ticks "/proc/$xvfb/stat")
-    sleep "$2"
-    p1=$(cpu_ticks "/proc/$1/stat")
-    m1=$(cpu_ticks "/proc/$1/task/$1/stat")
-    x1=$(cpu_ticks "/proc/$xvfb/stat")
-    awk -v a="$p0" -v b="$p1" -v c="$m0" -v d="$m1" -v e="$x0" -v f="$x1" -v t="$ticks" -v s="$2" \
-        'BEGIN {printf "%.2f %.2f %.2f\n", (b - a) / t / s * 100, (d - c) / t / s * 100, (f - e) / t / s * 100}'
-}
 
 declare -A figures
 long_run() {  # NAME START_KEY FIRE_KEY COMMAND...
