@@ -83,6 +83,10 @@
         <source>点滅を抑える</source>
         <translation>Reduce flashing</translation>
     </message>
+    <message>
+        <source>遊び方</source>
+        <translation>How to play</translation>
+    </message>
 </context>
 <context>
     <name>Message</name>
@@ -187,6 +191,53 @@
     <message>
         <source>1ﾌﾚｰﾑ時間</source>
         <translation>Frame Time</translation>
+    </message>
+</context>
+<context>
+    <name>HowToPlay</name>
+    <message>
+        <source>移動: 矢印キー / パッドのスティックか十字キー</source>
+        <translation>Move: the arrow keys / the pad&apos;s stick or d-pad</translation>
+    </message>
+    <message>
+        <source>ショット: X / パッドの下のボタン</source>
+        <translation>Fire: X / the pad&apos;s bottom button</translation>
+    </message>
+    <message>
+        <source>ショットの切り替え: Z / パッドの左か右のボタン</source>
+        <translation>Switch the shot mode: Z / the pad&apos;s left or right button</translation>
+    </message>
+    <message>
+        <source>低速移動 (当たり判定を表示): Shift / パッドの左ショルダー</source>
+        <translation>Move slowly (the hit box shows): Shift / the pad&apos;s left shoulder</translation>
+    </message>
+    <message>
+        <source>一時停止: P / パッドの Start (メニューを開いている間も止まります)</source>
+        <translation>Pause: P / the pad&apos;s Start (play also waits while a menu is open)</translation>
+    </message>
+    <message>
+        <source>ゲームをやめる: Esc</source>
+        <translation>Abandon the game: Escape</translation>
+    </message>
+    <message>
+        <source>フルスクリーン: F11 か Alt+Enter</source>
+        <translation>Fullscreen: F11 or Alt+Enter</translation>
+    </message>
+    <message>
+        <source>タイトルからゲーム開始: Space / パッドの Start</source>
+        <translation>Start a game from the title: Space / the pad&apos;s Start</translation>
+    </message>
+    <message>
+        <source>左上のパワーゲージは弾に当たるたびに減り、空になると自機は墜ちてゲームオーバーです。ステージの始めに満タンに戻ります。</source>
+        <translation>The power gauge at the top left drops with every bullet that hits the ship; when it is empty the ship goes down and the game is over. It is full again at the start of each stage.</translation>
+    </message>
+    <message>
+        <source>ショットは二種類: POWER 0 は前への連射、POWER 1 は扇形に広がります (Z で切り替え)。</source>
+        <translation>Two shot modes: POWER 0 fires straight ahead, POWER 1 spreads in a fan (Z switches).</translation>
+    </message>
+    <message>
+        <source>スコアアタック (DIGEST ▸ ScoreAttack): 専用のステージで得点を競います。被弾で減るパワーは少なめです。</source>
+        <translation>Score attack (DIGEST ▸ ScoreAttack): a stage of its own, played for the highest score; a hit costs less power.</translation>
     </message>
 </context>
 </TS>

@@ -162,6 +162,9 @@ void MenuClick(GameState& g, MenuItem item) {
             CheckOnly(*g.P.menu, item, {M::LanguageJapanese, M::LanguageEnglish});
             g.P.shell->UseLanguage(item == M::LanguageEnglish ? "en" : "ja");
             break;
+        case M::HowToPlay:
+            g.P.shell->ShowHowToPlay();
+            break;
         case M::ReduceFlashing:
             Toggle(*g.P.menu, item);
             g.P.shell->KeepReduceFlashing(g.P.menu->Checked(item));

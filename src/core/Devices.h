@@ -177,6 +177,8 @@ struct Shell {
     virtual void ShowScale(int /*factor*/) {}
     virtual void ShowFullScreen(bool /*on*/) {}
     virtual void ShowPaused(bool /*paused*/) {}
+    // The keys, the pad's buttons and the rules in a few lines; returns when dismissed.
+    virtual void ShowHowToPlay() {}
     // The reduced flashing chosen or not, kept for the next run.
     virtual void KeepReduceFlashing(bool /*on*/) {}
     // The captions outside the canvas from now on in that language ("ja" or "en"), kept for the

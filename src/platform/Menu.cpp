@@ -57,6 +57,8 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     // Gentler hits for players sensitive to flashing: off at first, so the game's own red flash
     // stays; the mark shown at start-up is the one kept from the last run.
     {M::ReduceFlashing, "Menu705", "点滅を抑える", false, true, false, true},
+    // The keys, the pad's buttons and the rules, for a player the title tells only to push Space.
+    {M::HowToPlay, "Menu706", "遊び方", false, false, false, true},
 }};
 }  // namespace
 

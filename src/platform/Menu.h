@@ -54,6 +54,7 @@ enum class MenuItem : int {
     LanguageJapanese,
     LanguageEnglish,
     ReduceFlashing,
+    HowToPlay,
     Count
 };
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/App.h"
+#include "app/qt/HowToPlay.h"
 #include "app/qt/Language.h"
 #include "editors/qt/EditorWindows.h"
 #include "game/BetweenFrames.h"
@@ -179,6 +180,18 @@ void QtShell::UseLanguage(const std::string& code) {
     if (!::UseLanguage(*language)) std::cerr << "quilmare: the English captions cannot be loaded\n";
     form_.RetranslateMenus();
     if (prefs_) prefs_->setValue(kLanguageKey, QString::fromLatin1(LanguageCode(*language)));
+}
+
+void QtShell::ShowHowToPlay() {
+    const QString text = HowToPlayText();
+    if (scripted_) {
+        std::cout << "how to play:\n" << text.toStdString() << std::endl;
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, Caption("Menu", "遊び方"), text, QMessageBox::Ok, &form_);
+    box.exec();
+    keys_.ReleaseAll();
+    form_.TakeFocusLoss();  // as after any message box: play goes on as it was
 }
 
 void QtShell::KeepReduceFlashing(bool on) {

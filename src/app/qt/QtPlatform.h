@@ -86,6 +86,7 @@ public:
     void ShowFullScreen(bool on) override;
     void ShowPaused(bool paused) override;
     void KeepReduceFlashing(bool on) override;
+    void ShowHowToPlay() override;
     void UseLanguage(const std::string& code) override;
     bool SmoothMotion() override { return smooth_; }
     void UseSmoothMotion(bool on) override { SetSmoothMotion(on, true); }

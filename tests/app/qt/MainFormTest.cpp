@@ -115,7 +115,8 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   ">Language / 言語",
                                   "  日本語",
                                   "  English",
-                                  "点滅を抑える"};
+                                  "点滅を抑える",
+                                  "遊び方"};
     EXPECT_EQ(shown, want);
 
     for (const MenuItemInfo& info : MenuItems()) {
