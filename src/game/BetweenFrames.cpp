@@ -121,9 +121,14 @@ std::optional<DrawnPlace> NextPlace(const GameState& g, const Drawing& d, int st
             return DrawnPlace{DrawCoord(s.X + s.DX), DrawCoord(s.Y - s.DY)};
         }
         case Drawn::Ship: {
-            if (g.MyDead) return DrawnPlace{g.MyX, std::min<int>(g.MyY + 4, g.CanvasHeight + 10)};
-            const ShipPlace to = SteeredPlace(g, steer);
-            return DrawnPlace{to.X, to.Y};
+            // The ship's sprite and what is drawn over it (the slow key's hit box) move with it.
+            int x = g.MyX, y = std::min<int>(g.MyY + 4, g.CanvasHeight + 10);  // the wreck sinks
+            if (!g.MyDead) {
+                const ShipPlace to = SteeredPlace(g, steer);
+                x = to.X;
+                y = to.Y;
+            }
+            return DrawnPlace{d.X + x - g.MyX, d.Y + y - g.MyY};
         }
         case Drawn::Enemy: {
             if (slot >= g.Enemy.size()) return std::nullopt;
