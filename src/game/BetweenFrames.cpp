@@ -51,7 +51,8 @@ struct Refreshes {
     uint32_t From;
     // The first refresh after `now` (the game's clock).
     uint32_t After(uint32_t now) const {
-        const double since = ClockDiff(now, From);
+        const int32_t since = ClockDiff(now, From);
+        if (since < 0) return now + 1;  // a clock set back: the next tick
         const double k = std::floor(since / Period) + 1;
         uint32_t at = From + static_cast<uint32_t>(std::ceil(k * Period));
         if (ClockDiff(at, now) <= 0) at = now + 1;
