@@ -99,6 +99,29 @@ test('the title appears, Space starts a game and a held arrow key moves the ship
   await context.close();
 });
 
+test('sound starts at the first key: the stage\'s piece plays on the synthesiser, and BGM unchecked stops it', async () => {
+  const context = await browser.newContext({ viewport: { width: 700, height: 1030 } });
+  const { page, errors } = await openPage(context);
+  await until(page, 'the title', (s) => s.where === 'title');
+  assert.equal(await page.evaluate(() => window.quilmare.sound.context), null, 'no sound before a key');
+  await page.keyboard.press('Space');
+  await until(page, 'a game', (s) => s.where === 'game');
+  const playing = () => page.evaluate(async () => {
+    const synth = window.quilmare.sound.synth;
+    await window.quilmare.sound.queue;
+    return synth ? synth.isPlayerPlaying() : null;
+  });
+  const end = Date.now() + 15000;
+  while ((await playing()) !== true && Date.now() < end) await page.waitForTimeout(100);
+  assert.equal(await playing(), true, 'the piece plays');
+  await clickMenu(page, 'Menu006');
+  await until(page, 'BGM unchecked', (s) => s.BgmRepeat === false || s.BgmRepeat === 0);
+  await page.waitForTimeout(200);
+  assert.equal(await playing(), false, 'the piece stopped');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // A pad in the page's place of the Gamepad API: standard mapping, its parts set by the test.
 function fakePad() {
   const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
@@ -221,6 +244,8 @@ test('a reload keeps the high score, and the last game\'s replay verifies on the
   }
   await page.keyboard.up('KeyX');
   assert.ok(scored.Score > 0, 'the sweep scored');
+  // An enemy destroyed is heard: the explosion's WAVE image played through WebAudio.
+  assert.ok(await page.evaluate(() => window.quilmare.sound.effectsPlayed) > 0, 'an effect was heard');
   await page.keyboard.press('Escape');
   const ended = await until(page, 'the title again', (s) => s.where === 'title' && s.HiScoreTable.NormalHi > 0);
 

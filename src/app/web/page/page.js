@@ -11,7 +11,6 @@
   const controlsBox = document.getElementById('controls');
   const replayInput = document.getElementById('replay-file');
   const sound = new QuilmareSound();
-  const started = performance.now();
   let game = null;      // the module, once it runs
   let menuTable = [];   // the window's menu items, in the game's order
   let marks = [];       // per item: checked, enabled
@@ -26,12 +25,12 @@
     focusLost: false,
     padArrived: false,
     answerFile: null,
-    firstPicture: null,   // milliseconds from the page's start to the first picture drawn
+    firstPicture: null,   // milliseconds from the page's navigation to the first picture drawn
     workTimes: [],        // milliseconds of each stretch the game ran between two turns of the browser
     lastMessage: '',
     paint(rgba, width, height) {
       paint.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
-      if (page.firstPicture === null) page.firstPicture = performance.now() - started;
+      if (page.firstPicture === null) page.firstPicture = performance.now();
     },
     turn(ms) {
       if (page.workTimes.length < 100000) page.workTimes.push(ms);
@@ -303,6 +302,7 @@
   window.quilmare = {
     state: () => (game ? JSON.parse(game.UTF8ToString(game._WebStateJson())) : null),
     page,
+    sound,
     factor: () => Number(canvas.dataset.factor),
   };
 })();

@@ -12,6 +12,7 @@ class QuilmareSound {
     this.piece = null;         // the open piece's bytes
     this.playing = false;      // as the game's music device has it
     this.queue = Promise.resolve();
+    this.effectsPlayed = 0;
   }
 
   // At the first key or click.
@@ -83,10 +84,17 @@ class QuilmareSound {
       if (this.voice) this.voice.stop();
       const voice = this.context.createBufferSource();
       voice.buffer = decoded;
-      voice.connect(this.context.destination);
+      if (!this.effectsLevel) {
+        // A quarter of full scale, some 6 dB under the music, as the desktop mixes them.
+        this.effectsLevel = this.context.createGain();
+        this.effectsLevel.gain.value = 0.25;
+        this.effectsLevel.connect(this.context.destination);
+      }
+      voice.connect(this.effectsLevel);
       voice.onended = () => { if (this.voice === voice) this.voice = null; };
       voice.start();
       this.voice = voice;
+      this.effectsPlayed++;
     });
   }
 }
