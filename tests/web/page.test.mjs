@@ -170,6 +170,11 @@ test('the page pauses when it loses focus; P and a pad\'s Start go on, and the p
     await goOn();
     await until(page, `going on after ${how}`, (s) => !s.Paused && s.FrameStartTime !== held.FrameStartTime);
   }
+  // The pad pulled out pauses too: the player's controls are gone.
+  await page.evaluate(() => { window.testPad.connected = false; });
+  await until(page, 'paused by the pad pulled out', (s) => s.Paused);
+  await page.keyboard.press('KeyP');
+  await until(page, 'going on after P', (s) => !s.Paused);
   assert.ok(moved.MyX < start.MyX);
   assert.deepEqual(errors, []);
   await context.close();

@@ -249,6 +249,7 @@ void WebEventPump::DoEvents() {
     if (PageNow() - lastTurn >= kLongestWithoutTurn) Yield(shell_, 0);
     for (int n = JsTakePauseKeys(); n > 0; --n) TogglePause(g_, g_);
     if (pad_ && padPause_.Pressed(g_, g_, *pad_)) TogglePause(g_, g_);
+    if (pad_ && padLoss_.PulledOut(g_, g_, *pad_)) PauseOnFocusLoss(g_, g_);
     if (JsTakeFocusLoss()) PauseOnFocusLoss(g_, g_);
     // A pad says nothing until one of its buttons is pressed; then it is taken up as the joystick
     // menu item would take it, unless the player has one in use already.

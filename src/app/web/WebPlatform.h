@@ -111,6 +111,7 @@ private:
     MenuMarks& marks_;
     JoystickDevice* pad_ = nullptr;
     PadPauseKey padPause_;
+    PadLoss padLoss_;
     uint32_t lastTurn_ = 0;
     std::string sharedMarks_;
     Scene lastScene_ = Scene::Title;
