@@ -108,26 +108,11 @@ long CpuMs(const std::string& pid, int ms) {
     return (ticks() - before) * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
-struct Place {
-    int X = 0, Y = 0;
-    int Width = 0, Height = 0;  // of the client area
-};
+using Place = WindowPlace;
 
 // The window's top-left corner on the screen, and its client area's size.
 Place WindowAt(const std::string& w) {
-    std::istringstream geometry(Capture({"xdotool", "getwindowgeometry", "--shell", w}));
-    Place at;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("X=", 0) == 0) at.X = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0) at.Y = std::stoi(line.substr(2));
-        if (line.rfind("WIDTH=", 0) == 0) at.Width = std::stoi(line.substr(6));
-        if (line.rfind("HEIGHT=", 0) == 0) at.Height = std::stoi(line.substr(7));
-    }
-    return at;
-}
-
-std::ostream& operator<<(std::ostream& out, const Place& at) {
-    return out << at.Width << " x " << at.Height << " at " << at.X << ", " << at.Y;
+    return WindowGeometry(w);
 }
 
 // How far below the window's top the bordered canvas begins (the menu bar's height): where the

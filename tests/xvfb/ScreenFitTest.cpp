@@ -17,20 +17,10 @@ namespace fs = std::filesystem;
 
 const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
 
-struct Geometry {
-    int X = 0, Y = 0, Width = 0, Height = 0;
-};
+using Geometry = WindowPlace;
 
 Geometry GeometryOf(const std::string& w) {
-    std::istringstream shell(Capture({"xdotool", "getwindowgeometry", "--shell", w}));
-    Geometry g;
-    for (std::string line; std::getline(shell, line);) {
-        if (line.rfind("X=", 0) == 0) g.X = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0) g.Y = std::stoi(line.substr(2));
-        if (line.rfind("WIDTH=", 0) == 0) g.Width = std::stoi(line.substr(6));
-        if (line.rfind("HEIGHT=", 0) == 0) g.Height = std::stoi(line.substr(7));
-    }
-    return g;
+    return WindowGeometry(w);
 }
 
 int Count(const std::string& text, const std::string& what) {

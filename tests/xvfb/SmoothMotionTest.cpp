@@ -88,26 +88,6 @@ private:
     xcb_shm_seg_t segment_ = 0;
 };
 
-struct Geometry {
-    int X = 0, Y = 0, W = 0, H = 0;
-};
-
-Geometry WindowGeometry(const std::string& window) {
-    std::istringstream lines(Capture({"xdotool", "getwindowgeometry", "--shell", window}));
-    Geometry g;
-    for (std::string line; std::getline(lines, line);) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string name = line.substr(0, eq);
-        const int v = std::atoi(line.c_str() + eq + 1);
-        if (name == "X") g.X = v;
-        if (name == "Y") g.Y = v;
-        if (name == "WIDTH") g.W = v;
-        if (name == "HEIGHT") g.H = v;
-    }
-    return g;
-}
-
 // xdotool started to press `key`, not waited for: the screen is watched from the moment it starts.
 pid_t PressAsync(const char* key) {
     const std::string display = "DISPLAY=" + XServer::Instance().Display();
@@ -147,8 +127,8 @@ struct SmoothMotionTest : ::testing::Test {
         EXPECT_FALSE(w.empty()) << program.Log();
         EXPECT_TRUE(Xdo({"windowfocus", "--sync", w}));
         Settle(3000);  // the title, the game's start and its stage banner
-        const Geometry g = WindowGeometry(w);
-        return {g.X + 2, g.Y + g.H - 2 - 480};
+        const WindowPlace g = WindowGeometry(w);
+        return {g.X + 2, g.Y + g.Height - 2 - 480};
     }
 
     // The ship's leftmost column on the canvas: the first with many lit pixels in the rows it flies

@@ -250,3 +250,19 @@ std::vector<uint8_t> BytesAfterReplace(const std::filesystem::path& file, ino_t 
     }
     return {};
 }
+
+WindowPlace WindowGeometry(const std::string& window) {
+    std::istringstream geometry(Capture({"xdotool", "getwindowgeometry", "--shell", window}));
+    WindowPlace at;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("X=", 0) == 0) at.X = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0) at.Y = std::stoi(line.substr(2));
+        if (line.rfind("WIDTH=", 0) == 0) at.Width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0) at.Height = std::stoi(line.substr(7));
+    }
+    return at;
+}
+
+std::ostream& operator<<(std::ostream& out, const WindowPlace& at) {
+    return out << at.Width << " x " << at.Height << " at " << at.X << ", " << at.Y;
+}

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ private:
     pid_t pid_ = -1;
     std::filesystem::path log_;
 };
+
+// A window's top-left corner on the screen and its client area's size, as xdotool reads them.
+struct WindowPlace {
+    int X = 0, Y = 0;
+    int Width = 0, Height = 0;
+};
+WindowPlace WindowGeometry(const std::string& window);
+std::ostream& operator<<(std::ostream& out, const WindowPlace& at);
 
 // Sleeps a little, so the program has handled what was sent.
 void Settle(int ms = 150);
