@@ -87,6 +87,10 @@
         <source>遊び方</source>
         <translation>How to play</translation>
     </message>
+    <message>
+        <source>操作の設定...</source>
+        <translation>Controls...</translation>
+    </message>
 </context>
 <context>
     <name>Message</name>
@@ -238,6 +242,85 @@
     <message>
         <source>スコアアタック (DIGEST ▸ ScoreAttack): 専用のステージで得点を競います。被弾で減るパワーは少なめです。</source>
         <translation>Score attack (DIGEST ▸ ScoreAttack): a stage of its own, played for the highest score; a hit costs less power.</translation>
+    </message>
+</context>
+<context>
+    <name>Controls</name>
+    <message>
+        <source>操作の設定</source>
+        <translation>Controls</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>パッド</source>
+        <translation>Pad</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>ショット</source>
+        <translation>Fire</translation>
+    </message>
+    <message>
+        <source>ショット切り替え</source>
+        <translation>Shot Mode</translation>
+    </message>
+    <message>
+        <source>低速移動</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>スタート</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>一時停止</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>ゲームをやめる</source>
+        <translation>Abandon Game</translation>
+    </message>
+    <message>
+        <source>フルスクリーン</source>
+        <translation>Fullscreen</translation>
+    </message>
+    <message>
+        <source>ボタンをクリックしてから、キーかパッドのボタンを押します。他の操作が使っているものとは入れ替わります。</source>
+        <translation>Click, then press the key or pad button. One that another action has is swapped with it.</translation>
+    </message>
+    <message>
+        <source>初期設定に戻す</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>キーを押してください</source>
+        <translation>Press a key</translation>
+    </message>
+    <message>
+        <source>ボタンを押してください</source>
+        <translation>Press a button</translation>
     </message>
 </context>
 </TS>

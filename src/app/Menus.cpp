@@ -157,6 +157,9 @@ void MenuClick(GameState& g, MenuItem item) {
             Toggle(*g.P.menu, M::SmoothMotion);
             g.P.shell->UseSmoothMotion(g.P.menu->Checked(M::SmoothMotion));
             break;
+        case M::Controls:
+            g.P.shell->OpenControls();
+            break;
         case M::LanguageJapanese:
         case M::LanguageEnglish:
             CheckOnly(*g.P.menu, item, {M::LanguageJapanese, M::LanguageEnglish});

@@ -31,6 +31,7 @@ void PlayOneGame(GameState& g) {
     marks.SetEnabled(MenuItem::DifficultyMenu, false);
     marks.SetEnabled(MenuItem::DigestMenu, false);
     marks.SetEnabled(MenuItem::ReplayMenu, false);
+    marks.SetEnabled(MenuItem::Controls, false);
     g.Crt.SetPicture(EmptyImage());
     g.Crt.Dirty = true;  // like a clear: shown at the next servicing of events
     WaitMs(g, 500);
@@ -51,6 +52,7 @@ void PlayOneGame(GameState& g) {
     marks.SetEnabled(MenuItem::DifficultyMenu, true);
     marks.SetEnabled(MenuItem::DigestMenu, true);
     marks.SetEnabled(MenuItem::ReplayMenu, true);
+    marks.SetEnabled(MenuItem::Controls, true);
     WaitMs(g, 500);
 }
 }  // namespace

@@ -74,12 +74,14 @@ struct JOYINFOEX {
 constexpr uint32_t JOY_RETURNX = 0x01;
 constexpr uint32_t JOY_RETURNY = 0x02;
 constexpr uint32_t JOY_RETURNBUTTONS = 0x80;
-// In the button word: a standard pad's Start, which stands in for Space. A joystick without a
-// pad's layout reports its buttons 1 to 31 only, so this bit is never one of its numbered buttons.
+// In the button word, the roles of a standard pad's buttons (which buttons, the player chooses): its
+// Start, which stands in for Space; the slow key's button (by default the left shoulder); and the
+// buttons for pausing and for abandoning the game (Escape). A joystick without a pad's layout
+// reports its buttons 1 to 28 only, so these bits are never among its numbered buttons.
 constexpr uint32_t JOY_PAD_START = 0x80000000u;
-// A standard pad's left shoulder, the slow key's button; the bit below Start, likewise never one of
-// a plain joystick's numbered buttons (1 to 30).
 constexpr uint32_t JOY_PAD_SLOW = 0x40000000u;
+constexpr uint32_t JOY_PAD_PAUSE = 0x20000000u;
+constexpr uint32_t JOY_PAD_ABANDON = 0x10000000u;
 
 struct JoystickDevice {
     virtual ~JoystickDevice() = default;
@@ -193,6 +195,8 @@ struct Shell {
     virtual void UseSmoothMotion(bool /*on*/) {}
     virtual uint32_t RefreshPeriodUs() { return 16667; }
     virtual void ShowAtOnce(Surface& /*picture*/) {}
+    // The controls dialog: which keys and pad buttons do what, kept for the next run.
+    virtual void OpenControls() {}
     // The file the user chose; nothing when the dialog was cancelled (or there is none to ask).
     virtual std::optional<std::filesystem::path> AskFile(FileQuestion) { return std::nullopt; }
 };

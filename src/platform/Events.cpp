@@ -42,7 +42,7 @@ bool PadPauseKey::Pressed(const PlayState& play, DeviceState& g, JoystickDevice&
         released_ = false;
         return false;
     }
-    const bool start = PadStartHeld(g, pad);
+    const bool start = PadRoleHeld(g, pad, JOY_PAD_PAUSE);
     const bool pressed = start && released_;
     released_ = !start;
     return pressed;

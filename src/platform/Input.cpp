@@ -133,10 +133,14 @@ void ShotModeInput(PlayState& g, DeviceState& devices) {
     g.ShotKeyReleased = keyUp && buttonUp;
 }
 
-bool PadStartHeld(const DeviceState& g, JoystickDevice& device) {
+bool PadRoleHeld(const DeviceState& g, JoystickDevice& device, uint32_t role) {
     if (!g.JoyEnabled) return false;
     JOYINFOEX info = ReadJoystickOn(device, g, static_cast<uint32_t>(g.JoyId), kJoyReadFlags);
-    return (info.dwButtons & JOY_PAD_START) != 0;
+    return (info.dwButtons & role) != 0;
+}
+
+bool PadStartHeld(const DeviceState& g, JoystickDevice& device) {
+    return PadRoleHeld(g, device, JOY_PAD_START);
 }
 
 bool PadPlugged(const DeviceState& g, JoystickDevice& device) {

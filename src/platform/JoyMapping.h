@@ -4,19 +4,23 @@
 //
 // A standard pad the library knows by name is read by its parts instead: its left stick and d-pad
 // become one of eight directions at full deflection (a resting stick, inside its dead zone, reads
-// exactly the centre), South is button 2 (fire), West and East are button 1 (shot mode) and Start
-// sets JOY_PAD_START.
+// exactly the centre), and its buttons do what the player's pad layout says: by default South is
+// button 2 (fire), West and East are button 1 (shot mode) and Start sets JOY_PAD_START and
+// JOY_PAD_PAUSE.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "core/Devices.h"
 
 constexpr uint32_t kJoyAxisCentre = 32767;
 constexpr int kJoyDeadZone = 2500;  // of 32768 either side
-constexpr int kJoyRawButtons = 30;  // the top two bits of the button word are a pad's Start and slow
+constexpr int kJoyRawButtons = 28;  // the top four bits of the button word belong to a pad's roles
 
 enum JoyHat : uint8_t { JoyHatUp = 1, JoyHatRight = 2, JoyHatDown = 4, JoyHatLeft = 8 };
 
@@ -42,13 +46,63 @@ inline void FillJoyInfo(const StickReading& r, JOYINFOEX& info) {
     info.dwButtons = r.Buttons;
 }
 
+// A standard pad's buttons by the game-controller library's numbers and names (as
+// SDL_GameControllerGetStringForButton writes them): bit n of a button mask is button n.
+constexpr std::array<std::string_view, 21> kPadButtonNames = {"a",
+                                                              "b",
+                                                              "x",
+                                                              "y",
+                                                              "back",
+                                                              "guide",
+                                                              "start",
+                                                              "leftstick",
+                                                              "rightstick",
+                                                              "leftshoulder",
+                                                              "rightshoulder",
+                                                              "dpup",
+                                                              "dpdown",
+                                                              "dpleft",
+                                                              "dpright",
+                                                              "misc1",
+                                                              "paddle1",
+                                                              "paddle2",
+                                                              "paddle3",
+                                                              "paddle4",
+                                                              "touchpad"};
+enum PadButtonNumber : int { PadA = 0, PadB = 1, PadX = 2, PadStart = 6, PadLeftShoulder = 9 };
+
+inline std::optional<int> PadButtonNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kPadButtonNames.size(); ++i)
+        if (kPadButtonNames[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+constexpr uint32_t PadBit(int button) {
+    return button >= 0 && button < 32 ? 1u << button : 0u;
+}
+
+// Which of a pad's buttons do what, as masks of button numbers; the player may choose others. Start
+// and Pause may share a button: Start is read on the title, the credits, the ending and once the
+// ship is lost, Pause only while it flies.
+struct PadLayout {
+    uint32_t Fire = PadBit(PadA);
+    uint32_t ShotMode = PadBit(PadX) | PadBit(PadB);
+    uint32_t Start = PadBit(PadStart);
+    uint32_t Pause = PadBit(PadStart);
+    uint32_t Abandon = 0;
+    uint32_t Slow = PadBit(PadLeftShoulder);
+    // The buttons held at the pad's last reading, for the controls dialog to bind by pressing.
+    mutable uint32_t Seen = 0;
+};
+
 // The parts of a standard pad the game reads. Stick axes as the library gives them, -32768..32767
-// with down positive.
+// with down positive. The four named buttons and the mask add up.
 struct PadReading {
     int16_t X = 0;
     int16_t Y = 0;
     uint8_t Dpad = 0;  // JoyHat bits
     bool South = false, East = false, West = false, Start = false, LeftShoulder = false;
+    uint32_t Buttons = 0;  // by the library's numbers
 };
 
 // A stick held within a fifth of its travel from the middle is at rest.
@@ -68,12 +122,21 @@ inline uint8_t PadStickDirection(int16_t x, int16_t y) {
 }
 
 // The d-pad, when any of it is pressed, steers; otherwise the stick does.
-inline void FillPadInfo(const PadReading& r, JOYINFOEX& info) {
+inline void FillPadInfo(const PadReading& r, JOYINFOEX& info, const PadLayout& layout = {}) {
     StickReading s;
     s.Hat = r.Dpad ? r.Dpad : PadStickDirection(r.X, r.Y);
-    if (r.West || r.East) s.Buttons |= 1;
-    if (r.South) s.Buttons |= 2;
-    if (r.Start) s.Buttons |= JOY_PAD_START;
-    if (r.LeftShoulder) s.Buttons |= JOY_PAD_SLOW;
+    uint32_t held = r.Buttons;
+    if (r.South) held |= PadBit(PadA);
+    if (r.East) held |= PadBit(PadB);
+    if (r.West) held |= PadBit(PadX);
+    if (r.Start) held |= PadBit(PadStart);
+    if (r.LeftShoulder) held |= PadBit(PadLeftShoulder);
+    layout.Seen = held;
+    if (held & layout.ShotMode) s.Buttons |= 1;
+    if (held & layout.Fire) s.Buttons |= 2;
+    if (held & layout.Start) s.Buttons |= JOY_PAD_START;
+    if (held & layout.Pause) s.Buttons |= JOY_PAD_PAUSE;
+    if (held & layout.Abandon) s.Buttons |= JOY_PAD_ABANDON;
+    if (held & layout.Slow) s.Buttons |= JOY_PAD_SLOW;
     FillJoyInfo(s, info);
 }

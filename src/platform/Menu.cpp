@@ -49,6 +49,8 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     {M::SaveLastGame, "Menu601", "直前のゲームを保存...", false, false, false, true, false, true},
     {M::WatchReplay, "Menu602", "リプレイを見る...", false, false, false, true, false, true},
     {M::VerifyReplay, "Menu603", "リプレイを検証...", false, false, false, true, false, true},
+    // Which keys and pad buttons do what; greyed during a game, as the replays are.
+    {M::Controls, "Menu701", "操作の設定...", false, false, false, true},
     // The captions' language, named in both so that either reader finds it; each language by its
     // own name.
     {M::LanguageMenu, "Menu702", "Language / 言語", false, false, false, true, true},

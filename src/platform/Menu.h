@@ -50,6 +50,7 @@ enum class MenuItem : int {
     SaveLastGame,
     WatchReplay,
     VerifyReplay,
+    Controls,
     LanguageMenu,
     LanguageJapanese,
     LanguageEnglish,

@@ -32,6 +32,8 @@ void ShotModeInput(PlayState& g, DeviceState& devices);
 bool JoyStartPressed(DeviceState& g);
 // The same, read from `device` (the pad beneath any recording of the game's readings).
 bool PadStartHeld(const DeviceState& g, JoystickDevice& device);
+// A pad's button for that role (JOY_PAD_START, JOY_PAD_PAUSE, JOY_PAD_ABANDON) is held.
+bool PadRoleHeld(const DeviceState& g, JoystickDevice& device, uint32_t role);
 // The joystick in use answers a reading from `device` (it has not been pulled out).
 bool PadPlugged(const DeviceState& g, JoystickDevice& device);
 // The key's state word is non-zero; for Space, a pad's Start held counts as well.

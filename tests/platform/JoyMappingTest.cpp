@@ -131,8 +131,9 @@ TEST(PadMappingTest, TheDpadSteersOverTheStickAndButtonsTakeTheGamesNumbers) {
         {{0, 0, 0, false, true, false, false}, 0, 1},  // East and West toggle the shot mode
         {{0, 0, 0, false, false, true, false}, 0, 1},
         {{0, 0, 0, false, true, true, false}, 0, 1},
-        {{0, 0, 0, false, false, false, true}, 0, JOY_PAD_START},
-        {{0, 0, 0, true, true, false, true}, 0, 3 | JOY_PAD_START},
+        // Start is Space and, while the ship flies, the pause button.
+        {{0, 0, 0, false, false, false, true}, 0, JOY_PAD_START | JOY_PAD_PAUSE},
+        {{0, 0, 0, true, true, false, true}, 0, 3 | JOY_PAD_START | JOY_PAD_PAUSE},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PadDirection(c.pad), c.direction);

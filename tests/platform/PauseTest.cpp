@@ -103,7 +103,9 @@ TEST(PadPauseKeyTest, APressAfterAReleaseCountsOnceWhileTheShipFlies) {
     const bool held[] = {true, true, false, true, true, true, false, true, false};
     const bool counted[] = {false, false, false, true, false, false, false, true, false};
     for (std::size_t i = 0; i < std::size(held); ++i) {
-        t.Joy.State.dwButtons = held[i] ? JOY_PAD_START : 0x3;  // the game's buttons are not Start
+        // The pause button (a pad's Start, unless the player chose another); the game's buttons and
+        // Space's button are not it.
+        t.Joy.State.dwButtons = held[i] ? JOY_PAD_PAUSE : 0x3 | JOY_PAD_START;
         EXPECT_EQ(key.Pressed(t.g(), t.g(), t.Joy), counted[i]) << i;
     }
 }
@@ -128,7 +130,7 @@ TEST(PadPauseKeyTest, WhereStartIsSpaceOrThePadIsOffItNeverCounts) {
         PadPauseKey key;
         const int detection = t.Joy.Queries;
         for (int n = 0; n < 6; ++n) {
-            t.Joy.State.dwButtons = n % 2 ? JOY_PAD_START : 0;
+            t.Joy.State.dwButtons = n % 2 ? JOY_PAD_START | JOY_PAD_PAUSE : 0;
             EXPECT_FALSE(key.Pressed(t.g(), t.g(), t.Joy));
         }
         if (!c.joystickOn) {

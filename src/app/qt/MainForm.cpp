@@ -413,6 +413,14 @@ int VirtualKeyOf(int qtKey) {
     return 0;
 }
 
+int GameKeyOf(const Bindings& bindings, int qtKey) {
+    if (const std::optional<GameAction> action = bindings.ActionOfKey(qtKey)) return ActionOf(*action).Vk;
+    const int vk = VirtualKeyOf(qtKey);
+    for (const ActionInfo& a : GameActions())
+        if (a.Vk == vk) return 0;  // the action's code comes from its own key only
+    return vk;
+}
+
 void MainForm::keyPressEvent(QKeyEvent* event) {
     // A press that an open menu (or the menu bar with the keyboard) did not take comes here too:
     // it is the menu's, not the game's or the window's.
@@ -420,23 +428,25 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
         QMainWindow::keyPressEvent(event);
         return;
     }
-    // The window's own keys, none of them one the game reads: P pauses, F11 and Alt+Enter switch
-    // fullscreen (as its menu item does, at the next servicing).
+    // The window's own keys, none of them one the game reads: the pause key (P) pauses, the
+    // fullscreen key (F11) and Alt+Enter switch fullscreen (as its menu item does, at the next
+    // servicing).
     const int key = event->key();
-    if (key == Qt::Key_P) {
+    const std::optional<GameAction> action = bindings_.ActionOfKey(key);
+    if (action == GameAction::Pause) {
         if (!event->isAutoRepeat()) ++pauseKeys_;
         NoteTaken(*event);
         event->accept();
         return;
     }
-    if (key == Qt::Key_F11 ||
+    if (action == GameAction::Fullscreen ||
         ((key == Qt::Key_Return || key == Qt::Key_Enter) && (event->modifiers() & Qt::AltModifier))) {
         if (!event->isAutoRepeat()) clicks_.push_back(MenuItem::FullScreen);
         NoteTaken(*event);
         event->accept();
         return;
     }
-    if (int vk = VirtualKeyOf(event->key())) {
+    if (int vk = GameKeyOf(bindings_, key)) {
         if (!event->isAutoRepeat()) {
             keys_.KeyDown(vk);
             std::erase_if(held_, [vk](const HeldKey& k) { return k.Vk == vk; });
@@ -454,11 +464,12 @@ void MainForm::NoteTaken(const QKeyEvent& event) {
 }
 
 void MainForm::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_P) {
+    const std::optional<GameAction> action = bindings_.ActionOfKey(event->key());
+    if (action == GameAction::Pause || action == GameAction::Fullscreen) {
         event->accept();
         return;
     }
-    if (int vk = VirtualKeyOf(event->key())) {
+    if (int vk = GameKeyOf(bindings_, event->key())) {
         if (!event->isAutoRepeat()) {
             keys_.KeyUp(vk);
             std::erase_if(held_, [vk](const HeldKey& k) { return k.Vk == vk; });

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/qt/Controls.h"
 #include "core/Surface.h"
 #include "platform/KeyState.h"
 #include "platform/Menu.h"
@@ -86,6 +87,9 @@ public:
     QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
     // Every menu caption again in the language now in use.
     void RetranslateMenus();
+    // The keys the player chose for each action (the defaults until told otherwise).
+    void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
+    const Bindings& CurrentBindings() const { return bindings_; }
     // Menu commands chosen since the last call, in order.
     std::vector<MenuItem> TakeClicks();
     bool CloseRequested() const { return closeRequested_; }
@@ -132,9 +136,13 @@ private:
         uint32_t Code;  // the native key code
         int Vk;
     };
+    Bindings bindings_ = Bindings::Defaults();
     std::vector<HeldKey> held_;      // the game's keys held by presses the window took
     std::vector<HeldKey> heldAway_;  // those held when the keyboard went elsewhere
 };
 
 // The Windows virtual-key code of a Qt key, or 0 for keys the game has no code for.
 int VirtualKeyOf(int qtKey);
+// The game's virtual key for a key of the window under these bindings: the bound action's, or the
+// key's own code when no action uses that code (F, which speeds up a replay); 0 for none.
+int GameKeyOf(const Bindings& bindings, int qtKey);

@@ -269,7 +269,9 @@ int RunFromCommandLine(int argc, char** argv) {
     // SDL's library and then the joystick start on a thread of their own while the toolkit and the
     // window are made (see SdlStart). After the fonts' thread: while the library is being opened, the
     // loader's lock holds back the making of any other thread.
-    SdlStart sdlStart({UserPadMappings(), VirtualPadAsked()});
+    // What the pad's buttons do: the player's choice, read with the settings below.
+    PadLayout padLayout;
+    SdlStart sdlStart({UserPadMappings(), VirtualPadAsked(), nullptr, &padLayout});
     // The menu bar is the window's own, as the game lays the window out (its height is part of the
     // window's size, and fullscreen hides it), never a desktop's global menu. So the toolkit need not
     // ask the session bus whether there is one.
@@ -299,6 +301,13 @@ int RunFromCommandLine(int argc, char** argv) {
                                                                : std::string("ja"));
     if (!UseLanguage(language)) std::cerr << "quilmare: the English captions cannot be loaded\n";
     MainForm form(keys);
+    if (prefs) {
+        std::vector<std::string> problems;
+        const Bindings bindings = ReadBindings(*prefs, problems);
+        for (const std::string& line : problems) std::cerr << "quilmare: " << line << "\n";
+        form.SetBindings(bindings);
+        padLayout = bindings.Layout();
+    }
     QtMenuMarks menu(form);
     MenuSettings settings(menu);
     menu.SetChecked(MenuItem::LanguageJapanese, CurrentLanguage() == Language::Japanese);
@@ -314,6 +323,7 @@ int RunFromCommandLine(int argc, char** argv) {
     AudioOut audio(sdlStart.Take());
     if (scriptRunner) scriptRunner->SetPad(audio.Sdl.Pad.get());
     events.SetPad(audio.Sdl.Joystick.get());
+    shell.SetPad(audio.Sdl.Joystick.get(), &padLayout);
     // The title's first servicing comes once its picture has slid in.
     events.AfterFirstServicing([&audio] { audio.Sdl.Sound->Open(); });
     shell.SetScript(scriptRunner);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/App.h"
+#include "app/qt/ControlsDialog.h"
 #include "app/qt/HowToPlay.h"
 #include "app/qt/Language.h"
 #include "editors/qt/EditorWindows.h"
@@ -198,6 +199,28 @@ void QtShell::KeepReduceFlashing(bool on) {
     if (prefs_) prefs_->setValue(kReduceFlashingKey, on);
 }
 
+void QtShell::OpenControls() {
+    std::function<uint32_t()> padButtons;
+    if (pad_ && padLayout_ && g_.JoyEnabled)
+        padButtons = [this] {
+            JOYINFOEX info{};
+            info.dwSize = 52;
+            info.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
+            return pad_->joyGetPosEx(static_cast<uint32_t>(g_.JoyId), info) == 0 ? padLayout_->Seen : 0u;
+        };
+    ControlsDialog dialog(form_.CurrentBindings(), padButtons, &form_);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    keys_.ReleaseAll();     // key releases went to the dialog
+    form_.TakeFocusLoss();  // and so did the focus
+    if (!chosen) return;
+    form_.SetBindings(dialog.Chosen());
+    if (padLayout_) *padLayout_ = dialog.Chosen().Layout();
+    if (prefs_) {
+        WriteBindings(*prefs_, dialog.Chosen());
+        prefs_->sync();
+    }
+}
+
 void QtShell::ShowPaused(bool paused) {
     form_.Crt()->SetPaused(paused);
 }
@@ -215,6 +238,13 @@ void QtEventPump::DoEvents() {
     if (keyboard_) keyboard_->EventsTaken();
     for (int n = form_.TakePauseKeys(); n > 0; --n) TogglePause(g_, g_);
     if (pad_ && padPause_.Pressed(g_, g_, *pad_)) TogglePause(g_, g_);
+    // The pad's abandon button, when the player has given it one, is Escape to the game.
+    if (pad_) {
+        const bool abandon = PadRoleHeld(g_, *pad_, JOY_PAD_ABANDON);
+        if (abandon && !padAbandonHeld_) keys_.KeyDown(VK_ESCAPE);
+        if (!abandon && padAbandonHeld_) keys_.KeyUp(VK_ESCAPE);
+        padAbandonHeld_ = abandon;
+    }
     if (pad_ && padLoss_.PulledOut(g_, g_, *pad_)) PauseOnFocusLoss(g_, g_);
     if (form_.TakeFocusLoss()) {
         PauseOnFocusLoss(g_, g_);

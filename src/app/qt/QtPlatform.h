@@ -94,6 +94,12 @@ public:
     void ShowAtOnce(Surface& picture) override;
     // Smooth motion on or off; `keep` saves the choice for the next run.
     void SetSmoothMotion(bool on, bool keep);
+    void OpenControls() override;
+    // The pad whose buttons the controls dialog binds by pressing, and the layout it changes.
+    void SetPad(JoystickDevice* pad, PadLayout* layout) {
+        pad_ = pad;
+        padLayout_ = layout;
+    }
     std::optional<std::filesystem::path> AskFile(FileQuestion question) override;
     // A scripted session answers the file dialogs from its `file` actions.
     void SetScript(ScriptRunner* script) { script_ = script; }
@@ -106,6 +112,8 @@ private:
     QSettings* prefs_;
     ScriptRunner* script_ = nullptr;
     bool smooth_ = false;
+    JoystickDevice* pad_ = nullptr;
+    PadLayout* padLayout_ = nullptr;
 };
 
 class QtEventPump : public EventPump {
@@ -142,5 +150,6 @@ private:
     QTimer* timeout_ = nullptr;  // a timed wait's end, made at the first one
     PadPauseKey padPause_;
     PadLoss padLoss_;
+    bool padAbandonHeld_ = false;
     bool menuHolds_ = false;  // play is paused because a menu is open
 };

@@ -58,12 +58,10 @@ PadReading ReadPad(const SdlLibrary& sdl, SDL_GameController* c) {
     if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) r.Dpad |= JoyHatRight;
     if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) r.Dpad |= JoyHatDown;
     if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) r.Dpad |= JoyHatLeft;
-    // The library names the buttons by their place on the pad: A is South, B East, X West.
-    r.South = button(SDL_CONTROLLER_BUTTON_A);
-    r.East = button(SDL_CONTROLLER_BUTTON_B);
-    r.West = button(SDL_CONTROLLER_BUTTON_X);
-    r.Start = button(SDL_CONTROLLER_BUTTON_START);
-    r.LeftShoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    // The library names the buttons by their place on the pad: A is South, B East, X West; the
+    // buttons' numbers are its own.
+    for (int b = 0; b < static_cast<int>(kPadButtonNames.size()); ++b)
+        if (button(static_cast<SDL_GameControllerButton>(b))) r.Buttons |= PadBit(b);
     return r;
 }
 
@@ -93,7 +91,8 @@ void AddUserMappings(const SdlLibrary& sdl, const std::filesystem::path& file) {
 // no joystick driver at all.
 class SdlJoystick : public JoystickDevice {
 public:
-    SdlJoystick(const SdlLibrary* sdl, const std::filesystem::path& userMappings) : sdl_(sdl) {
+    SdlJoystick(const SdlLibrary* sdl, const std::filesystem::path& userMappings, const PadLayout* layout)
+        : sdl_(sdl), layout_(layout) {
         if (!sdl_) return;
         SetGuestHints(*sdl_);
         // Fire is the bottom face button on every pad, whatever its label: a Nintendo pad's B
@@ -121,7 +120,7 @@ public:
         if (!held.Stick) TakeUp(held);
         if (!held.Stick) return JOYERR_UNPLUGGED;
         if (held.Pad)
-            FillPadInfo(ReadPad(*sdl_, held.Pad), info);
+            FillPadInfo(ReadPad(*sdl_, held.Pad), info, layout_ ? *layout_ : kDefaultLayout);
         else
             FillJoyInfo(ReadPlainStick(*sdl_, held.Stick), info);
         return 0;
@@ -153,7 +152,9 @@ private:
             }
         }
     }
+    static inline const PadLayout kDefaultLayout{};
     const SdlLibrary* sdl_;
+    const PadLayout* layout_;
     bool ok_ = false;
     std::array<HeldStick, 2> held_{};
 };
@@ -274,7 +275,7 @@ EffectsDevice& SoundOnDemand::Effects() {
 SdlServices CreateSdlServices(const SdlOptions& options) {
     const SdlLibrary* library = SharedSdlLibrary(options.Library);
     SdlServices sdl;
-    sdl.Joystick = std::make_unique<SdlJoystick>(library, options.PadMappings);
+    sdl.Joystick = std::make_unique<SdlJoystick>(library, options.PadMappings, options.Layout);
     if (options.VirtualPad) sdl.Pad = std::make_unique<SdlVirtualPad>(library);
     sdl.Sound = std::make_unique<SoundOnDemand>(library);
     return sdl;

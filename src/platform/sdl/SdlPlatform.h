@@ -10,12 +10,14 @@
 
 #include "core/Devices.h"
 #include "core/VirtualPad.h"
+#include "platform/JoyMapping.h"
 #include "platform/sdl/SdlAudio.h"
 
 struct SdlOptions {
     std::filesystem::path PadMappings;  // the player's gamecontrollerdb.txt, if there is one
     bool VirtualPad = false;            // plug in a pad for a scripted session to play with
     const char* Library = nullptr;      // SDL's library by another name; the system's SDL 2 when null
+    const PadLayout* Layout = nullptr;  // what a pad's buttons do, read at every reading; the default when null
 };
 
 // The sound, opened when Open is called or when the game first uses a device, whichever comes first.

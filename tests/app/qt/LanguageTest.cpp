@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/ControlsDialog.h"
 #include "app/qt/Language.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
@@ -88,6 +89,15 @@ std::vector<Shown> EditorCaptions(TestGame& game) {
     return out;
 }
 
+// The controls dialog's title, labels and buttons.
+std::vector<Shown> ControlsCaptions() {
+    ControlsDialog dialog(Bindings::Defaults(), nullptr, nullptr);
+    std::vector<Shown> out{{"Controls", dialog.windowTitle()}};
+    for (QLabel* l : dialog.findChildren<QLabel*>()) out.push_back({"Controls", l->text()});
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) out.push_back({"Controls", b->text()});
+    return out;
+}
+
 // The messages the game's own code raises in Japanese, as the box shows them.
 std::vector<Shown> MessageCaptions(QtShell& shell) {
     std::vector<Shown> out;
@@ -147,7 +157,7 @@ struct Window {
 
 std::vector<Shown> Everything(Window& w) {
     std::vector<Shown> all = MenuCaptions(*w.form);
-    for (const std::vector<Shown>& part : {EditorCaptions(w.t), MessageCaptions(*w.shell)})
+    for (const std::vector<Shown>& part : {EditorCaptions(w.t), ControlsCaptions(), MessageCaptions(*w.shell)})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

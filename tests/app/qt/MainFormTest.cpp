@@ -112,6 +112,7 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   "  直前のゲームを保存...",
                                   "  リプレイを見る...",
                                   "  リプレイを検証...",
+                                  "操作の設定...",
                                   ">Language / 言語",
                                   "  日本語",
                                   "  English",

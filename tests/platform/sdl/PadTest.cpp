@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/JoyMapping.h"
 #include "platform/Services.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "support/Fakes.h"
@@ -95,6 +96,51 @@ TEST_F(PadGame, SouthFiresWestAndEastToggleTheShotModeAndStartIsSpace) {
     Pad().SetButton(PadButton::West, false);
     ShotModeInput(T.g(), T.g());
     EXPECT_EQ(T->ShotMode, 1);
+}
+
+// The player's layout, read at every reading: North fires and South no longer does, East pauses
+// (and is no longer a shot-mode button), Start stays Space but pauses no more, and each reading
+// notes the buttons held for the controls dialog.
+TEST_F(PadGame, AReboundLayoutGivesTheGameTheSameButtonsFromOtherButtons) {
+    PadLayout layout;
+    layout.Fire = PadBit(3);  // y, North
+    layout.ShotMode = PadBit(PadX);
+    layout.Pause = PadBit(PadB);
+    layout.Abandon = PadBit(PadA);
+    SdlServices sdl;  // the fixture's pad, read through this layout
+    Sdl = {};
+    sdl = CreateSdlServices({{}, true, nullptr, &layout});
+    T->P.joystick = sdl.Joystick.get();
+    ASSERT_TRUE(JoyCheck(T.g()));
+    struct Case {
+        PadButton button;
+        std::array<bool, 3> reads;  // button 1, button 2, Start
+        bool pause, abandon;
+    } cases[] = {
+        {PadButton::North, {false, true, false}, false, false}, {PadButton::South, {false, false, false}, false, true},
+        {PadButton::East, {false, false, false}, true, false},  {PadButton::West, {true, false, false}, false, false},
+        {PadButton::Start, {false, false, true}, false, false},
+    };
+    for (const auto& c : cases) {
+        sdl.Pad->SetButton(c.button, true);
+        EXPECT_EQ(Buttons(), c.reads) << static_cast<int>(c.button);
+        EXPECT_EQ(PadRoleHeld(T.g(), *sdl.Joystick, JOY_PAD_PAUSE), c.pause) << static_cast<int>(c.button);
+        EXPECT_EQ(PadRoleHeld(T.g(), *sdl.Joystick, JOY_PAD_ABANDON), c.abandon) << static_cast<int>(c.button);
+        EXPECT_NE(layout.Seen, 0u);
+        sdl.Pad->SetButton(c.button, false);
+    }
+    T->P.joystick = nullptr;
+}
+
+// The buttons' names are the library's own.
+TEST(PadNames, AreTheGameControllerLibrarysOwn) {
+    for (std::size_t b = 0; b < kPadButtonNames.size(); ++b) {
+        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        ASSERT_NE(name, nullptr) << b;
+        EXPECT_EQ(kPadButtonNames[b], name) << b;
+        EXPECT_EQ(PadButtonNamed(name), static_cast<int>(b));
+    }
+    EXPECT_EQ(kPadButtonNames.size(), static_cast<std::size_t>(SDL_CONTROLLER_BUTTON_MAX));
 }
 
 TEST_F(PadGame, APadPulledOutReadsAsRestAndOnePluggedInIsTakenUpAtTheNextReading) {
