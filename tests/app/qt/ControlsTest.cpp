@@ -56,6 +56,11 @@ TEST(Controls, HandWrittenSettingsFilesAreReadEntryByEntry) {
          {},
          {}},
         {"a rebound pad button", "[Pad]\nFire=b\nAbandon=back\n", {}, {{A::Fire, 1}, {A::Abandon, 4}}, {}},
+        {"the slow key moved",
+         "[Keys]\nSlow=Tab\n[Pad]\nSlow=rightshoulder\n",
+         {{A::Slow, Qt::Key_Tab}},
+         {{A::Slow, 10}},
+         {}},
         {"start and pause may share a button", "[Pad]\nStart=y\nPause=y\n", {}, {{A::Start, 3}, {A::Pause, 3}}, {}},
         {"two actions swapped by hand",
          "[Keys]\nFire=Z\nShotMode=X\n",
@@ -77,8 +82,8 @@ TEST(Controls, HandWrittenSettingsFilesAreReadEntryByEntry) {
         {"empty values", "[Keys]\nFire=\n[Pad]\nStart=\n", {}, {}, {"Keys/Fire=", "Pad/Start="}},
         {"entries of no action", "[Keys]\nJump=J\n[Pad]\nUp=dpup\n", {}, {}, {}},
         {"every default written out",
-         "[Keys]\nUp=Up\nDown=Down\nLeft=Left\nRight=Right\nFire=X\nShotMode=Z\nStart=Space\nPause=P\n"
-         "Abandon=Escape\nFullscreen=F11\n[Pad]\nFire=a\nShotMode=x\nStart=start\nPause=start\n",
+         "[Keys]\nUp=Up\nDown=Down\nLeft=Left\nRight=Right\nFire=X\nShotMode=Z\nSlow=Shift\nStart=Space\nPause=P\n"
+         "Abandon=Escape\nFullscreen=F11\n[Pad]\nFire=a\nShotMode=x\nSlow=leftshoulder\nStart=start\nPause=start\n",
          {},
          {},
          {}},
@@ -109,10 +114,10 @@ TEST(Controls, TheGameSeesTheSameVirtualKeysWhateverTheKeys) {
         int Key;
         int Default, Moved;
     };
-    for (const Case& c :
-         {Case{Qt::Key_X, VK_X, 0}, Case{Qt::Key_C, 'C', VK_X}, Case{Qt::Key_Escape, VK_ESCAPE, 0},
-          Case{Qt::Key_Backspace, 0, VK_ESCAPE}, Case{Qt::Key_Space, VK_SPACE, 0}, Case{Qt::Key_Return, 0, VK_SPACE},
-          Case{Qt::Key_Z, VK_Z, VK_Z}, Case{Qt::Key_F, 'F', 'F'}, Case{Qt::Key_P, 0, 0}}) {
+    for (const Case& c : {Case{Qt::Key_X, VK_X, 0}, Case{Qt::Key_C, 'C', VK_X}, Case{Qt::Key_Escape, VK_ESCAPE, 0},
+                          Case{Qt::Key_Backspace, 0, VK_ESCAPE}, Case{Qt::Key_Space, VK_SPACE, 0},
+                          Case{Qt::Key_Return, 0, VK_SPACE}, Case{Qt::Key_Z, VK_Z, VK_Z}, Case{Qt::Key_F, 'F', 'F'},
+                          Case{Qt::Key_P, 0, 0}, Case{Qt::Key_Shift, VK_SHIFT, VK_SHIFT}}) {
         EXPECT_EQ(GameKeyOf(Bindings::Defaults(), c.Key), c.Default) << std::hex << c.Key;
         EXPECT_EQ(GameKeyOf(moved, c.Key), c.Moved) << std::hex << c.Key;
     }
