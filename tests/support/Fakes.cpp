@@ -81,19 +81,22 @@ TestGame::~TestGame() {
 }
 
 std::string LargeOffscreenPlatform() {
-    static const std::string platform = [] {
-        // Written once a test program, beside another program's copy of the same bytes if need be. No
-        // frame round the window, as on an X server with no window manager.
-        const std::filesystem::path file = std::filesystem::temp_directory_path() / "quilmare-offscreen-screen-1.json";
-        const std::filesystem::path part = file.string() + "." + std::to_string(::getpid());
-        std::ofstream(part)
-            << R"({"windowFrameMargins": false, "screens": [{"name": "Large", "x": 0, "y": 0, "width": 2560, "height": 2160,
- "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        std::error_code ec;
-        std::filesystem::rename(part, file, ec);
-        return "offscreen:configfile=" + file.string();
-    }();
-    return platform;
+    // A file of this test program's own, for as long as it runs (its sessions read it too). No
+    // frame round the window, as on an X server with no window manager.
+    struct ScreenFile {
+        std::filesystem::path Path =
+            std::filesystem::temp_directory_path() / ("offscreen-screen-" + std::to_string(::getpid()) + ".json");
+        ScreenFile() {
+            std::ofstream(Path) << R"({"windowFrameMargins": false, "screens": [{"name": "Large", "x": 0, "y": 0,
+ "width": 2560, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        }
+        ~ScreenFile() {
+            std::error_code ec;
+            std::filesystem::remove(Path, ec);
+        }
+    };
+    static const ScreenFile file;
+    return "offscreen:configfile=" + file.Path.string();
 }
 
 void UseLargeOffscreenScreen() {
