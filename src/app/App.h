@@ -23,19 +23,19 @@ void StartUp(GameState& g, const RunRequest& run = {});
 void Form_Unload(DeviceState& g);
 
 void TitleLoop(GameState& g);
-void DrawTitle(GameState& g);
+void DrawTitle(const PlayState& g, SurfaceState& surfaces, DeviceState& devices);
 // Runs the click handler of a menu command item.
 void MenuClick(GameState& g, MenuItem item);
 // Scores.DAT: a missing or short file reads as zeros for the missing bytes; the save is atomic and
 // keeps bytes past 16. A failed save says why on stderr (and once a run in a message box), returns
 // false, and keeps the table in memory as the one later games read.
-void ReadHiScores(GameState& g);
+void ReadHiScores(PlayState& g, const DeviceState& devices);
 // The four scores of a file's first bytes; missing bytes read as zeros.
 HiScoreRec DecodeHiScores(std::span<const uint8_t> head);
-bool WriteHiScores(GameState& g);
+bool WriteHiScores(PlayState& g, const DeviceState& devices);
 // The field of HiScoreTable that the current game's high score belongs to, chosen by StartMode and
 // the checked difficulty; nullptr for stage-select games.
-int32_t* HiScoreField(GameState& g);
+int32_t* HiScoreField(PlayState& g, const DeviceState& devices);
 // A designer's try-out (invincible, or started part-way into a stage): its score is not a player's
 // and is never entered among the high scores.
 bool TryOut(DeviceState& g);

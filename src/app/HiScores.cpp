@@ -29,11 +29,11 @@ void PutLe32(uint8_t* p, int32_t v) {
 }
 }  // namespace
 
-int32_t* HiScoreField(GameState& g) {
+int32_t* HiScoreField(PlayState& g, const DeviceState& devices) {
     int32_t* field = nullptr;
     if (g.StartMode == StartKind::Normal) {
         // Tested in the order Easy, Nomal, Hard; a later match overrides.
-        Settings& settings = *g.P.settings;
+        Settings& settings = *devices.P.settings;
         if (settings.Easy()) field = &g.HiScoreTable.EasyHi;
         if (settings.Normal()) field = &g.HiScoreTable.NormalHi;
         if (settings.Hard()) field = &g.HiScoreTable.HardHi;
@@ -64,10 +64,10 @@ HiScoreRec DecodeHiScores(std::span<const uint8_t> head) {
     return {GetLe32(&bytes[0]), GetLe32(&bytes[4]), GetLe32(&bytes[8]), GetLe32(&bytes[12])};
 }
 
-void ReadHiScores(GameState& g) {
+void ReadHiScores(PlayState& g, const DeviceState& devices) {
     // A score that could not be saved is not forgotten by reading the older file over it.
     if (g.HiScoresUnsaved) return;
-    auto path = ScoresPath(g);
+    auto path = ScoresPath(devices);
     if (path.empty()) return;
     std::string why;
     std::optional<std::vector<uint8_t>> head = ReadFileHead(path, kScoresSize, &why);
@@ -83,8 +83,8 @@ void ReadHiScores(GameState& g) {
     g.HiScoreTable = DecodeHiScores(head ? std::span<const uint8_t>(*head) : std::span<const uint8_t>());
 }
 
-bool WriteHiScores(GameState& g) {
-    auto path = ScoresPath(g);
+bool WriteHiScores(PlayState& g, const DeviceState& devices) {
+    auto path = ScoresPath(devices);
     if (path.empty()) return true;  // said once at start-up
     std::array<uint8_t, kScoresSize> bytes{};
     PutLe32(&bytes[0], g.HiScoreTable.EasyHi);
@@ -100,7 +100,7 @@ bool WriteHiScores(GameState& g) {
         g.HiScoresUnsaved = true;
         if (!g.HiScoresUnsavedShown) {
             g.HiScoresUnsavedShown = true;
-            g.P.shell->ShowMessage(kScoresNotSaved);
+            devices.P.shell->ShowMessage(kScoresNotSaved);
         }
         return false;
     }

@@ -166,7 +166,7 @@ int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std:
     // Nothing to hear, nothing to show, no time but the game's own.
     HeadlessPlatform headless;
     auto g = std::make_unique<GameState>();
-    headless.Attach(*g, paths.ProgramDir, paths.UserDir, paths.ConfigDir);
+    headless.Attach(*g, *g, paths.ProgramDir, paths.UserDir, paths.ConfigDir);
     g->Crt.Unseen = true;  // the checkpoints hold play, and play never looks at the canvas
     for (const std::vector<uint8_t>& packed : replay->Games) {
         // One game unpacked at a time, and played from a fresh play and device state (the

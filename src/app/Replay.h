@@ -27,12 +27,12 @@ std::optional<PackedReplay> LoadPlayableReplay(const std::filesystem::path& file
 // The hash of everything that decides how play goes on: the play state and the devices' state,
 // without the clock readings, the frame rate, the high scores (which come from Scores.DAT, not
 // from play) or the music's bookkeeping.
-uint64_t PlayStateHash(const GameState& g);
-ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame);
+uint64_t PlayStateHash(const PlayState& g, const DeviceState& devices);
+ReplayCheckpoint TakeCheckpoint(const PlayState& g, const DeviceState& devices, uint32_t frame);
 // The play state a game begins from, as bytes, and back; false (g as it was, and why in `why`)
 // when the bytes are not a play state of this game's layout or hold what no real game can.
-std::vector<uint8_t> StartState(const GameState& g);
-bool SetStartState(GameState& g, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
+std::vector<uint8_t> StartState(const PlayState& g, const DeviceState& devices);
+bool SetStartState(PlayState& g, DeviceState& devices, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
 // Nothing when `bytes` are a play state a real game can hold: the game's canvas size, flags of 0
 // or 1, counts within their tables, positions, scroll and indices within their ranges. Otherwise
 // the first value that is not, as one line naming it ("Enemy[3].Kind is 77, outside 0 to 49").
@@ -65,7 +65,7 @@ public:
     ~ReplaySession() override;
     // Puts the recording devices in front of the keyboard, joystick and event queue of g.P, and
     // itself around every game.
-    void Attach(GameState& g);
+    void Attach(PlayState& g, DeviceState& devices);
     void Watch(PackedReplay replay);
 
     bool WatchWaiting() override { return watch_.has_value(); }
@@ -82,8 +82,8 @@ private:
     void Play(GameState& g, void (*game)(GameState&), const PackedReplay& replay);
     void Keep(const ReplayGame& game, uint64_t frames);
     // The window's own devices, behind the recording ones.
-    EventPump* WindowEvents(GameState& g) const;
-    Keyboard* WindowKeys(GameState& g) const;
+    EventPump* WindowEvents(const DeviceState& g) const;
+    Keyboard* WindowKeys(const DeviceState& g) const;
     std::filesystem::path recordFile_, lastFile_;
     GamePaths paths_;
     std::unique_ptr<Devices> devices_;

@@ -14,9 +14,9 @@ const std::set<std::string_view>& UnplayedFields();
 struct JoystickState {
     bool Enabled;
     int32_t Id, CenterX, CenterY;
-    explicit JoystickState(const GameState& g)
+    explicit JoystickState(const DeviceState& g)
         : Enabled(g.JoyEnabled), Id(g.JoyId), CenterX(g.JoyCenterX), CenterY(g.JoyCenterY) {}
-    void Restore(GameState& g) const {
+    void Restore(DeviceState& g) const {
         g.JoyEnabled = Enabled;
         g.JoyId = Id;
         g.JoyCenterX = CenterX;

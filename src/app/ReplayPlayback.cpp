@@ -76,34 +76,34 @@ public:
     }
 
     // The end of one servicing: what it changed of play, then the checkpoint due there.
-    void Servicing(GameState& g) {
+    void Servicing(PlayState& g, DeviceState& devices) {
         const ReplayEvent& e = Next(ReplayEvent::Servicing, 0);
         if (e.A & ReplayEvent::kReturnToTitle) g.ReturnToTitle = true;
         if (e.A & ReplayEvent::kJoystick) {
-            g.JoyEnabled = e.B != 0;
-            g.JoyId = static_cast<int32_t>(e.X);
-            g.JoyCenterX = static_cast<int32_t>(e.Y);
-            g.JoyCenterY = static_cast<int32_t>(e.Z);
+            devices.JoyEnabled = e.B != 0;
+            devices.JoyId = static_cast<int32_t>(e.X);
+            devices.JoyCenterX = static_cast<int32_t>(e.Y);
+            devices.JoyCenterY = static_cast<int32_t>(e.Z);
         }
         ++frame_;
         if (frame_ % kCheckpointFrames != 0) return;
         if (checkpoint_ + 1 >= game_.Checkpoints.size() || game_.Checkpoints[checkpoint_].Frame != frame_)
             throw ReplayDesync{frame_, "the recording has no checkpoint here"};
-        Check(g, game_.Checkpoints[checkpoint_++]);
+        Check(g, devices, game_.Checkpoints[checkpoint_++]);
     }
 
     // The game has ended: so must the recording, at the final checkpoint.
-    void Finish(const GameState& g) {
+    void Finish(const PlayState& g, const DeviceState& devices) {
         if (run_ < game_.Runs.size()) {
             throw ReplayDesync{frame_, "the game ended, the recording goes on to frame " +
                                            std::to_string(game_.Checkpoints.back().Frame)};
         }
-        Check(g, game_.Checkpoints.back());
+        Check(g, devices, game_.Checkpoints.back());
     }
 
 private:
-    void Check(const GameState& g, const ReplayCheckpoint& want) {
-        const ReplayCheckpoint got = TakeCheckpoint(g, want.Frame);
+    void Check(const PlayState& g, const DeviceState& devices, const ReplayCheckpoint& want) {
+        const ReplayCheckpoint got = TakeCheckpoint(g, devices, want.Frame);
         if (got.Score != want.Score)
             throw ReplayDesync{frame_,
                                "score " + std::to_string(got.Score) + ", recorded " + std::to_string(want.Score)};
@@ -161,24 +161,25 @@ struct ReplaySettings : Settings {
 // The servicing of a replay: the window's own (when it is watched) with nothing it does reaching
 // play, then what the recording says the servicing changed.
 struct ReplayPump : EventPump {
-    ReplayPump(Feed& f, GameState& state, EventPump* window, Keyboard* watcher)
-        : feed(f), g(state), own(window), keys(watcher) {}
+    ReplayPump(Feed& f, PlayState& state, DeviceState& deviceState, EventPump* window, Keyboard* watcher)
+        : feed(f), g(state), devices(deviceState), own(window), keys(watcher) {}
     void DoEvents() override {
         if (own) {
-            const JoystickState joystick(g);
+            const JoystickState joystick(devices);
             const bool returning = g.ReturnToTitle;
             own->DoEvents();
-            joystick.Restore(g);
+            joystick.Restore(devices);
             const bool toTitle = g.ReturnToTitle && !returning;
             g.ReturnToTitle = returning;
             if (toTitle || (keys && keys->GetAsyncKeyState(VK_ESCAPE))) throw ReplayStopped{};
         }
-        feed.Servicing(g);
+        feed.Servicing(g, devices);
     }
     // A pause while watching services the window alone; the recording goes on after it.
     EventPump& Window() override { return own ? own->Window() : *this; }
     Feed& feed;
-    GameState& g;
+    PlayState& g;
+    DeviceState& devices;
     EventPump* own;
     Keyboard* keys;
 };
@@ -205,7 +206,7 @@ void PlayRecordedGame(GameState& g, const ReplayGame& game, void (*run)(GameStat
     Feed feed(game);
     ReplayKeyboard keys(feed);
     ReplayJoystick joystick(feed);
-    ReplayPump pump(feed, g, window, watcher);
+    ReplayPump pump(feed, g, g, window, watcher);
     ReplaySettings settings(game.Start, options, watcher);
     g.P.keys = &keys;
     g.P.joystick = &joystick;
@@ -221,9 +222,9 @@ void PlayRecordedGame(GameState& g, const ReplayGame& game, void (*run)(GameStat
     g.JoyCenterY = game.Start.JoyCenterY;
     g.ShotKeyReleased = game.Start.ShotKeyReleased;
     std::string why;
-    if (!SetStartState(g, game.StartState, &why))
+    if (!SetStartState(g, g, game.StartState, &why))
         throw ReplayDesync{0, "the replay's start state is not one this game can hold: " + why};
     g.Replay = ReplayMode::Playing;
     run(g);
-    feed.Finish(g);
+    feed.Finish(g, g);
 }

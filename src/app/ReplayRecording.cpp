@@ -13,8 +13,8 @@ uint32_t TimeOfDaySeed() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
-ReplayStart CaptureStart(GameState& g, uint32_t seed) {
-    Settings& settings = *g.P.settings;
+ReplayStart CaptureStart(const PlayState& g, const DeviceState& devices, uint32_t seed) {
+    Settings& settings = *devices.P.settings;
     ReplayStart s;
     s.Seed = seed;
     // As stage setup chooses it: the last checked mark wins, none keeps the one before.
@@ -26,12 +26,12 @@ ReplayStart CaptureStart(GameState& g, uint32_t seed) {
     const StagePlan* plan = PlanForStartMode(g.StartMode);
     s.FirstStage = plan ? static_cast<uint8_t>(plan->StageNo) : 0;
     s.Invincible = settings.Invincible();
-    s.FromRecord = g.P.FromRecord.value_or(-1);
+    s.FromRecord = devices.P.FromRecord.value_or(-1);
     s.ShotKeyReleased = g.ShotKeyReleased;
-    s.JoyEnabled = g.JoyEnabled;
-    s.JoyId = g.JoyId;
-    s.JoyCenterX = g.JoyCenterX;
-    s.JoyCenterY = g.JoyCenterY;
+    s.JoyEnabled = devices.JoyEnabled;
+    s.JoyId = devices.JoyId;
+    s.JoyCenterX = devices.JoyCenterX;
+    s.JoyCenterY = devices.JoyCenterY;
     return s;
 }
 
@@ -87,37 +87,40 @@ struct ReplaySession::Devices {
     } JoystickIn;
 
     struct Pump : EventPump {
-        Pump(EventPump* e, GameState& state, Recording& r) : own(e), g(state), rec(r) {}
+        Pump(EventPump* e, PlayState& state, DeviceState& deviceState, Recording& r)
+            : own(e), g(state), devices(deviceState), rec(r) {}
         void DoEvents() override {
             if (!rec.On) {
                 own->DoEvents();
                 return;
             }
-            const JoystickState joystick(g);
+            const JoystickState joystick(devices);
             const bool returning = g.ReturnToTitle;
             rec.On = false;
             own->DoEvents();
             rec.On = true;
             ReplayEvent e{ReplayEvent::Servicing};
             if (g.ReturnToTitle && !returning) e.A |= ReplayEvent::kReturnToTitle;
-            if (!(JoystickState(g) == joystick)) {
+            if (!(JoystickState(devices) == joystick)) {
                 e.A |= ReplayEvent::kJoystick;
-                e.B = g.JoyEnabled;
-                e.X = static_cast<uint32_t>(g.JoyId);
-                e.Y = static_cast<uint32_t>(g.JoyCenterX);
-                e.Z = static_cast<uint32_t>(g.JoyCenterY);
+                e.B = devices.JoyEnabled;
+                e.X = static_cast<uint32_t>(devices.JoyId);
+                e.Y = static_cast<uint32_t>(devices.JoyCenterX);
+                e.Z = static_cast<uint32_t>(devices.JoyCenterY);
             }
             rec.Runs.Add(e);
-            if (++rec.Frame % kCheckpointFrames == 0) rec.Checkpoints.push_back(TakeCheckpoint(g, rec.Frame));
+            if (++rec.Frame % kCheckpointFrames == 0) rec.Checkpoints.push_back(TakeCheckpoint(g, devices, rec.Frame));
         }
         // The servicings of a pause are not recorded: play stands still through them.
         EventPump& Window() override { return own->Window(); }
         EventPump* own;
-        GameState& g;
+        PlayState& g;
+        DeviceState& devices;
         Recording& rec;
     } Events;
 
-    explicit Devices(GameState& g) : KeysIn(g.P.keys, Rec), JoystickIn(g.P.joystick, Rec), Events(g.P.events, g, Rec) {}
+    Devices(PlayState& g, DeviceState& devices)
+        : KeysIn(devices.P.keys, Rec), JoystickIn(devices.P.joystick, Rec), Events(devices.P.events, g, devices, Rec) {}
 };
 
 ReplaySession::ReplaySession(std::filesystem::path recordFile, std::filesystem::path lastFile, GamePaths paths)
@@ -129,12 +132,12 @@ ReplaySession::ReplaySession(std::filesystem::path recordFile, std::filesystem::
 
 ReplaySession::~ReplaySession() = default;
 
-void ReplaySession::Attach(GameState& g) {
-    devices_ = std::make_unique<Devices>(g);
-    g.P.keys = &devices_->KeysIn;
-    g.P.joystick = &devices_->JoystickIn;
-    g.P.events = &devices_->Events;
-    g.P.replays = this;
+void ReplaySession::Attach(PlayState& g, DeviceState& devices) {
+    devices_ = std::make_unique<Devices>(g, devices);
+    devices.P.keys = &devices_->KeysIn;
+    devices.P.joystick = &devices_->JoystickIn;
+    devices.P.events = &devices_->Events;
+    devices.P.replays = this;
 }
 
 void ReplaySession::Record(GameState& g, void (*game)(GameState&)) {
@@ -146,8 +149,8 @@ void ReplaySession::Record(GameState& g, void (*game)(GameState&)) {
     const uint32_t seed = g.P.Seed ? *g.P.Seed : TimeOfDaySeed();
     ReplayGame recorded;
     recorded.Tables = PlayedTables({g.P.ProgramDir, g.P.UserDir, g.P.ConfigDir}, g.StartMode);
-    recorded.Start = CaptureStart(g, seed);
-    recorded.StartState = StartState(g);
+    recorded.Start = CaptureStart(g, g, seed);
+    recorded.StartState = StartState(g, g);
 
     struct Restore {
         GameState& g;
@@ -168,7 +171,7 @@ void ReplaySession::Record(GameState& g, void (*game)(GameState&)) {
 
     recorded.PackedRuns = rec.Runs.Packed(recorded.PackedRunCount);
     recorded.Checkpoints = std::move(rec.Checkpoints);
-    recorded.Checkpoints.push_back(TakeCheckpoint(g, rec.Frame));
+    recorded.Checkpoints.push_back(TakeCheckpoint(g, g, rec.Frame));
     rec = Devices::Recording{};
     Keep(recorded, recorded.Checkpoints.back().Frame);
 }
@@ -202,10 +205,10 @@ void ReplaySession::Keep(const ReplayGame& game, uint64_t frames) {
     last_ = std::move(packed);
 }
 
-EventPump* ReplaySession::WindowEvents(GameState& g) const {
+EventPump* ReplaySession::WindowEvents(const DeviceState& g) const {
     return devices_ ? devices_->Events.own : g.P.events;
 }
 
-Keyboard* ReplaySession::WindowKeys(GameState& g) const {
+Keyboard* ReplaySession::WindowKeys(const DeviceState& g) const {
     return devices_ ? devices_->KeysIn.own : g.P.keys;
 }

@@ -201,7 +201,7 @@ void ScriptRunner::Run(GameState& g, KeyStateTable& keys, uint64_t servicing) {
                 if (!WriteShot(g.Crt, a.File)) ShowScriptProblem(a, "the picture could not be saved");
                 break;
             case ScriptVerb::State:
-                if (!WriteState(g, a.File)) ShowScriptProblem(a, "the state could not be saved");
+                if (!WriteState(g, g, a.File)) ShowScriptProblem(a, "the state could not be saved");
                 break;
             case ScriptVerb::Quit:
                 Form_Unload(g);
@@ -258,9 +258,9 @@ bool WriteShot(const Surface& crt, const std::filesystem::path& file) {
     return false;
 }
 
-bool WriteState(GameState& g, const std::filesystem::path& file) {
+bool WriteState(const PlayState& g, const DeviceState& devices, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::trunc);
-    if (out) out << StateJson(g).dump(1) << "\n";
+    if (out) out << StateJson(g, devices).dump(1) << "\n";
     if (out) return true;
     std::cerr << "quilmare: could not write " << file.string() << "\n";
     return false;

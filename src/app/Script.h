@@ -70,5 +70,5 @@ private:
 // The drawing area of the canvas as a PNG; false (said on stderr) when it cannot be written.
 bool WriteShot(const Surface& crt, const std::filesystem::path& file);
 // Every value the game keeps between frames, by its own name.
-nlohmann::json StateJson(GameState& g);
-bool WriteState(GameState& g, const std::filesystem::path& file);
+nlohmann::json StateJson(const PlayState& g, const DeviceState& devices);
+bool WriteState(const PlayState& g, const DeviceState& devices, const std::filesystem::path& file);

@@ -72,10 +72,10 @@ private:
 
 // Reads `bytes` into g's play and device state; false, and why, when they are not a state of this
 // layout or hold a flag that is no flag. g may be left half read.
-bool ReadState(GameState& g, const std::vector<uint8_t>& bytes, std::string& why) {
+bool ReadState(PlayState& g, DeviceState& devices, const std::vector<uint8_t>& bytes, std::string& why) {
     StateReader in(bytes);
     const auto& skip = UnplayedFields();
-    VisitState(g, [&](const char* name, auto& member) {
+    VisitState(g, devices, [&](const char* name, auto& member) {
         if (!skip.contains(name)) in.Get(name, member);
     });
     if (!in.Fault().empty()) {
@@ -193,7 +193,7 @@ public:
 };
 
 // Nothing when g's play state is one a real game can hold; otherwise the first value that is not.
-std::optional<std::string> PlayStateFault(const GameState& g) {
+std::optional<std::string> PlayStateFault(const PlayState& g, const DeviceState& devices) {
     // The canvas is the game's own size and nothing else: every picture and loop is made for it.
     const PlayState game;
     if (g.CanvasWidth != game.CanvasWidth)
@@ -209,7 +209,7 @@ std::optional<std::string> PlayStateFault(const GameState& g) {
     if (startMode == 1 || startMode > 4) return "StartMode is " + std::to_string(startMode) + ", not 0, 2, 3 or 4";
     StateChecker check;
     const auto& skip = UnplayedFields();
-    VisitState(g, [&](const char* name, const auto& member) {
+    VisitState(g, devices, [&](const char* name, const auto& member) {
         if (!skip.contains(name)) check.Check(name, name, member);
     });
     if (!check.Fault.empty()) return check.Fault;
@@ -219,12 +219,13 @@ std::optional<std::string> PlayStateFault(const GameState& g) {
 }  // namespace
 
 std::optional<std::string> StartStateFault(const std::vector<uint8_t>& bytes) {
-    // Read into a game of its own, which every value read replaces (one for all the checks: a
+    // Read into a play and device state of their own, which every value read replaces (one for all the checks: a
     // replay of many games is checked game by game).
-    thread_local const std::unique_ptr<GameState> trial = std::make_unique<GameState>();
+    struct Trial : PlayState, DeviceState {};
+    thread_local const std::unique_ptr<Trial> trial = std::make_unique<Trial>();
     std::string why;
-    if (!ReadState(*trial, bytes, why)) return why;
-    return PlayStateFault(*trial);
+    if (!ReadState(*trial, *trial, bytes, why)) return why;
+    return PlayStateFault(*trial, *trial);
 }
 
 std::optional<std::string> ReplayStartFault(const ReplayStart& start) {
@@ -235,7 +236,7 @@ std::optional<std::string> ReplayStartFault(const ReplayStart& start) {
     return std::nullopt;
 }
 
-bool SetStartState(GameState& g, const std::vector<uint8_t>& bytes, std::string* why) {
+bool SetStartState(PlayState& g, DeviceState& devices, const std::vector<uint8_t>& bytes, std::string* why) {
     // Checked whole before g takes any of it, so a state that is refused leaves the game as it was.
     std::optional<std::string> fault = StartStateFault(bytes);
     if (fault) {
@@ -243,5 +244,5 @@ bool SetStartState(GameState& g, const std::vector<uint8_t>& bytes, std::string*
         return false;
     }
     std::string unused;
-    return ReadState(g, bytes, unused);
+    return ReadState(g, devices, bytes, unused);
 }

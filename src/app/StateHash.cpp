@@ -49,25 +49,25 @@ const std::set<std::string_view>& UnplayedFields() {
     return names;
 }
 
-uint64_t PlayStateHash(const GameState& g) {
+uint64_t PlayStateHash(const PlayState& g, const DeviceState& devices) {
     // FNV-1a over the state's bytes, value by value as the state lists them.
     uint64_t hash = 1469598103934665603ull;
-    for (uint8_t b : StartState(g)) {
+    for (uint8_t b : StartState(g, devices)) {
         hash ^= b;
         hash *= 1099511628211ull;
     }
     return hash;
 }
 
-std::vector<uint8_t> StartState(const GameState& g) {
+std::vector<uint8_t> StartState(const PlayState& g, const DeviceState& devices) {
     StateBytes out;
     const auto& skip = UnplayedFields();
-    VisitState(g, [&](const char* name, const auto& member) {
+    VisitState(g, devices, [&](const char* name, const auto& member) {
         if (!skip.contains(name)) out.Put(member);
     });
     return std::move(out.Bytes);
 }
 
-ReplayCheckpoint TakeCheckpoint(const GameState& g, uint32_t frame) {
-    return ReplayCheckpoint{frame, g.Score, g.MyPower, PlayStateHash(g)};
+ReplayCheckpoint TakeCheckpoint(const PlayState& g, const DeviceState& devices, uint32_t frame) {
+    return ReplayCheckpoint{frame, g.Score, g.MyPower, PlayStateHash(g, devices)};
 }

@@ -86,7 +86,7 @@ json ToJson(const std::array<T, N>& values) {
     return a;
 }
 
-json MenuJson(DeviceState& g) {
+json MenuJson(const DeviceState& g) {
     json m = json::object();
     for (const MenuItemInfo& info : MenuItems())
         m[std::string(info.Name)] = {{"Checked", g.P.menu->Checked(info.Item)},
@@ -95,11 +95,11 @@ json MenuJson(DeviceState& g) {
 }
 }  // namespace
 
-json StateJson(GameState& g) {
+json StateJson(const PlayState& g, const DeviceState& devices) {
     json j;
     j["where"] = SceneName(g.Where);
-    j["Clock"] = g.P.clock->Now();
-    VisitState(g, [&](const char* name, const auto& member) { j[name] = ToJson(member); });
-    j["Menu"] = MenuJson(g);
+    j["Clock"] = devices.P.clock->Now();
+    VisitState(g, devices, [&](const char* name, const auto& member) { j[name] = ToJson(member); });
+    j["Menu"] = MenuJson(devices);
     return j;
 }

@@ -37,15 +37,15 @@ void PlayOneGame(GameState& g) {
     WaitMs(g, 500);
     KeyPressed(g, VK_ESCAPE);  // an earlier Escape must not end the new game at once
 
-    ReadHiScores(g);
-    if (int32_t* field = HiScoreField(g)) g.HiScore = *field;
+    ReadHiScores(g, g);
+    if (int32_t* field = HiScoreField(g, g)) g.HiScore = *field;
     const bool tryOut = TryOut(g);
     const bool keep = g.P.replays ? g.P.replays->RunGame(g, GameMain) : (GameMain(g), true);
     g.Where = Scene::Title;
     MidiClose(g);
     if (keep && !tryOut && !TryOut(g)) {
-        if (int32_t* field = HiScoreField(g)) *field = g.HiScore;
-        WriteHiScores(g);  // whatever the mode; a failed save has said so and play goes on
+        if (int32_t* field = HiScoreField(g, g)) *field = g.HiScore;
+        WriteHiScores(g, g);  // whatever the mode; a failed save has said so and play goes on
     }
 
     LoadTitlePicture(g);
@@ -57,14 +57,14 @@ void PlayOneGame(GameState& g) {
 }
 }  // namespace
 
-void DrawTitle(GameState& g) {
-    LoadTitlePicture(g);
+void DrawTitle(const PlayState& g, SurfaceState& surfaces, DeviceState& devices) {
+    LoadTitlePicture(surfaces);
     // The left half slides in from the left edge, the right half from the right, until they meet.
     const int half = g.CanvasWidth / 2;
     for (int i = 0; i <= half; i += 2) {
-        BitBlt(g.Crt, 0, 0, i, g.CanvasHeight, g.Backdrop, half - i, 0, Rop::Copy);
-        BitBlt(g.Crt, g.CanvasWidth - i, 0, i, g.CanvasHeight, g.Backdrop, half, 0, Rop::Copy);
-        RefreshCrt(g, g);
+        BitBlt(surfaces.Crt, 0, 0, i, g.CanvasHeight, surfaces.Backdrop, half - i, 0, Rop::Copy);
+        BitBlt(surfaces.Crt, g.CanvasWidth - i, 0, i, g.CanvasHeight, surfaces.Backdrop, half, 0, Rop::Copy);
+        RefreshCrt(devices, surfaces);
     }
 }
 
@@ -72,7 +72,7 @@ void TitleLoop(GameState& g) {
     g.Where = Scene::Title;
     bool StartButtonReleased = false;
     KeyPressed(g, VK_SPACE);
-    DrawTitle(g);
+    DrawTitle(g, g, g);
     uint32_t t0 = ClockNow(g);
     for (;;) {
         DoEvents(g, g);
@@ -85,14 +85,14 @@ void TitleLoop(GameState& g) {
             PlayOneGame(g);
             KeyPressed(g, VK_SPACE);
             StartButtonReleased = false;
-            DrawTitle(g);
+            DrawTitle(g, g, g);
             t0 = ClockNow(g);
         }
         if (ClockDiff(ClockNow(g), t0) >= kIdleBeforeCredits) {
             g.Where = Scene::Credits;
             CreditScreen(g, g, g);
             g.Where = Scene::Title;
-            DrawTitle(g);
+            DrawTitle(g, g, g);
             t0 = ClockNow(g);
         }
         WaitMs(g, 10);

@@ -47,11 +47,11 @@ private:
 // Names the effect by comparing it with the two sounds the game loaded.
 class TracingEffects : public EffectsDevice {
 public:
-    TracingEffects(EffectsDevice& inner, TraceLog& log, const GameState& g) : inner_(inner), log_(log), g_(g) {}
+    TracingEffects(EffectsDevice& inner, TraceLog& log, const PlayState& g) : inner_(inner), log_(log), g_(g) {}
     void Play(const std::vector<uint8_t>& image) override;
 
 private:
     EffectsDevice& inner_;
     TraceLog& log_;
-    const GameState& g_;
+    const PlayState& g_;
 };

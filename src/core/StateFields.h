@@ -75,72 +75,72 @@ void VisitRecord(R& h, V&& v) {
 }
 
 // The play state's and the devices' values, in the order they are kept.
-template <typename S, typename V>
-requires std::is_same_v<std::remove_const_t<S>, GameState>
-void VisitState(S& g, V&& v) {
-    v("CanvasWidth", g.CanvasWidth);
-    v("CanvasHeight", g.CanvasHeight);
-    v("Difficulty", g.Difficulty);
-    v("StartMode", g.StartMode);
-    v("HiScoreTable", g.HiScoreTable);
-    v("HiScore", g.HiScore);
+template <typename P, typename D, typename V>
+requires std::is_same_v<std::remove_const_t<P>, PlayState> && std::is_same_v<std::remove_const_t<D>, DeviceState>
+void VisitState(P& play, D& devices, V&& v) {
+    v("CanvasWidth", play.CanvasWidth);
+    v("CanvasHeight", play.CanvasHeight);
+    v("Difficulty", play.Difficulty);
+    v("StartMode", play.StartMode);
+    v("HiScoreTable", play.HiScoreTable);
+    v("HiScore", play.HiScore);
 
-    v("FrameStartTime", g.FrameStartTime);
-    v("FrameEndTime", g.FrameEndTime);
-    v("FrameWorkTime", g.FrameWorkTime);
-    v("FrameTime", g.FrameTime);
-    v("ReturnToTitle", g.ReturnToTitle);
-    v("EndingRequest", g.EndingRequest);
+    v("FrameStartTime", play.FrameStartTime);
+    v("FrameEndTime", play.FrameEndTime);
+    v("FrameWorkTime", play.FrameWorkTime);
+    v("FrameTime", play.FrameTime);
+    v("ReturnToTitle", play.ReturnToTitle);
+    v("EndingRequest", play.EndingRequest);
 
-    v("ShotDir", g.ShotDir);
-    v("MyFramePos", g.MyFramePos);
-    v("Score", g.Score);
-    v("StageNo", g.StageNo);
-    v("MessageTime", g.MessageTime);
-    v("MessageFlag", g.MessageFlag);
-    v("AppearPos", g.AppearPos);
-    v("AppearWait", g.AppearWait);
-    v("BossDefeated", g.BossDefeated);
-    v("StarWarp", g.StarWarp);
+    v("ShotDir", play.ShotDir);
+    v("MyFramePos", play.MyFramePos);
+    v("Score", play.Score);
+    v("StageNo", play.StageNo);
+    v("MessageTime", play.MessageTime);
+    v("MessageFlag", play.MessageFlag);
+    v("AppearPos", play.AppearPos);
+    v("AppearWait", play.AppearWait);
+    v("BossDefeated", play.BossDefeated);
+    v("StarWarp", play.StarWarp);
 
-    v("MyX", g.MyX);
-    v("MyY", g.MyY);
-    v("MySpeed", g.MySpeed);
-    v("MySlow", g.MySlow);
-    v("MyMaxX", g.MyMaxX);
-    v("MyMaxY", g.MyMaxY);
-    v("MyFrame", g.MyFrame);
-    v("MyPower", g.MyPower);
-    v("MyDead", g.MyDead);
-    v("GameOver", g.GameOver);
-    v("MyDeadTick", g.MyDeadTick);
-    v("ShotMode", g.ShotMode);
-    v("ShotKeyReleased", g.ShotKeyReleased);
+    v("MyX", play.MyX);
+    v("MyY", play.MyY);
+    v("MySpeed", play.MySpeed);
+    v("MySlow", play.MySlow);
+    v("MyMaxX", play.MyMaxX);
+    v("MyMaxY", play.MyMaxY);
+    v("MyFrame", play.MyFrame);
+    v("MyPower", play.MyPower);
+    v("MyDead", play.MyDead);
+    v("GameOver", play.GameOver);
+    v("MyDeadTick", play.MyDeadTick);
+    v("ShotMode", play.ShotMode);
+    v("ShotKeyReleased", play.ShotKeyReleased);
 
-    v("MyShot", g.MyShot);
-    v("MyShotWait", g.MyShotWait);
-    v("HitSoundTick", g.HitSoundTick);
-    v("EneShot", g.EneShot);
-    v("EneShotMax", g.EneShotMax);
-    v("Enemy", g.Enemy);
-    v("EnemyMax", g.EnemyMax);
-    v("BomCount", g.BomCount);
+    v("MyShot", play.MyShot);
+    v("MyShotWait", play.MyShotWait);
+    v("HitSoundTick", play.HitSoundTick);
+    v("EneShot", play.EneShot);
+    v("EneShotMax", play.EneShotMax);
+    v("Enemy", play.Enemy);
+    v("EnemyMax", play.EnemyMax);
+    v("BomCount", play.BomCount);
 
-    v("BgScrollY", g.BgScrollY);
-    v("BgScrollSpeed", g.BgScrollSpeed);
-    v("Star", g.Star);
-    v("StarCount", g.StarCount);
+    v("BgScrollY", play.BgScrollY);
+    v("BgScrollSpeed", play.BgScrollSpeed);
+    v("Star", play.Star);
+    v("StarCount", play.StarCount);
 
-    v("Fps", g.Fps);
-    v("FpsNextTime", g.FpsNextTime);
-    v("FpsNowTime", g.FpsNowTime);
+    v("Fps", play.Fps);
+    v("FpsNextTime", play.FpsNextTime);
+    v("FpsNowTime", play.FpsNowTime);
 
-    v("BgmRepeat", g.BgmRepeat);
-    v("JoyEnabled", g.JoyEnabled);
-    v("JoyId", g.JoyId);
-    v("JoyCenterX", g.JoyCenterX);
-    v("JoyCenterY", g.JoyCenterY);
-    v("JoyButtonBit", g.JoyButtonBit);
-    v("Replay", g.Replay);
-    v("Paused", g.Paused);
+    v("BgmRepeat", devices.BgmRepeat);
+    v("JoyEnabled", devices.JoyEnabled);
+    v("JoyId", devices.JoyId);
+    v("JoyCenterX", devices.JoyCenterX);
+    v("JoyCenterY", devices.JoyCenterY);
+    v("JoyButtonBit", devices.JoyButtonBit);
+    v("Replay", devices.Replay);
+    v("Paused", devices.Paused);
 }

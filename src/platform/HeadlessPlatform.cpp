@@ -10,9 +10,9 @@ void QuietDevices::NoShell::EndProgram() {
     std::exit(0);
 }
 
-void HeadlessPlatform::Attach(GameState& g, const std::filesystem::path& programDir,
+void HeadlessPlatform::Attach(DeviceState& devices, SurfaceState& surfaces, const std::filesystem::path& programDir,
                               const std::filesystem::path& userDir, const std::filesystem::path& configDir) {
-    Platform& p = g.P;
+    Platform& p = devices.P;
     p.clock = &Clock;
     p.keys = &Keys;
     p.joystick = &Joystick;
@@ -25,5 +25,5 @@ void HeadlessPlatform::Attach(GameState& g, const std::filesystem::path& program
     p.ProgramDir = programDir;
     p.UserDir = userDir;
     p.ConfigDir = configDir.empty() ? userDir : configDir;
-    g.Resources.SetDirectory(programDir);
+    surfaces.Resources.SetDirectory(programDir);
 }

@@ -12,7 +12,8 @@
 #include "platform/Menu.h"
 #include "platform/VirtualClock.h"
 
-struct GameState;
+struct DeviceState;
+struct SurfaceState;
 
 // The devices that hear and show nothing, for a run that has no use for the real ones.
 struct QuietDevices {
@@ -60,9 +61,9 @@ public:
     MenuTable Menu;
     MenuSettings Options{Menu};
 
-    // Puts these devices behind g, with the game's own files in `programDir` (its pictures read
-    // from there) and the player's in `userDir`; the settings' folder is `configDir`, or `userDir`
+    // Puts these devices behind the game's, with the game's own files in `programDir` (its pictures
+    // read from there into `surfaces`) and the player's in `userDir`; the settings' folder is `configDir`, or `userDir`
     // when none is given.
-    void Attach(GameState& g, const std::filesystem::path& programDir, const std::filesystem::path& userDir,
-                const std::filesystem::path& configDir = {});
+    void Attach(DeviceState& devices, SurfaceState& surfaces, const std::filesystem::path& programDir,
+                const std::filesystem::path& userDir, const std::filesystem::path& configDir = {});
 };

@@ -40,7 +40,7 @@ std::string Le32(int32_t v) {
 TEST(HiScores, ReadsFourLittleEndianFields) {
     TestGame t;
     WriteAll(t.Dir / "Scores.DAT", Le32(1) + Le32(-2) + Le32(0x12345678) + Le32(400000));
-    ReadHiScores(t.g());
+    ReadHiScores(t.g(), t.g());
     EXPECT_EQ(t->HiScoreTable.EasyHi, 1);
     EXPECT_EQ(t->HiScoreTable.NormalHi, -2);
     EXPECT_EQ(t->HiScoreTable.HardHi, 0x12345678);
@@ -60,7 +60,7 @@ TEST(HiScores, MissingOrShortFilesReadAsZerosForTheMissingBytes) {
         TestGame t;
         t->HiScoreTable = {9, 9, 9, 9};
         if (c.file) WriteAll(t.Dir / "Scores.DAT", *c.file);
-        ReadHiScores(t.g());
+        ReadHiScores(t.g(), t.g());
         EXPECT_EQ(t->HiScoreTable.EasyHi, c.want.EasyHi) << c.name;
         EXPECT_EQ(t->HiScoreTable.NormalHi, c.want.NormalHi) << c.name;
         EXPECT_EQ(t->HiScoreTable.HardHi, c.want.HardHi) << c.name;
@@ -83,7 +83,7 @@ TEST(HiScores, OnlyAScoresFileThatIsThereAndUnusableIsSaidOnStderr) {
         TestGame t;
         c.make(t.Dir / "Scores.DAT");
         ::testing::internal::CaptureStderr();
-        ReadHiScores(t.g());
+        ReadHiScores(t.g(), t.g());
         const std::string err = ::testing::internal::GetCapturedStderr();
         if (c.said) {
             EXPECT_NE(err.find("Scores.DAT"), std::string::npos) << c.name;
@@ -99,7 +99,7 @@ TEST(HiScores, SaveWritesSixteenBytesAndKeepsWhatFollows) {
     const std::string tail = "not ours\n" + std::string(70000, 'z');  // longer than one copy chunk
     WriteAll(t.Dir / "Scores.DAT", std::string(16, '\0') + tail);
     t->HiScoreTable = {10, 20, -30, 0x7FFFFFFF};
-    ASSERT_TRUE(WriteHiScores(t.g()));
+    ASSERT_TRUE(WriteHiScores(t.g(), t.g()));
     EXPECT_EQ(ReadAll(t.Dir / "Scores.DAT"), Le32(10) + Le32(20) + Le32(-30) + Le32(0x7FFFFFFF) + tail);
     // Nothing is left beside it.
     int files = 0;
@@ -112,7 +112,7 @@ TEST(HiScores, SaveCreatesAMissingOrShortFileWholly) {
         TestGame t;
         if (old) WriteAll(t.Dir / "Scores.DAT", *old);
         t->HiScoreTable = {1, 2, 3, 4};
-        ASSERT_TRUE(WriteHiScores(t.g()));
+        ASSERT_TRUE(WriteHiScores(t.g(), t.g()));
         EXPECT_EQ(ReadAll(t.Dir / "Scores.DAT"), Le32(1) + Le32(2) + Le32(3) + Le32(4));
     }
 }
@@ -123,7 +123,7 @@ TEST(HiScores, AFailedSaveSaysSoAndLeavesTheOldFile) {
     t->P.UserDir = dir;  // a folder that does not exist: nothing can be written there
     t->HiScoreTable = {1, 2, 3, 4};
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(WriteHiScores(t.g()));
+    EXPECT_FALSE(WriteHiScores(t.g(), t.g()));
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Scores.DAT"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -134,8 +134,8 @@ TEST(HiScores, AFolderNamedScoresDatFailsTheSaveWithoutEndingTheProgram) {
     TestGame t;
     std::filesystem::create_directory(t.Dir / "Scores.DAT");
     ::testing::internal::CaptureStderr();
-    ReadHiScores(t.g());
-    EXPECT_FALSE(WriteHiScores(t.g()));
+    ReadHiScores(t.g(), t.g());
+    EXPECT_FALSE(WriteHiScores(t.g(), t.g()));
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("could not save"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::is_directory(t.Dir / "Scores.DAT"));
@@ -148,22 +148,22 @@ TEST(HiScores, AFolderNamedScoresDatFailsTheSaveWithoutEndingTheProgram) {
 TEST(HiScores, AFailedSaveKeepsTheScoresInMemoryAndSaysSoOnce) {
     TestGame t;
     WriteAll(t.Dir / "Scores.DAT", Le32(1) + Le32(1) + Le32(1) + Le32(1));
-    ReadHiScores(t.g());
+    ReadHiScores(t.g(), t.g());
     std::filesystem::remove(t.Dir / "Scores.DAT");
     std::filesystem::create_directory(t.Dir / "Scores.DAT");  // nothing can replace a folder
     t->HiScoreTable.NormalHi = 5000;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(WriteHiScores(t.g()));
-    ReadHiScores(t.g());
+    EXPECT_FALSE(WriteHiScores(t.g(), t.g()));
+    ReadHiScores(t.g(), t.g());
     EXPECT_EQ(t->HiScoreTable.NormalHi, 5000);
-    EXPECT_FALSE(WriteHiScores(t.g()));
+    EXPECT_FALSE(WriteHiScores(t.g(), t.g()));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // one line a failed save
     EXPECT_EQ(t.Shell.Messages, std::vector<std::string>{"ハイスコアを保存出来ませんでした"});
     EXPECT_TRUE(t->HiScoresUnsaved);
 
     std::filesystem::remove(t.Dir / "Scores.DAT");
-    ASSERT_TRUE(WriteHiScores(t.g()));
+    ASSERT_TRUE(WriteHiScores(t.g(), t.g()));
     EXPECT_EQ(ReadAll(t.Dir / "Scores.DAT"), Le32(1) + Le32(5000) + Le32(1) + Le32(1));
     EXPECT_FALSE(t->HiScoresUnsaved);
     EXPECT_EQ(t.Shell.Messages.size(), 1u);
@@ -205,7 +205,7 @@ TEST(HiScores, ASaveWritesExactlyTheFileItReplaces) {
         ::stat(real.c_str(), &before);
 
         t->HiScoreTable = {1, 2, 3, 4};
-        ASSERT_TRUE(WriteHiScores(t.g())) << c.name;
+        ASSERT_TRUE(WriteHiScores(t.g(), t.g())) << c.name;
         struct stat after {};
         ::stat(real.c_str(), &after);
         EXPECT_EQ(std::filesystem::is_symlink(t.Dir / "Scores.DAT"), c.link) << c.name;
@@ -224,11 +224,11 @@ TEST(HiScores, APlayersOwnFolderIsUsedApartFromTheGamesFilesAndStartsSilently) {
     WriteAll(t.Dir / "Scores.DAT", Le32(9) + Le32(9) + Le32(9) + Le32(9));  // the game's folder: not read
     t->HiScoreTable = {5, 6, 7, 8};
     ::testing::internal::CaptureStderr();
-    ReadHiScores(t.g());
+    ReadHiScores(t.g(), t.g());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // no scores yet: a first game
     EXPECT_EQ(t->HiScoreTable.EasyHi, 0);
     t->HiScoreTable = {1, 2, 3, 4};
-    ASSERT_TRUE(WriteHiScores(t.g()));
+    ASSERT_TRUE(WriteHiScores(t.g(), t.g()));
     EXPECT_EQ(ReadAll(t->P.UserDir / "Scores.DAT"), Le32(1) + Le32(2) + Le32(3) + Le32(4));
     EXPECT_EQ(ReadAll(t.Dir / "Scores.DAT"), Le32(9) + Le32(9) + Le32(9) + Le32(9));
 }
@@ -238,8 +238,8 @@ TEST(HiScores, WithNoPlayersFolderTheScoresLastInMemory) {
     t->P.UserDir.clear();
     t->HiScoreTable = {1, 2, 3, 4};
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(WriteHiScores(t.g()));
-    ReadHiScores(t.g());
+    EXPECT_TRUE(WriteHiScores(t.g(), t.g()));
+    ReadHiScores(t.g(), t.g());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // said once, at start-up
     EXPECT_EQ(t->HiScoreTable.NormalHi, 2);
     EXPECT_EQ(t->HiScoreTable.AttackHi, 4);
@@ -260,7 +260,7 @@ TEST(HiScores, FieldFollowsTheModeAndTheCheckedDifficulty) {
         for (MenuItem d : {M::Easy, M::Normal, M::Hard}) t.Menu.SetChecked(d, d == c.difficulty);
         t->StartMode = static_cast<StartKind>(c.startMode);
         int32_t* want = c.field ? &(t->HiScoreTable.*c.field) : nullptr;
-        EXPECT_EQ(HiScoreField(t.g()), want) << int(c.startMode) << " " << MenuInfo(c.difficulty).Name;
+        EXPECT_EQ(HiScoreField(t.g(), t.g()), want) << int(c.startMode) << " " << MenuInfo(c.difficulty).Name;
     }
 }
 
@@ -269,7 +269,7 @@ TEST(HiScores, ALaterCheckedDifficultyOverridesAnEarlierOne) {
     t.Menu.SetChecked(M::Easy, true);
     t.Menu.SetChecked(M::Hard, true);
     t.Menu.SetChecked(M::Normal, false);
-    EXPECT_EQ(HiScoreField(t.g()), &t->HiScoreTable.HardHi);
+    EXPECT_EQ(HiScoreField(t.g(), t.g()), &t->HiScoreTable.HardHi);
 }
 
 // The options are what the game asks of its settings, whoever answers: a watched replay's or a
@@ -289,7 +289,7 @@ TEST(HiScores, TheFieldAndTheTryOutFollowTheSettingsNotTheCheckMarks) {
     t.Menu.SetChecked(M::Hard, false);
     t.Menu.SetChecked(M::Invincible, false);
     t->P.settings = &settings;
-    EXPECT_EQ(HiScoreField(t.g()), &t->HiScoreTable.HardHi);
+    EXPECT_EQ(HiScoreField(t.g(), t.g()), &t->HiScoreTable.HardHi);
     EXPECT_TRUE(TryOut(t.g()));
 }
 // Installed, with the player's folder read-only: the scores kept there are shown all the same, the
@@ -320,12 +320,12 @@ TEST(HiScores, AReadOnlyPlayersFolderStillShowsItsScoresAndSaysOnceThatNewOnesAr
         if (std::count(line.begin(), line.end(), '\n') != 1 || line.find("read-only") == std::string::npos) ::_exit(2);
         TestGame t;
         t->P.UserDir = userDir;
-        ReadHiScores(t.g());
+        ReadHiScores(t.g(), t.g());
         if (t->HiScoreTable.EasyHi != 10 || t->HiScoreTable.AttackHi != 40) ::_exit(3);  // the scores on disk
         t->HiScoreTable.EasyHi = 99;
         for (int game = 0; game < 3; ++game) {
-            if (WriteHiScores(t.g())) ::_exit(4);
-            ReadHiScores(t.g());
+            if (WriteHiScores(t.g(), t.g())) ::_exit(4);
+            ReadHiScores(t.g(), t.g());
         }
         if (t->HiScoreTable.EasyHi != 99) ::_exit(5);  // the new score lasts the run
         if (t.Shell.Messages.size() != 1) ::_exit(6);  // said once, however often it fails

@@ -54,10 +54,10 @@ TEST(KillDuringSave, EveryFileIsTheOldOrTheNewOneWholeAndNoTemporaryStays) {
     const std::string moveVersions[2] = {ReadAll(moves), (WriteEneMoveTable(moves, Moves(2)), ReadAll(moves))};
     t->HiScoreTable = tables[0];
     { std::ofstream(scores, std::ios::binary) << std::string(16, '\0') << tail; }
-    ASSERT_TRUE(WriteHiScores(t.g()));
+    ASSERT_TRUE(WriteHiScores(t.g(), t.g()));
     const std::string scoreVersions[2] = {ReadAll(scores), [&] {
                                               t->HiScoreTable = tables[1];
-                                              WriteHiScores(t.g());
+                                              WriteHiScores(t.g(), t.g());
                                               return ReadAll(scores);
                                           }()};
     ::chmod(scores.c_str(), 0640);
@@ -76,10 +76,10 @@ TEST(KillDuringSave, EveryFileIsTheOldOrTheNewOneWholeAndNoTemporaryStays) {
         if (child == 0) {
             // A run that records every game into `record` and keeps the last in last.qrp.
             ReplaySession replays(record, last, OneFolder(t.Dir));
-            replays.Attach(t.g());
+            replays.Attach(t.g(), t.g());
             for (int i = first;; ++i) {
                 t->HiScoreTable = tables[i % 2];
-                WriteHiScores(t.g());
+                WriteHiScores(t.g(), t.g());
                 WriteEneMoveTable(moves, Moves(static_cast<float>(1 + i % 2)));
                 t->Score = i;
                 replays.RunGame(t.g(), [](GameState&) {});

@@ -191,7 +191,7 @@ TEST(StateJson, HoldsTheGameValuesByNameWithTheirTypes) {
     t->Enemy[40].X = 1.5f;
     t->ShotDir[7] = {-12.0f, 1e-7f};
     t.Menu.SetEnabled(M::DigestMenu, false);
-    nlohmann::json j = StateJson(t.g());
+    nlohmann::json j = StateJson(t.g(), t.g());
 
     EXPECT_EQ(j["where"], "ending");
     EXPECT_EQ(j["Clock"], 4000000000u);

@@ -23,17 +23,17 @@ namespace fs = std::filesystem;
 // The start state with one value changed through the state itself.
 std::vector<uint8_t> Changed(const std::vector<uint8_t>& state, void (*change)(GameState&)) {
     auto g = std::make_unique<GameState>();
-    EXPECT_TRUE(SetStartState(*g, state));
+    EXPECT_TRUE(SetStartState(*g, *g, state));
     change(*g);
-    return StartState(*g);
+    return StartState(*g, *g);
 }
 
 // Where a flag's byte lies in the start state: the one byte that differs when it is raised.
 std::size_t FlagByte(void (*raise)(GameState&)) {
     auto g = std::make_unique<GameState>();
-    const std::vector<uint8_t> down = StartState(*g);
+    const std::vector<uint8_t> down = StartState(*g, *g);
     raise(*g);
-    const std::vector<uint8_t> up = StartState(*g);
+    const std::vector<uint8_t> up = StartState(*g, *g);
     for (std::size_t i = 0; i < down.size(); ++i)
         if (down[i] != up[i]) return i;
     ADD_FAILURE() << "the flag is not in the start state";
@@ -79,7 +79,7 @@ TEST(StartState, AValueNoGameHoldsIsRefusedBeforePlayNamingIt) {
         std::string why;
         auto g = std::make_unique<GameState>();
         const int32_t score = g->Score = 4321;
-        EXPECT_FALSE(SetStartState(*g, state, &why)) << c.field;
+        EXPECT_FALSE(SetStartState(*g, *g, state, &why)) << c.field;
         EXPECT_EQ(g->Score, score) << c.field << ": a refused state leaves the game as it was";
     }
 }
@@ -106,11 +106,11 @@ TEST(StartState, WhateverRealPlayReachesIsNeverRefused) {
         MenuClick(g, StartItem(starts[i]));
         auto pilot = MakePilot(i % 2 ? PilotKind::Reader : PilotKind::Sweeper);
         int servicings = 0;
-        if ((fault = StartStateFault(StartState(g)))) break;
+        if ((fault = StartStateFault(StartState(g, g)))) break;
         game.Play([&] {
             pilot->Steer(g, game.Keys(), true);
             if (++servicings > 4000) game.Keys().KeyDown(VK_ESCAPE);
-            if (servicings % 5 == 0 && !fault) fault = StartStateFault(StartState(g));
+            if (servicings % 5 == 0 && !fault) fault = StartStateFault(StartState(g, g));
         });
         game.Keys().ReleaseAll();
     }

@@ -63,7 +63,7 @@ TEST(DrawTitle, HalvesSlideInFromBothEdgesOverWhatWasThere) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 320; ++x) SetPixelV(t->Crt, x, y, kBefore);
 
-    DrawTitle(t.g());
+    DrawTitle(t.g(), t.g(), t.g());
 
     EXPECT_EQ(shell.Refreshes, 81);
     ASSERT_EQ(shell.Pixels.size(), 320u * 480u);

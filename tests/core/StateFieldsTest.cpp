@@ -11,11 +11,13 @@
 TEST(StateFields, EveryNameOnceAndTheSnapshotShowsExactlyThem) {
     TestGame t;
     std::set<std::string> names;
-    VisitState(t.g(), [&](const char* name, const auto&) { EXPECT_TRUE(names.insert(name).second) << name; });
+    const PlayState& play = t.g();
+    const DeviceState& devices = t.g();
+    VisitState(play, devices, [&](const char* name, const auto&) { EXPECT_TRUE(names.insert(name).second) << name; });
     EXPECT_TRUE(names.count("Score"));
     EXPECT_TRUE(names.count("Enemy"));
 
-    const nlohmann::json snapshot = StateJson(t.g());
+    const nlohmann::json snapshot = StateJson(t.g(), t.g());
     std::set<std::string> shown;
     for (auto it = snapshot.begin(); it != snapshot.end(); ++it) shown.insert(it.key());
     names.insert({"where", "Clock", "Menu"});  // the scene, the clock and the check marks come with it

@@ -230,9 +230,9 @@ TEST(ReplaySessionE2E, AReplayStartingFromWhatNoGameHoldsIsRefusedAndTheTitleSta
     auto replay = ReadReplay(kReplays / "stage1.qrp", why);
     ASSERT_TRUE(replay) << why;
     auto g = std::make_unique<GameState>();
-    ASSERT_TRUE(SetStartState(*g, replay->Games.at(0).StartState));
+    ASSERT_TRUE(SetStartState(*g, *g, replay->Games.at(0).StartState));
     g->CanvasWidth = 0x240;
-    replay->Games.at(0).StartState = StartState(*g);
+    replay->Games.at(0).StartState = StartState(*g, *g);
     const std::vector<uint8_t> bytes = EncodeReplay(*replay);
     std::ofstream(s.File("shared.qrp"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

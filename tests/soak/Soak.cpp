@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = scratch;
     ReplaySession replays(record ? folder / "run.qrp" : std::filesystem::path(), folder / "last.qrp",
                           OneFolder(argv[1]));
-    replays.Attach(g);
+    replays.Attach(g, g);
     auto pilot = MakePilot(PilotKind::Sweeper);
     long long played = 0;
     int games = 0;

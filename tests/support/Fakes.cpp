@@ -62,7 +62,7 @@ TestGame::TestGame(std::filesystem::path programDir) {
     } else {
         Dir = std::move(programDir);
     }
-    Headless.Attach(*G, Dir, Dir);
+    Headless.Attach(*G, *G, Dir, Dir);
     Platform& p = G->P;
     p.joystick = &Joy;
     p.music = &Music;

@@ -23,7 +23,7 @@ MenuItem StartItem(Start from) {
 }
 
 Headless::Headless(const GameSetup& setup) : g_(std::make_unique<GameState>()) {
-    platform_.Attach(*g_, setup.DataDir, setup.DataDir);
+    platform_.Attach(*g_, *g_, setup.DataDir, setup.DataDir);
     g_->P.Seed = setup.Seed;
     g_->Crt.Unseen = true;  // the pilots read the game's state, never its picture
     MenuClick(*g_, DifficultyItem(setup.Difficulty));

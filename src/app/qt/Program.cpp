@@ -344,7 +344,7 @@ int RunFromCommandLine(int argc, char** argv) {
     p.shell = &shell;
     p.pictures = pictures.get();
     ReplaySession replays(opt.Record, LastReplayFile(*g), paths);
-    replays.Attach(*g);
+    replays.Attach(*g, *g);
     if (watch) replays.Watch(std::move(*watch));
 
     menu.SetChecked(MenuItem::FullScreen, display.FullScreen);

@@ -41,7 +41,7 @@ int main() {
     p.settings = &settings;
     p.shell = &shell;
     ReplaySession replays({}, LastReplayFile(*g), paths);
-    replays.Attach(*g);
+    replays.Attach(*g, *g);
     ConnectPage(*g, keys);
     StartUp(*g);  // the title loop never returns
     return 0;

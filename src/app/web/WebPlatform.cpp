@@ -94,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE const char* WebMenuTable() {
 // The state as the desktop's `state` action writes it, for the page's tests.
 EMSCRIPTEN_KEEPALIVE const char* WebStateJson() {
     static std::string text;
-    text = pageGame ? StateJson(*pageGame).dump() : "{}";
+    text = pageGame ? StateJson(*pageGame, *pageGame).dump() : "{}";
     return text.c_str();
 }
 }
