@@ -45,6 +45,14 @@ struct ControlsWindowTest : ::testing::Test {
         for (int at = 100; at <= 300; at += 5) script << at << " state s" << at << ".json\n";
         script << "305 tap Escape\n330 quit\n";  // the game left, and kept as last.qrp
     }
+    // X held for a while, then C: C fires, X does not.
+    void ExpectCFiresAndXNoLonger() {
+        Hold("x", 120, 180);
+        Hold("c", 210, 270);
+        ASSERT_TRUE(WaitForFile("s300.json"));
+        EXPECT_EQ(ShotsIn(135, 180), 0) << "X no longer fires";
+        EXPECT_GT(ShotsIn(225, 270), 5) << "C fires";
+    }
     // Holds `key` from the snapshot `from` to the snapshot `to`.
     void Hold(const std::string& key, int from, int to) {
         ASSERT_TRUE(WaitForFile("s" + std::to_string(from) + ".json"));
@@ -63,11 +71,7 @@ TEST_F(ControlsWindowTest, AReboundFireKeyFiresAndTheOldOneNoLongerAndItsReplayV
     const std::string w = program.WaitForWindow(kTitle);
     ASSERT_FALSE(w.empty()) << program.Log();
     ASSERT_TRUE(Xdo({"windowfocus", "--sync", w}));
-    Hold("x", 120, 180);
-    Hold("c", 210, 270);
-    ASSERT_TRUE(WaitForFile("s300.json"));
-    EXPECT_EQ(ShotsIn(135, 180), 0) << "X no longer fires";
-    EXPECT_GT(ShotsIn(225, 270), 5) << "C fires";
+    ExpectCFiresAndXNoLonger();
     for (int waited = 0; waited < 20000 && program.Log().find("[the program has ended") == std::string::npos;
          waited += 100)
         Settle(100);
@@ -102,11 +106,7 @@ TEST_F(ControlsWindowTest, TheDialogChangesAKeyKeepsItAndTheNewKeyFires) {
 
     const std::string w = program.WaitForWindow(kTitle);
     ASSERT_TRUE(Xdo({"windowfocus", "--sync", w}));
-    Hold("x", 120, 180);
-    Hold("c", 210, 270);
-    ASSERT_TRUE(WaitForFile("s300.json"));
-    EXPECT_EQ(ShotsIn(135, 180), 0) << "X no longer fires";
-    EXPECT_GT(ShotsIn(225, 270), 5) << "C fires";
+    ExpectCFiresAndXNoLonger();
 }
 
 }  // namespace

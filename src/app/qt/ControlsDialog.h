@@ -16,7 +16,8 @@ class QTimer;
 
 class ControlsDialog : public QDialog {
 public:
-    // `readPad` reads the pad now (the buttons held show in the layout's Seen); null without a pad.
+    // `padButtonsHeld` reads the pad now and gives the buttons held, by the library's numbers; with
+    // none (no pad in use) the pad's buttons cannot be changed.
     ControlsDialog(const Bindings& bindings, std::function<uint32_t()> padButtonsHeld, QWidget* parent);
     const Bindings& Chosen() const { return chosen_; }
 

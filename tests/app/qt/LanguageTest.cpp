@@ -23,19 +23,11 @@
 #include "app/qt/Language.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
+#include "editors/qt/EditorTestSupport.h"
 #include "editors/qt/EditorWindows.h"
 #include "support/Fakes.h"
 
 namespace {
-
-void EnsureApp() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "quilmare_qt_tests";
-    static char* argv[] = {name, nullptr};
-    UseLargeOffscreenScreen();
-    new QApplication(argc, argv);
-}
 
 // Kana, kanji, the Japanese punctuation and the full- and half-width forms.
 bool HasJapanese(const QString& text) {
@@ -149,7 +141,7 @@ struct Window {
     std::unique_ptr<MainForm> form;
     std::unique_ptr<QtShell> shell;
     Window() {
-        EnsureApp();
+        EnsureQtApp();
         form = std::make_unique<MainForm>(t.Keys);
         shell = std::make_unique<QtShell>(*form, t.g(), t.Keys, true);
     }
