@@ -84,6 +84,10 @@
         <translation>Reduce flashing</translation>
     </message>
     <message>
+        <source>ステージ背景</source>
+        <translation>Stage pictures</translation>
+    </message>
+    <message>
         <source>遊び方</source>
         <translation>How to play</translation>
     </message>

@@ -172,6 +172,10 @@ void MenuClick(GameState& g, MenuItem item) {
             Toggle(*g.P.menu, item);
             g.P.shell->KeepReduceFlashing(g.P.menu->Checked(item));
             break;
+        case M::StagePictures:
+            Toggle(*g.P.menu, item);
+            g.P.shell->KeepStagePictures(g.P.menu->Checked(item));
+            break;
         case M::SaveLastGame:
         case M::WatchReplay:
         case M::VerifyReplay:

@@ -153,6 +153,7 @@ struct ReplaySettings : Settings {
     bool Normal() override { return start.Difficulty == 2; }
     bool Hard() override { return start.Difficulty == 5; }
     bool ReduceFlashing() override { return own && own->ReduceFlashing(); }  // the watcher's choice
+    bool StagePictures() override { return own && own->StagePictures(); }    // the watcher's choice
     const ReplayStart& start;
     Settings* own;
     Keyboard* keys;

@@ -153,6 +153,9 @@ struct Settings {
     // "点滅を抑える" (reduce flashing): a hit draws a red frame round the play field instead of
     // filling it. The player's own choice, kept between runs; no game reads it but to draw.
     virtual bool ReduceFlashing() { return false; }
+    // "ステージ背景" (stage pictures): each stage, and the score attack, shows a background of its
+    // own, and stage 3 a boss sheet of its own. Pictures only: play never reads it.
+    virtual bool StagePictures() { return false; }
 };
 
 // The menu bar's check marks and availability, for the application shell (see platform/Menu.h).
@@ -183,6 +186,8 @@ struct Shell {
     virtual void ShowHowToPlay() {}
     // The reduced flashing chosen or not, kept for the next run.
     virtual void KeepReduceFlashing(bool /*on*/) {}
+    // The stage pictures chosen or not, kept for the next run.
+    virtual void KeepStagePictures(bool /*on*/) {}
     // The captions outside the canvas from now on in that language ("ja" or "en"), kept for the
     // next run.
     virtual void UseLanguage(const std::string& /*code*/) {}

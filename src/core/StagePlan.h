@@ -18,14 +18,31 @@ struct StagePlan {
     const char* Table;            // its appearance file
     std::string_view Background;  // resource name of the background picture; empty: none (black)
     const char* Music;
+    // With the stage pictures chosen: the stage's own background, never another stage's.
+    std::string_view OwnBackground;
 };
 
 inline constexpr StagePlan kStagePlans[] = {
-    {StartKind::Normal, 1, kStage1File, "101", "Stage1.mid"},
-    {StartKind::Stage2, 2, kStage2File, "", "Stage2.Mid"},
-    {StartKind::Stage3, 3, kStage3File, "101", "Stage3.Mid"},
-    {StartKind::ScoreAttack, 0, kAttackFile, "", "Atacck.Mid"},
+    {StartKind::Normal, 1, kStage1File, "101", "Stage1.mid", "104"},
+    {StartKind::Stage2, 2, kStage2File, "", "Stage2.Mid", "105"},
+    {StartKind::Stage3, 3, kStage3File, "101", "Stage3.Mid", "106"},
+    {StartKind::ScoreAttack, 0, kAttackFile, "", "Atacck.Mid", "107"},
 };
+
+// The background a stage begins with: its own with the stage pictures chosen, else the plan's.
+constexpr std::string_view StageBackground(const StagePlan& plan, bool stagePictures) {
+    return stagePictures ? plan.OwnBackground : plan.Background;
+}
+
+// The sheet the boss entrance loads for a stage: Bastion's for stages 1 and 3 (stage 3's mid-boss
+// is drawn from it), Reaver's for stage 2, none in the score attack. With the stage pictures chosen,
+// stage 3 has a sheet of its own, laid out as Bastion's, whose mid-boss is a machine of its own.
+constexpr std::string_view StageBossSheet(int stageNo, bool stagePictures) {
+    if (stageNo == 3 && stagePictures) return "203";
+    if (stageNo == 1 || stageNo == 3) return "200";
+    if (stageNo == 2) return "201";
+    return "";
+}
 
 // The plan a start mode begins with; nullptr for a mode that has none.
 constexpr const StagePlan* PlanForStartMode(StartKind startMode) {

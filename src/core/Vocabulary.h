@@ -36,7 +36,7 @@ constexpr int16_t kFinalBossKind = 39;
 // The picture resources the enemies are drawn from.
 constexpr int kEnemySheet = 250;
 constexpr int kFirstBossSheet = 200;  // 200, 201, 202: the bosses of stage 1, stage 2 and the last battle
-constexpr int kLastBossSheet = 202;
+constexpr int kLastBossSheet = 203;   // 203: stage 3's own, shown with the stage pictures
 
 // What a movement step's Flag tells the interpreter. 1..11 fire the volley of that number;
 // 0 and 12..252 are plain steps.

@@ -17,7 +17,7 @@ std::optional<SpriteMap> ParseSprites(std::string_view text, std::string_view so
         auto sheet = c.Integer("sheet", 0, 999);
         if (!sheet) continue;
         if (*sheet != kEnemySheet && !(*sheet >= kFirstBossSheet && *sheet <= kLastBossSheet)) {
-            c.Fail("sheet " + std::to_string(*sheet) + " is not one of 250, 200, 201, 202");
+            c.Fail("sheet " + std::to_string(*sheet) + " is not one of 250, 200, 201, 202, 203");
             continue;
         }
         s.Sheet = static_cast<int>(*sheet);

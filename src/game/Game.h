@@ -14,6 +14,8 @@ void StageScript(GameState& g);
 void StartAtRecord(GameState& g, int16_t record);
 // What a stage brings when it begins: its background, its appearance table and its music.
 void LoadStagePlan(GameState& g, const StagePlan& plan);
+// Whether the player chose the stage pictures: each stage's own background and boss sheet.
+bool StagePicturesChosen(const DeviceState& devices);
 // One frame's play after the stage script: ship, shots, background, enemies, bullets, explosions,
 // gauge, banners, stars and score line, each updating its own state and drawing over the ones before.
 void UpdateAndDraw(GameState& g);

@@ -63,8 +63,13 @@ void LoadFirstStage(GameState& g) {
 
 }  // namespace
 
+bool StagePicturesChosen(const DeviceState& devices) {
+    return devices.P.settings && devices.P.settings->StagePictures();
+}
+
 void LoadStagePlan(GameState& g, const StagePlan& plan) {
-    g.Backdrop.SetPicture(plan.Background.empty() ? EmptyImage() : g.Resources.Load(plan.Background));
+    const std::string_view background = StageBackground(plan, StagePicturesChosen(g));
+    g.Backdrop.SetPicture(background.empty() ? EmptyImage() : g.Resources.Load(background));
     ReadStageTable(UserOrProgramFile(g.P.UserDir, g.P.ProgramDir, plan.Table), g.StageData);
     MidiOpen(g, plan.Music);
     MidiPlay(g, true);

@@ -121,9 +121,9 @@ void ChangeStage(GameState& g) {
 enum class Then { EndCall, SpawnRule };
 
 // The boss sheet of the stage; score attack keeps whatever sheet it has.
-void LoadStageBossSheet(const PlayState& g, SurfaceState& surfaces) {
-    if (g.StageNo == 1 || g.StageNo == 3) surfaces.BossPic.SetPicture(surfaces.Resources.Load("200"));
-    if (g.StageNo == 2) surfaces.BossPic.SetPicture(surfaces.Resources.Load("201"));
+void LoadStageBossSheet(const PlayState& g, SurfaceState& surfaces, bool stagePictures) {
+    const std::string_view sheet = StageBossSheet(g.StageNo, stagePictures);
+    if (!sheet.empty()) surfaces.BossPic.SetPicture(surfaces.Resources.Load(sheet));
 }
 
 void BossEntrance(GameState& g) {
@@ -131,7 +131,7 @@ void BossEntrance(GameState& g) {
         MidiOpen(g, g.StageNo == 3 ? "boss02.mid" : "boss.mid");
         MidiPlay(g, true);
     }
-    LoadStageBossSheet(g, g);
+    LoadStageBossSheet(g, g, StagePicturesChosen(g));
 }
 
 void StageClear(PlayState& g, DeviceState& devices) {
@@ -238,7 +238,7 @@ void StartAtRecord(GameState& g, int16_t record) {
                     ++pos;
                     break;
                 case StageCommand::BossEntrance:
-                    LoadStageBossSheet(g, g);
+                    LoadStageBossSheet(g, g, StagePicturesChosen(g));
                     wait = 0;
                     callGoesOn = false;
                     ++pos;

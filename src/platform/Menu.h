@@ -55,6 +55,7 @@ enum class MenuItem : int {
     LanguageJapanese,
     LanguageEnglish,
     ReduceFlashing,
+    StagePictures,
     HowToPlay,
     Count
 };
@@ -117,6 +118,7 @@ public:
     bool Normal() override;
     bool Hard() override;
     bool ReduceFlashing() override;
+    bool StagePictures() override;
 
 private:
     MenuMarks& marks_;

@@ -357,7 +357,7 @@ TEST(TableTextErrors, TheSpriteListIsCheckedLineByLine) {
     };
     const Case cases[] = {
         {"250 Dart 0 0 32 32\n", "s:1: a sprite line is"},
-        {"251 Dart 0 0 32 32 4\n", "sheet 251 is not one of 250, 200, 201, 202"},
+        {"251 Dart 0 0 32 32 4\n", "sheet 251 is not one of 250, 200, 201, 202, 203"},
         {"250 Dart 0 0 0 32 4\n", "width: 0 is outside"},
         {"250 Dart 0 0 32 32 4\n# note\n200 dart 0 0 1 1 1\n", "s:3: sprite dart is listed twice"},
         {"250 12 0 0 32 32 4\n", "'12' cannot name a sprite"},

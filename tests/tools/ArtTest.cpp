@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/Resources.h"
+#include "core/StagePlan.h"
 
 namespace fs = std::filesystem;
 
@@ -98,11 +100,20 @@ std::string Bytes(const fs::path& file) {
 }
 
 const std::vector<std::pair<std::string, std::pair<int, int>>> kInventory = {
-    {"101", {320, 480}},   {"102", {320, 480}},     {"103", {320, 480}},     {"150", {768, 128}},
-    {"200", {210, 300}},   {"201", {160, 320}},     {"202", {600, 400}},     {"250", {672, 512}},
-    {"300", {272, 392}},   {"Chr", {128, 192}},     {"MyShotPic", {16, 32}}, {"EneShotPic", {96, 80}},
-    {"BomPic", {192, 32}}, {"BomPic64", {384, 64}}, {"LogoPic", {195, 46}},
+    {"101", {320, 480}},      {"102", {320, 480}},   {"103", {320, 480}},     {"104", {320, 480}},
+    {"105", {320, 480}},      {"106", {320, 480}},   {"107", {320, 480}},     {"150", {768, 128}},
+    {"200", {210, 300}},      {"201", {160, 320}},   {"202", {600, 400}},     {"203", {210, 300}},
+    {"250", {672, 512}},      {"300", {272, 392}},   {"Chr", {128, 192}},     {"MyShotPic", {16, 32}},
+    {"EneShotPic", {96, 80}}, {"BomPic", {192, 32}}, {"BomPic64", {384, 64}}, {"LogoPic", {195, 46}},
 };
+
+// Every picture a stage can show behind play: the stages' own, and the one they share without the
+// stage pictures.
+std::vector<std::string> StageBackgrounds() {
+    std::vector<std::string> names{"101"};
+    for (const StagePlan& plan : kStagePlans) names.emplace_back(StageBackground(plan, true));
+    return names;
+}
 
 }  // namespace
 
@@ -238,26 +249,61 @@ TEST(Art, MessageSheetHoldsEveryBanner) {
     EXPECT_GT(red, 20 * other);
 }
 
-TEST(Art, StageBackgroundIsDarkAndWrapsSeamlessly) {
-    const Image& bg = Load("101");
-    long long sum = 0;
-    for (int y = 0; y < bg.Height; ++y)
-        for (int x = 0; x < bg.Width; ++x) {
-            const Color c = Px(bg, x, y);
-            sum += (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+TEST(Art, StageBackgroundsAreDarkAndWrapSeamlessly) {
+    for (const std::string& name : StageBackgrounds()) {
+        SCOPED_TRACE(name);
+        const Image& bg = Load(name);
+        long long sum = 0;
+        for (int y = 0; y < bg.Height; ++y)
+            for (int x = 0; x < bg.Width; ++x) {
+                const Color c = Px(bg, x, y);
+                sum += (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+            }
+        EXPECT_LT(sum / (static_cast<long long>(bg.Width) * bg.Height), 3 * 24) << "mean brightness";
+        // The seam (last row against the first) is no rougher than the picture's own rows.
+        auto rowStep = [&](int a, int b) {
+            long long d = 0;
+            for (int x = 0; x < bg.Width; ++x)
+                for (int ch = 0; ch < 24; ch += 8)
+                    d += std::abs(int((Px(bg, x, a) >> ch) & 0xFF) - int((Px(bg, x, b) >> ch) & 0xFF));
+            return d;
+        };
+        long long inner = 0;
+        for (int y = 0; y + 1 < bg.Height; ++y) inner += rowStep(y, y + 1);
+        EXPECT_LT(rowStep(bg.Height - 1, 0), 2 * inner / (bg.Height - 1));
+    }
+}
+
+// With the stage pictures chosen, every stage and the score attack show a background of their own:
+// none is another's (nor the one they share without them), and none is a single colour. Stage 3's
+// boss sheet is its own as well: its mid-boss is not Bastion.
+TEST(Art, EveryStageHasABackgroundOfItsOwnAndStageThreeItsOwnMidBoss) {
+    const std::vector<std::string> names = StageBackgrounds();
+    ASSERT_EQ(names.size(), 5u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Image& bg = Load(names[i]);
+        ASSERT_EQ(bg.Width * bg.Height, 320 * 480) << names[i];
+        std::set<Color> colours;
+        for (int y = 0; y < bg.Height; ++y)
+            for (int x = 0; x < bg.Width; ++x) colours.insert(Px(bg, x, y));
+        EXPECT_GT(colours.size(), 16u) << names[i] << " is (nearly) one colour";
+        for (std::size_t j = 0; j < i; ++j) {
+            const Image& other = Load(names[j]);
+            long differing = 0;
+            for (int y = 0; y < bg.Height; ++y)
+                for (int x = 0; x < bg.Width; ++x) differing += Px(bg, x, y) != Px(other, x, y);
+            EXPECT_GT(differing, 320 * 480 / 2) << names[i] << " is much the same picture as " << names[j];
         }
-    EXPECT_LT(sum / (static_cast<long long>(bg.Width) * bg.Height), 3 * 24) << "mean brightness";
-    // The seam (last row against the first) is no rougher than the picture's own rows.
-    auto rowStep = [&](int a, int b) {
-        long long d = 0;
-        for (int x = 0; x < bg.Width; ++x)
-            for (int ch = 0; ch < 24; ch += 8)
-                d += std::abs(int((Px(bg, x, a) >> ch) & 0xFF) - int((Px(bg, x, b) >> ch) & 0xFF));
-        return d;
-    };
-    long long inner = 0;
-    for (int y = 0; y + 1 < bg.Height; ++y) inner += rowStep(y, y + 1);
-    EXPECT_LT(rowStep(bg.Height - 1, 0), 2 * inner / (bg.Height - 1));
+    }
+    const std::string first(StageBossSheet(1, true)), third(StageBossSheet(3, true));
+    ASSERT_NE(first, third);
+    EXPECT_EQ(std::string(StageBossSheet(3, false)), first) << "without the stage pictures stage 3 keeps Bastion";
+    const Cell midBoss{0, 0, 210, 150};  // type 40's cell, the same on both sheets
+    long differing = 0;
+    for (int y = midBoss.y; y < midBoss.y + midBoss.h; ++y)
+        for (int x = midBoss.x; x < midBoss.x + midBoss.w; ++x)
+            differing += Px(Load(first), x, y) != Px(Load(third), x, y);
+    EXPECT_GT(differing, midBoss.w * midBoss.h / 3) << "stage 3's mid-boss is Bastion again";
 }
 
 TEST(Art, GeneratorGivesTheSameBytesEveryRun) {
@@ -370,27 +416,30 @@ double Quantile(std::vector<double> v, double q) {
 }
 }  // namespace
 
-// The bullets stay readable over the stage picture: the bright core of every bullet (its brightest
+// The bullets stay readable over every stage picture: the bright core of every bullet (its brightest
 // quarter of pixels) stands at a contrast of 4.5 or more against the brightest one per cent of the
-// stage background, where a bullet is hardest to see. Stage 2 and the score attack play on black.
-TEST(Art, EveryBulletStandsOutOnTheStageBackground) {
+// stage background, where a bullet is hardest to see. Without the stage pictures, stage 2 and the
+// score attack play on black.
+TEST(Art, EveryBulletStandsOutOnEveryStageBackground) {
     const Image& s = Load("EneShotPic");
-    const Image& bg = Load("101");
-    std::vector<double> back;
-    for (int y = 0; y < bg.Height; ++y)
-        for (int x = 0; x < bg.Width; ++x) back.push_back(Luminance(Px(bg, x, y)));
-    const double brightBack = Quantile(back, 0.99);
-    const Cell cells[] = {{16, 8, 8, 8},    {0, 0, 8, 16},    {32, 0, 16, 16}, {0, 16, 32, 32},
-                          {32, 16, 16, 16}, {32, 32, 16, 16}, {32, 48, 16, 32}};
-    for (const Cell& c : cells) {
-        std::vector<double> drawn;
-        for (int y = c.y; y < c.y + c.h; ++y)
-            for (int x = c.x; x < c.x + c.w; ++x)
-                if (Px(s, x, y) != kBlack) drawn.push_back(Luminance(Px(s, x, y)));
-        const double core = Quantile(drawn, 0.75);
-        const double contrast = (core + 0.05) / (brightBack + 0.05);
-        std::cout << "[ figures  ] bullet at " << c.x << "," << c.y << ": contrast " << contrast
-                  << " over the stage picture, " << (core + 0.05) / 0.05 << " over black\n";
-        EXPECT_GE(contrast, 4.5) << "bullet at " << c.x << "," << c.y;
+    for (const std::string& name : StageBackgrounds()) {
+        const Image& bg = Load(name);
+        std::vector<double> back;
+        for (int y = 0; y < bg.Height; ++y)
+            for (int x = 0; x < bg.Width; ++x) back.push_back(Luminance(Px(bg, x, y)));
+        const double brightBack = Quantile(back, 0.99);
+        const Cell cells[] = {{16, 8, 8, 8},    {0, 0, 8, 16},    {32, 0, 16, 16}, {0, 16, 32, 32},
+                              {32, 16, 16, 16}, {32, 32, 16, 16}, {32, 48, 16, 32}};
+        for (const Cell& c : cells) {
+            std::vector<double> drawn;
+            for (int y = c.y; y < c.y + c.h; ++y)
+                for (int x = c.x; x < c.x + c.w; ++x)
+                    if (Px(s, x, y) != kBlack) drawn.push_back(Luminance(Px(s, x, y)));
+            const double core = Quantile(drawn, 0.75);
+            const double contrast = (core + 0.05) / (brightBack + 0.05);
+            std::cout << "[ figures  ] bullet at " << c.x << "," << c.y << ": contrast " << contrast << " over picture "
+                      << name << ", " << (core + 0.05) / 0.05 << " over black\n";
+            EXPECT_GE(contrast, 4.5) << "bullet at " << c.x << "," << c.y << " over " << name;
+        }
     }
 }

@@ -159,6 +159,55 @@ void Bastion(Canvas& c, int f, int) {
     Light(c, a - 36, 26, f % 2 == 1, Hex(0xFF4020)), Light(c, a + 36, 26, f % 2 == 1, Hex(0xFF4020));
 }
 
+// ---- Warden: stage 3's gatekeeper, on stage 3's own sheet, 210 x 150 ----
+// Bastion's cell and guns, a machine of its own: a ring hull round a great eye, two claws reaching
+// forward with the seeker pods, in the purple and rust of the enemy's home fleet.
+
+void Warden(Canvas& c, int f, int) {
+    const float a = 105, H = 150;
+    Material purple = Mat(Organic(), 4.0f, Relief::Bevel, 0.7f);
+    Material rust = Mat(HullRust(), 3.0f, Relief::Bevel, 0.6f);
+    Material grey = Mat(HullGrey(), 3.0f, Relief::Bevel, 0.8f);
+    Material dark = Mat(DarkMetal(), 2.5f, Relief::Bevel, 0.9f);
+    // Engines on a spine across the back.
+    c.Body(Box(a, 10, 40, 7, 3), dark);
+    for (float x : {a - 30, a, a + 30}) Nozzle(c, x, 8, 6, 1.1f, f);
+    // Claws: long curved arms ending in the seeker pods.
+    c.Body(MirrorPoly({{a - 40, 30}, {14, 40}, {2, 76}, {20, 118}, {36, 104}, {26, 78}, {a - 48, 66}}, a), rust);
+    c.Body(MirrorPoly({{4, 78}, {2, 96}, {12, 112}, {10, 84}}, a), grey);
+    Plating(c, 16, 50, 40, 96, 14, 12, Hex(0x1E0C08), Hex(0xE0A47C), a);
+    for (float px : {45.5f, 170.5f}) {
+        c.Body(Box(px, 114, 14, 12, 5), purple);
+        c.Body(Box(px, 108, 9, 4, 2), grey);
+        c.Groove(px - 12, 118, px + 12, 118, kGroove, kLip);
+    }
+    for (float x : {38.0f, 53.0f, 163.0f, 178.0f}) DownGun(c, x, 119, 131, 3.0f);
+    // The ring hull and the eye in it.
+    c.Body(Cut(Circle(a, 64, 50), Circle(a, 64, 30)), purple);
+    for (int i = 0; i < 12; ++i) {
+        float t = static_cast<float>(i) / 12.0f * 2 * kPi;
+        c.Groove(a + std::cos(t) * 32, 64 + std::sin(t) * 32, a + std::cos(t) * 48, 64 + std::sin(t) * 48, kGroove,
+                 Hex(0xD490B8));
+    }
+    c.Body(Circle(a, 64, 30), dark);
+    c.Body(Circle(a, 64, 25), Mat(HullRust(), 2.0f, Relief::Dome, 0.5f));
+    Eye(c, a, 64, 24, 18);
+    c.Body(Ellipse(a, 64, 6, 15), Mat(DarkMetal(), 3.0f, Relief::Dome, 0.4f));
+    c.Glow(a - 8, 56, 5.0f, Hex(0xFFF0C0), 1.2f);
+    for (float x : {a - 40, a + 40}) Dome(c, x, 40, 6.0f, HullOrange());
+    Rivets(c, a - 46, 84, a - 30, 106, 5), Rivets(c, a + 46, 84, a + 30, 106, 5);
+    // Jaw under the ring: the centre battery, and the racks for the missile tubes.
+    c.Body(MirrorPoly({{a, 100}, {a - 32, 100}, {a - 24, 122}, {a, 128}}, a), grey);
+    Plating(c, a - 26, 106, a + 26, 118, 13, 12, kGroove, kLip);
+    for (float x : {a - 16, a, a + 16}) DownGun(c, x, 114, 132, 3.2f);
+    c.Body(Box(40, 136, 5, 9, 2), dark);
+    c.Body(Box(130, 130, 3, 12, 1), dark);
+    c.Body(Box(130, 140, 6, 7, 2), dark);
+    for (float x : {40.0f, 130.0f}) Tube(c, x, H - 6, 3.5f, f % 2 == 0);
+    c.Outline(EnemyOutline());
+    Light(c, a - 60, 28, f % 2 == 0, Hex(0xFF4020)), Light(c, a + 60, 28, f % 2 == 0, Hex(0xFF4020));
+}
+
 // ---- Reaver: the stage 2 crab machine, 160 x 160 ----
 
 void Reaver(Canvas& c, int f, int) {
@@ -286,7 +335,7 @@ void Leviathan(Canvas& c, int f, int) {
 using Design = std::function<void(Canvas&, int, int)>;
 const std::map<std::string, Design>& Bosses() {
     static const std::map<std::string, Design> bosses = {
-        {"Bastion", Bastion}, {"Reaver", Reaver}, {"Leviathan", Leviathan}};
+        {"Bastion", Bastion}, {"Warden", Warden}, {"Reaver", Reaver}, {"Leviathan", Leviathan}};
     return bosses;
 }
 

@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
         pictures.push_back(art::MakeTitle());
         pictures.push_back(art::MakeCredits(credits));
         pictures.push_back(art::MakeExplosions("150", 128, 150));
-        for (int sheet : {200, 201, 202}) pictures.push_back(art::MakeBossSheet(sheet, sprites));
+        for (art::Picture& backdrop : art::MakeStageBackdrops()) pictures.push_back(std::move(backdrop));
+        for (int sheet : {200, 201, 202, 203}) pictures.push_back(art::MakeBossSheet(sheet, sprites));
         pictures.push_back(art::MakeEnemySheet(sprites));
         pictures.push_back(art::MakeMessages());
         pictures.push_back(art::MakeChr());

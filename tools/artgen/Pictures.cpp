@@ -22,9 +22,16 @@ Rgb Unpack(uint32_t v) {
     return {static_cast<float>(v & 0xFF), static_cast<float>((v >> 8) & 0xFF), static_cast<float>((v >> 16) & 0xFF)};
 }
 
+// The colours of a stretch of space: the black between the clouds, the cloud's two tones (mixed
+// by a second noise) and the dust in it. The default is the violet nebula of the first stages.
+struct SpaceTint {
+    uint32_t deep = 0x03040C, cloudA = 0x2A1040, cloudB = 0x0C2448, dust = 0x0A0814;
+    float cloudiness = 0.45f;  // the noise level where clouds begin: higher, fewer clouds
+};
+
 // Deep space: a faint nebula and stars. `bright` scales everything: the stage background stays
 // very dark so that what is ORed over it keeps its colours; the title may glow more.
-void PaintSpace(Picture& pic, uint32_t seed, float bright, bool wrapRows) {
+void PaintSpace(Picture& pic, uint32_t seed, float bright, bool wrapRows, const SpaceTint& tint = {}) {
     const int w = pic.width, h = pic.height;
     // The noise repeats every 480 rows (8 cells of 60), so the picture joins its own top.
     const int period = wrapRows ? h / 60 : 0;
@@ -37,14 +44,14 @@ void PaintSpace(Picture& pic, uint32_t seed, float bright, bool wrapRows) {
             float wv = Fbm(u * 0.5f, v * 0.5f + 7.7f, seed + 37, 3, period / 2);
             float n = Fbm(u + 2.2f * wu, v + 2.2f * wv, seed, 5, period);
             float m = Fbm(u + 11.3f + wv, v + wu, seed + 17, 4, period);
-            float cloud = std::clamp((n - 0.45f) * 2.4f, 0.0f, 1.0f);
+            float cloud = std::clamp((n - tint.cloudiness) * 2.4f, 0.0f, 1.0f);
             cloud = cloud * cloud;
-            Rgb deep = Hex(0x03040C);
-            Rgb violet = Mix(Hex(0x2A1040), Hex(0x0C2448), m);
+            Rgb deep = Hex(tint.deep);
+            Rgb violet = Mix(Hex(tint.cloudA), Hex(tint.cloudB), m);
             Rgb c = Add(deep, Scaled(violet, cloud * 0.9f));
             // Finely dithered dust keeps the gradient from banding.
             float grain = Noise(static_cast<float>(x) * 0.9f, static_cast<float>(y), seed + 5, wrapRows ? h : 0);
-            c = Add(c, Scaled(Hex(0x0A0814), cloud * grain));
+            c = Add(c, Scaled(Hex(tint.dust), cloud * grain));
             pic.At(x, y) = Pack(Scaled(c, bright));
         }
     Rng rng(seed);
@@ -239,6 +246,42 @@ Picture MakeSpace() {
     return pic;
 }
 
+// Rocks drifting through the dust of stage 2: dim, lit from the upper left, each drawn again a
+// picture's height above and below so that the picture still joins its own top.
+void PaintRocks(Picture& pic, uint32_t seed, int count) {
+    Rng rng(seed);
+    const int w = pic.width, h = pic.height;
+    for (int i = 0; i < count; ++i) {
+        const float cx = static_cast<float>(rng.Int(0, w - 1)), cy = static_cast<float>(rng.Int(0, h - 1));
+        const float r = 3.0f + 11.0f * rng.Unit() * rng.Unit();
+        const uint32_t lumps = seed + static_cast<uint32_t>(i) * 13;
+        for (float copy : {-1.0f, 0.0f, 1.0f})
+            for (int y = static_cast<int>(cy + copy * h - r - 2); y <= static_cast<int>(cy + copy * h + r + 2); ++y)
+                for (int x = static_cast<int>(cx - r - 2); x <= static_cast<int>(cx + r + 2); ++x) {
+                    if (x < 0 || x >= w || y < 0 || y >= h) continue;
+                    const float dx = (static_cast<float>(x) - cx) / r, dy = (static_cast<float>(y) - cy - copy * h) / r;
+                    const float edge = 0.8f + 0.35f * Fbm(dx * 2.0f + 5.0f, dy * 2.0f, lumps, 2);
+                    const float d2 = dx * dx + dy * dy;
+                    if (d2 >= edge * edge) continue;
+                    const float light = std::clamp(0.55f - 0.45f * (dx + dy) / edge, 0.1f, 1.0f);
+                    const Rgb rock = Mix(Hex(0x1A120C), Hex(0x3A2C20), light);
+                    pic.At(x, y) = Pack(Mix(Unpack(pic.At(x, y)), rock, 0.9f));
+                }
+    }
+}
+
+// A faint target grid over the score attack's green haze: a line every 40 pixels each way (480 rows
+// hold twelve, so the grid joins its own top), a brighter dot where they cross.
+void PaintGrid(Picture& pic) {
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            const bool across = y % 40 == 20, down = x % 40 == 20;
+            if (!across && !down) continue;
+            const Rgb line = across && down ? Hex(0x0E3420) : Hex(0x061C10);
+            pic.At(x, y) = Pack(Add(Unpack(pic.At(x, y)), line));
+        }
+}
+
 Picture MakeTitle() {
     Picture pic = MakePicture("102", 320, 480);
     PaintSpace(pic, 102, 1.9f, false);
@@ -255,6 +298,30 @@ Picture MakeTitle() {
     PixelText(c, "QUILMARE TEAM", 160, 456, 1, Hex(0xC0C8D8), Hex(0x8090A8), Hex(0x04060A));
     CanvasOnto(pic, c);
     return pic;
+}
+
+std::vector<Picture> MakeStageBackdrops() {
+    std::vector<Picture> out;
+    // Stage 1: the cold blue-green clouds at the edge of the home system, a small moon far off.
+    Picture first = MakePicture("104", 320, 480);
+    PaintSpace(first, 104, 1.0f, true, {0x02050A, 0x08303A, 0x0A2044, 0x061014, 0.42f});
+    PaintPlanet(first, 246, 150, 30, 11, 0.2f);
+    out.push_back(std::move(first));
+    // Stage 2: brown dust and drifting rocks.
+    Picture second = MakePicture("105", 320, 480);
+    PaintSpace(second, 105, 1.0f, true, {0x050403, 0x2A1A0C, 0x1C1C10, 0x100C06, 0.5f});
+    PaintRocks(second, 105, 26);
+    out.push_back(std::move(second));
+    // Stage 3: the red nebula round the enemy's home, thicker than any before.
+    Picture third = MakePicture("106", 320, 480);
+    PaintSpace(third, 106, 1.0f, true, {0x070204, 0x3A0C10, 0x2A1406, 0x140606, 0.36f});
+    out.push_back(std::move(third));
+    // Score attack: a thin green haze under a target grid.
+    Picture attack = MakePicture("107", 320, 480);
+    PaintSpace(attack, 107, 0.8f, true, {0x020504, 0x0A2A14, 0x06201E, 0x04100A, 0.55f});
+    PaintGrid(attack);
+    out.push_back(std::move(attack));
+    return out;
 }
 
 Picture MakeCredits(const std::vector<std::string>& lines) {

@@ -22,6 +22,9 @@ Picture MakeExplosions(const std::string& name, int cell, uint32_t seed);
 Picture MakeEnemySheet(const std::vector<SpriteDef>& sprites);
 Picture MakeBossSheet(int sheet, const std::vector<SpriteDef>& sprites);
 Picture MakeSpace();
+// The stages' own backgrounds, shown with the stage pictures chosen: 104, 105 and 106 for stages 1
+// to 3, 107 for the score attack.
+std::vector<Picture> MakeStageBackdrops();
 Picture MakeTitle();
 Picture MakeCredits(const std::vector<std::string>& lines);
 Picture MakeMessages();

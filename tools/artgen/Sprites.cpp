@@ -12,6 +12,7 @@ std::pair<int, int> SheetSize(int sheet) {
         case 250:
             return {672, 512};
         case 200:
+        case 203:  // stage 3's own, laid out as Bastion's
             return {210, 300};
         case 201:
             return {160, 320};

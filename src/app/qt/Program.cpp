@@ -48,6 +48,7 @@ struct Options {
     bool FullScreen = false;
     std::string Lang;
     bool Smooth = false;
+    bool StagePictures = false;
     std::string PictureLog;
 };
 
@@ -143,6 +144,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
         ->check(CLI::IsMember({"ja", "en"}));
     cli.add_flag("--smooth", opt.Smooth,
                  "Smooth motion for this run: a picture at every refresh of the screen, drawn between the frames");
+    cli.add_flag(
+        "--stage-pictures", opt.StagePictures,
+        "Stage pictures for this run: a background of its own for every stage, a mid-boss of its own for stage 3");
     cli.add_option("--picture-log", opt.PictureLog,
                    "With smooth motion, write a line to FILE for every picture the window is given");
     try {
@@ -350,6 +354,7 @@ int RunFromCommandLine(int argc, char** argv) {
     menu.SetChecked(MenuItem::FullScreen, display.FullScreen);
     menu.SetChecked(MenuItem::SmoothMotion, shell.SmoothMotion());
     menu.SetChecked(MenuItem::ReduceFlashing, display.ReduceFlashing);
+    menu.SetChecked(MenuItem::StagePictures, display.StagePictures || opt.StagePictures);
     // The factor kept is left as it is in the file when this screen is too small for it: a larger
     // screen next time shows it again.
     ShowFittingScale(form, display.Scale);

@@ -28,6 +28,7 @@ constexpr auto kFullScreenKey = "display/fullscreen";
 constexpr auto kLanguageKey = "Language";              // in [General]
 constexpr auto kSmoothMotionKey = "SmoothMotion";      // in [General]
 constexpr auto kReduceFlashingKey = "ReduceFlashing";  // in [General]
+constexpr auto kStagePicturesKey = "StagePictures";    // in [General]
 }  // namespace
 
 bool QtMenuMarks::Checked(MenuItem item) {
@@ -144,6 +145,7 @@ DisplayChoice LoadDisplayChoice(QSettings& prefs) {
     choice.FullScreen = prefs.value(kFullScreenKey).toString() == QStringLiteral("true");
     choice.SmoothMotion = prefs.value(kSmoothMotionKey).toString() == QStringLiteral("true");
     choice.ReduceFlashing = prefs.value(kReduceFlashingKey).toString() == QStringLiteral("true");
+    choice.StagePictures = prefs.value(kStagePicturesKey).toString() == QStringLiteral("true");
     return choice;
 }
 
@@ -197,6 +199,10 @@ void QtShell::ShowHowToPlay() {
 
 void QtShell::KeepReduceFlashing(bool on) {
     if (prefs_) prefs_->setValue(kReduceFlashingKey, on);
+}
+
+void QtShell::KeepStagePictures(bool on) {
+    if (prefs_) prefs_->setValue(kStagePicturesKey, on);
 }
 
 void QtShell::OpenControls() {

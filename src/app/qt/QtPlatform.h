@@ -63,6 +63,7 @@ struct DisplayChoice {
     bool FullScreen = false;
     bool SmoothMotion = false;    // [General] SmoothMotion
     bool ReduceFlashing = false;  // [General] ReduceFlashing
+    bool StagePictures = false;   // [General] StagePictures
 };
 DisplayChoice LoadDisplayChoice(QSettings& prefs);
 // The captions' language kept in [General] Language, "ja" or "en"; Japanese when there is none, and
@@ -86,6 +87,7 @@ public:
     void ShowFullScreen(bool on) override;
     void ShowPaused(bool paused) override;
     void KeepReduceFlashing(bool on) override;
+    void KeepStagePictures(bool on) override;
     void ShowHowToPlay() override;
     void UseLanguage(const std::string& code) override;
     bool SmoothMotion() override { return smooth_; }

@@ -117,6 +117,7 @@ TEST(MainForm, CaptionAndMenuBarAreTheGamesOwn) {
                                   "  日本語",
                                   "  English",
                                   "点滅を抑える",
+                                  "ステージ背景",
                                   "遊び方"};
     EXPECT_EQ(shown, want);
 
