@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
+#include "core/Resources.h"
 #include "data/Tables.h"
 #include "e2e/Session.h"
 
@@ -181,4 +184,178 @@ TEST(ContentPictures, EachBossFight) {
             EXPECT_TRUE(st["StarWarp"].get<bool>());
         }
     }
+}
+
+namespace {
+
+Image Resource(const Session& s, const std::string& name) {
+    Image img;
+    EXPECT_TRUE(DecodeBmp(s.File("res/" + name + ".bmp"), img)) << name;
+    return img;
+}
+
+// The share of a strip at the canvas's left edge that shows `background` (black for none), at the
+// scroll row that fits it best.
+double BackgroundShown(const Image& shot, const Image* background) {
+    double best = 0;
+    for (int row = 0; row < (background ? 480 : 1); ++row) {
+        int same = 0, all = 0;
+        for (int y = 30; y < 420; ++y)
+            for (int x = 0; x < 24; ++x, ++all) {
+                const Color want = background ? background->At(x, ((y - row) % 480 + 480) % 480) : kBlack;
+                same += shot.At(x, y) == want;
+            }
+        best = std::max(best, static_cast<double>(same) / all);
+    }
+    return best;
+}
+
+// The share of the boss's drawn pixels (those its mask lets through) that show the sheet's cell.
+double BossShown(const Image& shot, const Image& sheet, int bx, int by, int w, int h) {
+    int same = 0, all = 0;
+    for (int j = 0; j < h && by + j < 480; ++j)
+        for (int i = 0; i < w && bx + i < 320; ++i) {
+            if (by + j < 0 || bx + i < 0 || sheet.At(i, h + j) != kBlack) continue;
+            ++all;
+            same += shot.At(bx + i, by + j) == sheet.At(i, j);
+        }
+    return all ? static_cast<double>(same) / all : 0;
+}
+
+// What a session of the game leaves that play decides: its snapshots without the menu's marks
+// (the option's own mark differs, of course), the trace without the session's folder, the replay.
+struct PlayRecord {
+    std::vector<nlohmann::json> States;
+    std::string Trace, Replay;
+};
+
+PlayRecord Played(const Session& s, const std::vector<std::string>& states) {
+    PlayRecord p;
+    for (const std::string& name : states) {
+        nlohmann::json st = s.State(name);
+        if (st.is_object()) st.erase("Menu");
+        p.States.push_back(std::move(st));
+    }
+    p.Trace = s.ReadFile("trace.txt");
+    for (std::size_t at; (at = p.Trace.find(s.Dir.string())) != std::string::npos;)
+        p.Trace.erase(at, s.Dir.string().size());
+    p.Replay = s.ReadFile("game.qrp");
+    return p;
+}
+
+enum class Turn { Off, Argument, Menu, Settings };
+
+// Runs `script` (which may choose the option from the menu at servicing 2) in a session of its own.
+// Script lines in servicing order (the lines of one servicing keep theirs).
+std::string InOrder(const std::string& script) {
+    std::istringstream in(script);
+    std::vector<std::pair<int, std::string>> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.emplace_back(std::stoi(line), line);
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    for (const auto& [at, line] : lines) out += line + "\n";
+    return out;
+}
+
+PlayRecord PlayWith(Turn turn, const std::string& script, const std::vector<std::string>& states,
+                    const std::function<void(Session&)>& prepare, Image* shot, const char* shotName) {
+    Session s;
+    prepare(s);
+    std::vector<std::string> args{"--trace", "trace.txt", "--record", "game.qrp"};
+    if (turn == Turn::Argument) args.push_back("--stage-pictures");
+    if (turn == Turn::Settings) std::ofstream(s.File("quilmare.conf")) << "[General]\nStagePictures=true\n";
+    SessionResult r = s.Run(InOrder((turn == Turn::Menu ? "2 menu Menu710\n" : "") + script), args);
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    if (turn == Turn::Menu) {
+        EXPECT_NE(s.ReadFile("quilmare.conf").find("StagePictures=true"), std::string::npos) << "kept for the next run";
+    }
+    *shot = s.Shot(shotName);
+    return Played(s, states);
+}
+
+void ExpectSamePlay(const PlayRecord& off, const PlayRecord& on) {
+    ASSERT_EQ(off.States.size(), on.States.size());
+    for (std::size_t i = 0; i < off.States.size(); ++i) {
+        EXPECT_FALSE(off.States[i].is_null());
+        EXPECT_EQ(off.States[i], on.States[i]) << "snapshot " << i;
+    }
+    EXPECT_FALSE(off.Trace.empty());
+    EXPECT_EQ(off.Trace, on.Trace);
+    EXPECT_FALSE(off.Replay.empty());
+    EXPECT_EQ(off.Replay, on.Replay) << "the replays, checkpoints and all, are one";
+}
+
+}  // namespace
+
+// The stage pictures change what each stage shows behind play, and nothing of play: the same
+// scripted game, with them off and on (chosen on the command line, from the menu or in the
+// settings file), leaves the same snapshots, the same trace and the same replay. Off, each stage
+// shows the picture it always has.
+TEST(ContentPictures, StagePicturesShowEachStagesOwnBackgroundAndChangeNothingOfPlay) {
+    struct Case {
+        const char* Name;
+        const char* StartMenu;
+        const char* Own;
+        const char* Shared;  // nullptr: black
+        Turn On;
+    };
+    const Case cases[] = {
+        {"stage1", "Menu401", "104", "101", Turn::Argument},
+        {"stage2", "Menu402", "105", nullptr, Turn::Menu},
+        {"stage3", "Menu403", "106", "101", Turn::Settings},
+        {"attack", "Menu404", "107", nullptr, Turn::Argument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ostringstream play;
+        play << "3 menu " << c.StartMenu << "\n5 tap Space\n"
+             << SweepingPlayer(6, 300) << "100 state s100.json\n200 state s200.json\n300 state s300.json\n"
+             << "300 shot f300.png\n301 tap Escape\n305 quit\n";
+        const std::vector<std::string> states{"s100.json", "s200.json", "s300.json"};
+        Image offShot, onShot;
+        const auto nothing = [](Session&) {};
+        const PlayRecord off = PlayWith(Turn::Off, play.str(), states, nothing, &offShot, "f300.png");
+        const PlayRecord on = PlayWith(c.On, play.str(), states, nothing, &onShot, "f300.png");
+        ExpectSamePlay(off, on);
+
+        Session res;
+        const Image own = Resource(res, c.Own);
+        const Image shared = c.Shared ? Resource(res, c.Shared) : Image{};
+        const Image* sharedOrBlack = c.Shared ? &shared : nullptr;
+        ASSERT_EQ(offShot.Width, 320);
+        ASSERT_EQ(onShot.Width, 320);
+        EXPECT_GT(BackgroundShown(offShot, sharedOrBlack), 0.6) << "off: the stage's usual picture";
+        EXPECT_LT(BackgroundShown(offShot, &own), 0.3);
+        EXPECT_GT(BackgroundShown(onShot, &own), 0.6) << "on: the stage's own picture";
+        EXPECT_LT(BackgroundShown(onShot, sharedOrBlack), 0.3);
+    }
+}
+
+// With the stage pictures, stage 3's boss entrance loads stage 3's own sheet: its mid-boss is drawn
+// from it, where the same cell of Bastion's sheet was drawn without them; play is the same.
+TEST(ContentPictures, StagePicturesGiveStageThreesMidBossAPictureOfItsOwn) {
+    const int at = 5 + 160;
+    std::ostringstream play;
+    play << "3 menu Menu403\n5 tap Space\n"
+         << at << " shot boss.png\n"
+         << at << " state boss.json\n"
+         << at + 1 << " tap Escape\n"
+         << at + 5 << " quit\n";
+    const auto stage = [](Session& s) { WriteBossStage(s, "STAGE3.DAT", 40, 55, -150); };
+    Image offShot, onShot;
+    const PlayRecord off = PlayWith(Turn::Off, play.str(), {"boss.json"}, stage, &offShot, "boss.png");
+    const PlayRecord on = PlayWith(Turn::Argument, play.str(), {"boss.json"}, stage, &onShot, "boss.png");
+    ExpectSamePlay(off, on);
+    const nlohmann::json* boss = nullptr;
+    for (const auto& e : on.States.at(0)["Enemy"])
+        if (e["Mode"] == 1 && e["Kind"] == 40) boss = &e;
+    ASSERT_NE(boss, nullptr) << "the mid-boss is on the canvas";
+    const int x = static_cast<int>((*boss)["X"].get<double>()), y = static_cast<int>((*boss)["Y"].get<double>());
+    Session res;
+    const Image bastion = Resource(res, "200"), own = Resource(res, "203");
+    EXPECT_GT(BossShown(offShot, bastion, x, y, 210, 150), 0.8);
+    EXPECT_LT(BossShown(offShot, own, x, y, 210, 150), 0.4);
+    EXPECT_GT(BossShown(onShot, own, x, y, 210, 150), 0.8);
+    EXPECT_LT(BossShown(onShot, bastion, x, y, 210, 150), 0.4);
 }

@@ -343,3 +343,20 @@ TEST(ReplaySessionE2E, SmoothMotionRecordsTheSameGameAndWatchesAKeptOneToItsEnd)
     EXPECT_EQ(watched.Out.find("desync"), std::string::npos) << watched.Out;
     EXPECT_NE(s.State("over.json")["where"], "game") << "the replay played to its end";
 }
+
+// The stage pictures change only what is drawn behind play: stage 3's kept replay, recorded without
+// them, watched with them (its own background and mid-boss) plays to its end through every checkpoint.
+TEST(ReplaySessionE2E, AKeptReplayWatchedWithTheStagePicturesPlaysToItsEnd) {
+    Session s;
+    fs::copy_file(kReplays / "stage3.qrp", s.File("stage3.qrp"));
+    std::string why;
+    auto replay = ReadReplay(s.File("stage3.qrp"), why);
+    ASSERT_TRUE(replay) << why;
+    const uint32_t over = replay->Games.at(0).Checkpoints.back().Frame + 100;
+    SessionResult watched = s.Run(std::to_string(over) + " state over.json\n" + std::to_string(over + 1) + " quit\n",
+                                  {"--replay", "stage3.qrp", "--stage-pictures"});
+    ASSERT_EQ(watched.ExitCode, 0) << watched.Err;
+    EXPECT_EQ(watched.Err.find("desync"), std::string::npos) << watched.Err;
+    EXPECT_EQ(watched.Out.find("desync"), std::string::npos) << watched.Out;
+    EXPECT_NE(s.State("over.json")["where"], "game") << "the replay played to its end";
+}
