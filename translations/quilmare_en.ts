@@ -204,44 +204,24 @@
 <context>
     <name>HowToPlay</name>
     <message>
-        <source>移動: 矢印キー / パッドのスティックか十字キー</source>
-        <translation>Move: the arrow keys / the pad&apos;s stick or d-pad</translation>
+        <source>なし</source>
+        <translation>none</translation>
     </message>
     <message>
-        <source>ショット: X / パッドの下のボタン</source>
-        <translation>Fire: X / the pad&apos;s bottom button</translation>
+        <source>パッド</source>
+        <translation>pad</translation>
     </message>
     <message>
-        <source>ショットの切り替え: Z / パッドの左か右のボタン</source>
-        <translation>Switch the shot mode: Z / the pad&apos;s left or right button</translation>
-    </message>
-    <message>
-        <source>低速移動 (当たり判定を表示): Shift / パッドの左ショルダー</source>
-        <translation>Move slowly (the hit box shows): Shift / the pad&apos;s left shoulder</translation>
-    </message>
-    <message>
-        <source>一時停止: P / パッドの Start (メニューを開いている間も止まります)</source>
-        <translation>Pause: P / the pad&apos;s Start (play also waits while a menu is open)</translation>
-    </message>
-    <message>
-        <source>ゲームをやめる: Esc</source>
-        <translation>Abandon the game: Escape</translation>
-    </message>
-    <message>
-        <source>フルスクリーン: F11 か Alt+Enter</source>
-        <translation>Fullscreen: F11 or Alt+Enter</translation>
-    </message>
-    <message>
-        <source>タイトルからゲーム開始: Space / パッドの Start</source>
-        <translation>Start a game from the title: Space / the pad&apos;s Start</translation>
+        <source>パッドのスティックと十字キーでも移動できます。低速移動の間は当たり判定が白い枠で見えます。メニューを開いている間はゲームが止まります。</source>
+        <translation>The pad&apos;s stick and d-pad move the ship too. While moving slowly the hit box shows as a white frame. Play waits while a menu is open.</translation>
     </message>
     <message>
         <source>左上のパワーゲージは弾に当たるたびに減り、空になると自機は墜ちてゲームオーバーです。ステージの始めに満タンに戻ります。</source>
         <translation>The power gauge at the top left drops with every bullet that hits the ship; when it is empty the ship goes down and the game is over. It is full again at the start of each stage.</translation>
     </message>
     <message>
-        <source>ショットは二種類: POWER 0 は前への連射、POWER 1 は扇形に広がります (Z で切り替え)。</source>
-        <translation>Two shot modes: POWER 0 fires straight ahead, POWER 1 spreads in a fan (Z switches).</translation>
+        <source>ショットは二種類: POWER 0 は前への連射、POWER 1 は扇形に広がります (ショット切り替えで交代)。</source>
+        <translation>Two shot modes: POWER 0 fires straight ahead, POWER 1 spreads in a fan (Shot Mode switches them).</translation>
     </message>
     <message>
         <source>スコアアタック (DIGEST ▸ ScoreAttack): 専用のステージで得点を競います。被弾で減るパワーは少なめです。</source>

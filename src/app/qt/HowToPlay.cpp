@@ -5,30 +5,33 @@
 #include "app/qt/Language.h"
 
 namespace {
-// What each control does, with its key and the pad's button; then the rules. One line each, each
-// its own message for the translation.
-constexpr const char* kControls[] = {
-    "移動: 矢印キー / パッドのスティックか十字キー",
-    "ショット: X / パッドの下のボタン",
-    "ショットの切り替え: Z / パッドの左か右のボタン",
-    "低速移動 (当たり判定を表示): Shift / パッドの左ショルダー",
-    "一時停止: P / パッドの Start (メニューを開いている間も止まります)",
-    "ゲームをやめる: Esc",
-    "フルスクリーン: F11 か Alt+Enter",
-    "タイトルからゲーム開始: Space / パッドの Start",
+// After the controls, one line each, each its own message for the translation.
+constexpr const char* kNotes[] = {
+    "パッドのスティックと十字キーでも移動できます。低速移動の間は当たり判定が白い枠で見えます。"
+    "メニューを開いている間はゲームが止まります。",
 };
 constexpr const char* kRules[] = {
     "左上のパワーゲージは弾に当たるたびに減り、空になると自機は墜ちてゲームオーバーです。"
     "ステージの始めに満タンに戻ります。",
-    "ショットは二種類: POWER 0 は前への連射、POWER 1 は扇形に広がります (Z で切り替え)。",
+    "ショットは二種類: POWER 0 は前への連射、POWER 1 は扇形に広がります (ショット切り替えで交代)。",
     "スコアアタック (DIGEST ▸ ScoreAttack): 専用のステージで得点を競います。被弾で減るパワーは少なめです。",
 };
 }  // namespace
 
-QString HowToPlayText() {
+QString HowToPlayText(const Bindings& bindings) {
     QStringList lines;
-    for (const char* line : kControls) lines << Caption("HowToPlay", line);
+    // Each action with the key and the pad button the player has given it now.
+    for (const ActionInfo& action : GameActions()) {
+        const std::size_t i = static_cast<std::size_t>(action.Action);
+        QString line = Caption("Controls", action.Caption) + QStringLiteral(": ") +
+                       (bindings.Keys[i] ? KeyName(bindings.Keys[i]) : Caption("HowToPlay", "なし"));
+        if (bindings.Pad[i] >= 0)
+            line += QStringLiteral(" / ") + Caption("HowToPlay", "パッド") + QLatin1Char(' ') +
+                    PadButtonName(bindings.Pad[i]);
+        lines << line;
+    }
+    for (const char* note : kNotes) lines << Caption("HowToPlay", note);
     lines << QString();
-    for (const char* line : kRules) lines << Caption("HowToPlay", line);
+    for (const char* rule : kRules) lines << Caption("HowToPlay", rule);
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,7 +1,9 @@
-// "遊び方" (How to play): the keys and the pad's buttons, and the rules in a few lines, in the
-// captions' language.
+// "遊び方" (How to play): each action's key and pad button as the player has them now, and the
+// rules in a few lines, in the captions' language.
 #pragma once
 
 #include <QString>
 
-QString HowToPlayText();
+#include "app/qt/Controls.h"
+
+QString HowToPlayText(const Bindings& bindings);

@@ -186,7 +186,7 @@ void QtShell::UseLanguage(const std::string& code) {
 }
 
 void QtShell::ShowHowToPlay() {
-    const QString text = HowToPlayText();
+    const QString text = HowToPlayText(form_.CurrentBindings());
     if (scripted_) {
         std::cout << "how to play:\n" << text.toStdString() << std::endl;
         return;
