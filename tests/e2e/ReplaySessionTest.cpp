@@ -309,6 +309,23 @@ TEST(ReplaySessionE2E, ADialogsPipeDeviceOrFolderIsRefusedWithoutWaiting) {
     EXPECT_EQ(s.State("after.json")["where"], "title");
 }
 
+// A kept replay, recorded with none of the window's own options, watched with `option` on plays to
+// its end through every checkpoint: watching checks them as it goes, and a game that went otherwise
+// says so.
+void ExpectKeptReplayWatchedToItsEnd(Session& s, const std::string& kept, const std::string& option) {
+    fs::copy_file(kReplays / kept, s.File(kept));
+    std::string why;
+    auto replay = ReadReplay(s.File(kept), why);
+    ASSERT_TRUE(replay) << why;
+    const uint32_t over = replay->Games.at(0).Checkpoints.back().Frame + 100;
+    SessionResult watched = s.Run(std::to_string(over) + " state over.json\n" + std::to_string(over + 1) + " quit\n",
+                                  {"--replay", kept, option});
+    ASSERT_EQ(watched.ExitCode, 0) << watched.Err;
+    EXPECT_EQ(watched.Err.find("desync"), std::string::npos) << watched.Err;
+    EXPECT_EQ(watched.Out.find("desync"), std::string::npos) << watched.Out;
+    EXPECT_NE(s.State("over.json")["where"], "game") << "the replay played to its end";
+}
+
 }  // namespace
 
 // Smooth motion draws the window's pictures and nothing of play: the same scripted game recorded
@@ -329,34 +346,12 @@ TEST(ReplaySessionE2E, SmoothMotionRecordsTheSameGameAndWatchesAKeptOneToItsEnd)
     EXPECT_EQ(v.ExitCode, 0) << v.Err;
     EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(score) + "\n");
 
-    fs::copy_file(kReplays / "stage1.qrp", s.File("stage1.qrp"));
-    std::string why;
-    auto replay = ReadReplay(s.File("stage1.qrp"), why);
-    ASSERT_TRUE(replay) << why;
-    const ReplayCheckpoint end = replay->Games.at(0).Checkpoints.back();
-    const uint32_t over = end.Frame + 100;
-    SessionResult watched = s.Run(std::to_string(over) + " state over.json\n" + std::to_string(over + 1) + " quit\n",
-                                  {"--replay", "stage1.qrp", "--smooth"});
-    ASSERT_EQ(watched.ExitCode, 0) << watched.Err;
-    // Watching checks the replay's checkpoints as it goes: a game that went otherwise says so.
-    EXPECT_EQ(watched.Err.find("desync"), std::string::npos) << watched.Err;
-    EXPECT_EQ(watched.Out.find("desync"), std::string::npos) << watched.Out;
-    EXPECT_NE(s.State("over.json")["where"], "game") << "the replay played to its end";
+    ExpectKeptReplayWatchedToItsEnd(s, "stage1.qrp", "--smooth");
 }
 
 // The stage pictures change only what is drawn behind play: stage 3's kept replay, recorded without
 // them, watched with them (its own background and mid-boss) plays to its end through every checkpoint.
 TEST(ReplaySessionE2E, AKeptReplayWatchedWithTheStagePicturesPlaysToItsEnd) {
     Session s;
-    fs::copy_file(kReplays / "stage3.qrp", s.File("stage3.qrp"));
-    std::string why;
-    auto replay = ReadReplay(s.File("stage3.qrp"), why);
-    ASSERT_TRUE(replay) << why;
-    const uint32_t over = replay->Games.at(0).Checkpoints.back().Frame + 100;
-    SessionResult watched = s.Run(std::to_string(over) + " state over.json\n" + std::to_string(over + 1) + " quit\n",
-                                  {"--replay", "stage3.qrp", "--stage-pictures"});
-    ASSERT_EQ(watched.ExitCode, 0) << watched.Err;
-    EXPECT_EQ(watched.Err.find("desync"), std::string::npos) << watched.Err;
-    EXPECT_EQ(watched.Out.find("desync"), std::string::npos) << watched.Out;
-    EXPECT_NE(s.State("over.json")["where"], "game") << "the replay played to its end";
+    ExpectKeptReplayWatchedToItsEnd(s, "stage3.qrp", "--stage-pictures");
 }
