@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The floors of src/, as src/Floors.txt lists them: prints the folder-level include graph and fails
 on a cycle or an include that does not go down the floors, on a drawing of the floors in README.md
-that is not the list's, on a menu control name outside the menu table and app/, and on a bare stage
+that is not the list's, on a menu control name outside the menu table, and on a bare stage
 command number in a comparison or a case label outside the vocabulary header.
 `layers.py SRC --draw` prints the drawing the README shows."""
 import pathlib
@@ -107,9 +107,9 @@ def main():
             if (SRC / inc).exists() and folder(inc) != here:
                 edges[here].add(folder(inc))
         code = strip_comments(text)
-        if rel not in MENU_HOMES and not rel.startswith("app/"):
+        if rel not in MENU_HOMES:
             for name in sorted(set(MENU_NAME.findall(code))):
-                problems.append(f"{rel}: names the menu control {name}; ask Settings instead")
+                problems.append(f"{rel}: names the menu control {name}; name its MenuItem or ask Settings instead")
         if rel != VOCABULARY:
             for line_no, line in enumerate(code.splitlines(), 1):
                 if BARE_COMMAND.search(line):

@@ -30,30 +30,30 @@ void NextRecord(PlayState& g) {
 
 // The last battle needs neither the enemy sheet, the large explosions nor the background: they go,
 // and the stars turn to run upward.
-void FinalBattleScene(GameState& g) {
-    g.BomPic128.SetSize(32, 32);
-    g.BomPic128.SetPicture(EmptyImage());
-    g.Backdrop.SetPicture(EmptyImage());
-    g.EnemyPic.SetSize(32, 32);
-    g.EnemyPic.SetPicture(EmptyImage());
-    DoEvents(g, g);
-    g.BossPic.SetPicture(g.Resources.Load("202"));
+void FinalBattleScene(PlayState& g, SurfaceState& surfaces, DeviceState& devices) {
+    surfaces.BomPic128.SetSize(32, 32);
+    surfaces.BomPic128.SetPicture(EmptyImage());
+    surfaces.Backdrop.SetPicture(EmptyImage());
+    surfaces.EnemyPic.SetSize(32, 32);
+    surfaces.EnemyPic.SetPicture(EmptyImage());
+    DoEvents(g, devices);
+    surfaces.BossPic.SetPicture(surfaces.Resources.Load("202"));
     g.StarWarp = true;
 }
 
-void SetUpBoss(GameState& g, EnemyInstance& e, const StageRec& r) {
+void SetUpBoss(PlayState& g, SurfaceState& surfaces, DeviceState& devices, EnemyInstance& e, const StageRec& r) {
     switch (e.Kind) {
         case 37:
             e.Hp = r.Power * 2.0f;
-            g.BossPic.SetPicture(g.Resources.Load("200"));
+            surfaces.BossPic.SetPicture(surfaces.Resources.Load("200"));
             break;
         case 38:
             e.Hp = r.Power * 2.0f;
-            g.BossPic.SetPicture(g.Resources.Load("201"));
+            surfaces.BossPic.SetPicture(surfaces.Resources.Load("201"));
             break;
         case 39:
             e.Hp = r.Power * 3.0f;
-            FinalBattleScene(g);
+            FinalBattleScene(g, surfaces, devices);
             break;
         default:
             break;
@@ -62,7 +62,7 @@ void SetUpBoss(GameState& g, EnemyInstance& e, const StageRec& r) {
 
 // Puts the record's enemy into the lowest free slot. Only real enemy types spawn; with every slot
 // busy the enemy is lost, not postponed.
-void Spawn(GameState& g, const StageRec& r) {
+void Spawn(PlayState& g, SurfaceState& surfaces, DeviceState& devices, const StageRec& r) {
     if (r.No < 0 || r.No >= kEnemyTypes) return;
     const int last = std::min<int>(g.EnemyMax, static_cast<int>(g.Enemy.size()) - 1);
     for (int i = 0; i <= last; ++i) {
@@ -78,7 +78,7 @@ void Spawn(GameState& g, const StageRec& r) {
         e.X = r.X == kRandomColumn ? static_cast<float>(IntFloor32(Rnd(g) * static_cast<double>(g.CanvasWidth - 32)))
                                    : r.X;
         e.Hp = r.Power;
-        SetUpBoss(g, e, r);
+        SetUpBoss(g, surfaces, devices, e, r);
         return;
     }
 }
@@ -87,7 +87,7 @@ void Spawn(GameState& g, const StageRec& r) {
 bool SpawnRule(GameState& g) {
     const StageRec r = Current(g, g);  // a copy: servicing events for the last boss may touch the table
     if (g.AppearWait < r.Counter) return false;
-    if (r.No < kFirstCommand) Spawn(g, r);
+    if (r.No < kFirstCommand) Spawn(g, g, g, r);
     NextRecord(g);
     g.AppearWait = 0;
     return true;
@@ -126,12 +126,12 @@ void LoadStageBossSheet(const PlayState& g, SurfaceState& surfaces, bool stagePi
     if (!sheet.empty()) surfaces.BossPic.SetPicture(surfaces.Resources.Load(sheet));
 }
 
-void BossEntrance(GameState& g) {
+void BossEntrance(const PlayState& g, SurfaceState& surfaces, DeviceState& devices) {
     if (g.GameOver == 0) {
-        MidiOpen(g, g.StageNo == 3 ? "boss02.mid" : "boss.mid");
-        MidiPlay(g, true);
+        MidiOpen(devices, g.StageNo == 3 ? "boss02.mid" : "boss.mid");
+        MidiPlay(devices, true);
     }
-    LoadStageBossSheet(g, g, StagePicturesChosen(g));
+    LoadStageBossSheet(g, surfaces, StagePicturesChosen(devices));
 }
 
 void StageClear(PlayState& g, DeviceState& devices) {
@@ -199,7 +199,7 @@ void StageScript(GameState& g) {
                 WaitForBoss(g, g, true);
                 return;
             case StageCommand::BossEntrance:
-                BossEntrance(g);
+                BossEntrance(g, g, g);
                 NextRecord(g);
                 g.AppearWait = 0;
                 return;
@@ -258,7 +258,7 @@ void StartAtRecord(GameState& g, int16_t record) {
                         callGoesOn = false;
                         break;
                     }
-                    if (r.No == kFinalBossKind) FinalBattleScene(g);
+                    if (r.No == kFinalBossKind) FinalBattleScene(g, g, g);
                     ++pos;
                     wait = 0;
                     break;
