@@ -3,13 +3,12 @@
 // replay verifier's speed under node. Run from the repository's root after the web build:
 //
 //     node bench/web-figures.mjs        (QUILMARE_WEB_BUILD and QUILMARE_BUILD as for tests/web)
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import net from 'node:net';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { firstGameCheckpoints, root, webBuild } from '../tests/web/support.mjs';
+import { firstGameCheckpoints, root, servePage, webBuild } from '../tests/web/support.mjs';
 
 const pageDir = path.join(webBuild, 'page');
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -45,10 +44,7 @@ console.log(`verify under node: ${frames} frames in ${verifying.toFixed(0)} ms p
 
 // The page in headless Chromium.
 const { chromium } = createRequire(path.join(webBuild, 'npm', 'package.json'))('playwright-core');
-const port = await new Promise((resolve) => { const s = net.createServer(); s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); }); });
-const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '-d', pageDir], { stdio: 'ignore' });
-const address = `http://127.0.0.1:${port}/index.html`;
-for (let i = 0; i < 100; ++i) { try { if ((await fetch(address)).ok) break; } catch { /* not yet */ } await new Promise((r) => setTimeout(r, 50)); }
+const { address, stop } = await servePage();
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 const loads = [];
 for (let run = 0; run < 7; ++run) {
@@ -80,4 +76,4 @@ const work = await p.evaluate(() => window.quilmare.page.workTimes.slice());
 const s = await p.evaluate(() => window.quilmare.state());
 console.log(`frame work in the page over ${work.length} frames (stage ${s.StageNo}, score ${s.Score}): p50 ${quantile(work, 0.5).toFixed(2)} ms, p99 ${quantile(work, 0.99).toFixed(2)} ms, max ${Math.max(...work).toFixed(2)} ms`);
 await browser.close();
-server.kill();
+stop();

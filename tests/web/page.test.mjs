@@ -1,54 +1,27 @@
 // The page in a real browser: Debian's chromium, headless, driven by playwright-core, the page
 // served from the web build's folder by python's http.server on a free port of the loopback.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { desktopBuild, root, run, verifyOnDesktop, webBuild } from './support.mjs';
+import { desktopBuild, root, run, servePage, verifyOnDesktop, webBuild } from './support.mjs';
 
 const { chromium } = createRequire(path.join(webBuild, 'npm', 'package.json'))('playwright-core');
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'quilmare-page-'));
-let server;
+let stopServer;
 let browser;
 let address;
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-async function serve() {
-  const port = await freePort();
-  server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '-d', path.join(webBuild, 'page')],
-    { stdio: 'ignore' });
-  address = `http://127.0.0.1:${port}/index.html`;
-  for (let tries = 0; tries < 100; ++tries) {
-    try {
-      if ((await fetch(address)).ok) return;
-    } catch { /* not listening yet */ }
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error('the page server did not start');
-}
-
 before(async () => {
-  await serve();
+  ({ address, stop: stopServer } = await servePage());
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
 });
 
 after(async () => {
   await browser?.close();
-  server?.kill();
+  stopServer?.();
 });
 
 // A fresh page in a browser profile of its own (its storage outlives a reload, not the context).
@@ -118,6 +91,34 @@ test('sound starts at the first key: the stage\'s piece plays on the synthesiser
   await until(page, 'BGM unchecked', (s) => s.BgmRepeat === false || s.BgmRepeat === 0);
   await page.waitForTimeout(200);
   assert.equal(await playing(), false, 'the piece stopped');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a key bound anew in the controls panel steers the ship, and the binding outlives a reload', async () => {
+  const context = await browser.newContext({ viewport: { width: 700, height: 1030 } });
+  let { page, errors } = await openPage(context);
+  await until(page, 'the title', (s) => s.where === 'title');
+  await clickMenu(page, 'pageControls');
+  await page.click('#controls tr:nth-child(3) button');  // left
+  await page.keyboard.press('KeyA');
+  await page.click('#controls > button:last-child');
+  const game = async () => {
+    await page.keyboard.press('Space');
+    const start = await until(page, 'a game', (s) => s.where === 'game' && !s.MyDead);
+    await page.keyboard.down('ArrowLeft');
+    await page.waitForTimeout(400);
+    await page.keyboard.up('ArrowLeft');
+    assert.equal((await state(page)).MyX, start.MyX, 'the old key no longer steers');
+    await page.keyboard.down('KeyA');
+    await until(page, 'the new key steering left', (s) => s.MyX < start.MyX - 20);
+    await page.keyboard.up('KeyA');
+  };
+  await game();
+  await page.reload();
+  await page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+  await until(page, 'the title after the reload', (s) => s.where === 'title');
+  await game();
   assert.deepEqual(errors, []);
   await context.close();
 });

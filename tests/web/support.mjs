@@ -1,6 +1,7 @@
 // What the web tests share: where the two builds are, and the replay files' layout.
 import { createHash } from 'node:crypto';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -56,4 +57,28 @@ export function firstGameCheckpoints(bytes) {
 export function resealed(bytes) {
   const body = bytes.subarray(0, bytes.length - 32);
   return Buffer.concat([body, createHash('sha256').update(body).digest()]);
+}
+
+// The page's folder served by python's http.server on a free port of the loopback; its address,
+// and a way to stop it.
+export async function servePage() {
+  const port = await new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port: free } = probe.address();
+      probe.close(() => resolve(free));
+    });
+  });
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '-d', path.join(webBuild, 'page')],
+    { stdio: 'ignore' });
+  const address = `http://127.0.0.1:${port}/index.html`;
+  for (let tries = 0; tries < 100; ++tries) {
+    try {
+      if ((await fetch(address)).ok) return { address, stop: () => server.kill() };
+    } catch { /* not listening yet */ }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  server.kill();
+  throw new Error('the page server did not start');
 }
