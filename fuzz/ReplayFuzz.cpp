@@ -36,7 +36,7 @@ void Play(const ReplayGame& game) {
     const std::filesystem::path data = dir ? dir : ".";
     HeadlessPlatform headless;
     auto g = std::make_unique<GameState>();
-    headless.Attach(*g, data, data);
+    headless.Attach(*g, *g, data, data);
     g->Crt.Unseen = true;
     Enough enough(*g);
     try {
