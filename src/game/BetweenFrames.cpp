@@ -10,21 +10,21 @@
 
 namespace {
 
-bool Smooth(GameState& g) {
+bool Smooth(const DeviceState& g) {
     return g.P.shell && g.P.shell->SmoothMotion();
 }
 
 // The kept drawing draws the canvas as it stands now: it is being drawn, or it was the last thing
 // drawn there.
-bool KeptDrawsCanvas(const GameState& g) {
-    if (!g.CrtDrawing.Whole(g.Crt.InnerWidth(), g.Crt.InnerHeight())) return false;
-    if (g.Crt.Recording == &g.CrtDrawing) return true;
-    return g.FrameKept && g.Crt.Stamp() == g.KeptStamp;
+bool KeptDrawsCanvas(const SurfaceState& s, const BetweenFrames& b) {
+    if (!b.CrtDrawing.Whole(s.Crt.InnerWidth(), s.Crt.InnerHeight())) return false;
+    if (s.Crt.Recording == &b.CrtDrawing) return true;
+    return b.FrameKept && s.Crt.Stamp() == b.KeptStamp;
 }
 
-bool SameAsCanvas(const GameState& g) {
-    const Surface& a = g.ShownCrt;
-    const Surface& b = g.Crt;
+bool SameAsCanvas(const SurfaceState& s, const BetweenFrames& between) {
+    const Surface& a = between.ShownCrt;
+    const Surface& b = s.Crt;
     if (a.InnerWidth() != b.InnerWidth() || a.InnerHeight() != b.InnerHeight()) return false;
     for (int y = 0; y < a.InnerHeight(); ++y)
         if (!std::equal(a.Row(y), a.Row(y) + a.InnerWidth(), b.Row(y))) return false;
@@ -62,43 +62,43 @@ struct Refreshes {
 
 }  // namespace
 
-KeptDrawing::KeptDrawing(GameState& g) : g_(g) {
-    g.FrameKept = false;
-    if (!Smooth(g)) return;
-    g.CrtDrawing.Clear();
-    g.Crt.Recording = &g.CrtDrawing;
+KeptDrawing::KeptDrawing(SurfaceState& s, BetweenFrames& b, const DeviceState& devices) : s_(s), b_(b) {
+    b.FrameKept = false;
+    if (!Smooth(devices)) return;
+    b.CrtDrawing.Clear();
+    s.Crt.Recording = &b.CrtDrawing;
 }
 
 KeptDrawing::~KeptDrawing() {
-    if (g_.Crt.Recording != &g_.CrtDrawing) return;
-    g_.Crt.Recording = nullptr;
-    g_.FrameKept = true;
-    g_.KeptStamp = g_.Crt.Stamp();
+    if (s_.Crt.Recording != &b_.CrtDrawing) return;
+    s_.Crt.Recording = nullptr;
+    b_.FrameKept = true;
+    b_.KeptStamp = s_.Crt.Stamp();
 }
 
-Surface& WindowPicture(GameState& g) {
-    if (!Smooth(g)) return g.Crt;
-    Surface& shown = g.ShownCrt;
-    const bool kept = KeptDrawsCanvas(g);
+Surface& WindowPicture(SurfaceState& s, BetweenFrames& b, DeviceState& devices) {
+    if (!Smooth(devices)) return s.Crt;
+    Surface& shown = b.ShownCrt;
+    const bool kept = KeptDrawsCanvas(s, b);
     if (kept)
-        PlayBack(g.CrtDrawing, shown);
+        PlayBack(b.CrtDrawing, shown);
     else
-        BitBlt(shown, 0, 0, shown.InnerWidth(), shown.InnerHeight(), g.Crt, 0, 0, Rop::Copy);
+        BitBlt(shown, 0, 0, shown.InnerWidth(), shown.InnerHeight(), s.Crt, 0, 0, Rop::Copy);
     shown.Dirty = false;
-    const uint32_t now = ClockNow(g);
-    g.FrameShownAt = now;
-    if (!g.Paced) g.PaceFrom = now;
-    g.Paced = kept;
-    if (g.P.pictures) {
+    const uint32_t now = ClockNow(devices);
+    b.FrameShownAt = now;
+    if (!b.Paced) b.PaceFrom = now;
+    b.Paced = kept;
+    if (devices.P.pictures) {
         std::vector<PlacedThing> placed;
         if (kept)
-            for (const Drawing& d : g.CrtDrawing.Drawings()) Place(placed, d.Thing, d.X, d.Y);
-        g.P.pictures->Frame(now, SameAsCanvas(g), placed);
+            for (const Drawing& d : b.CrtDrawing.Drawings()) Place(placed, d.Thing, d.X, d.Y);
+        devices.P.pictures->Frame(now, SameAsCanvas(s, b), placed);
     }
     return shown;
 }
 
-std::optional<DrawnPlace> NextPlace(const GameState& g, const Drawing& d, int steer) {
+std::optional<DrawnPlace> NextPlace(const PlayState& g, const TableState& t, const Drawing& d, int steer) {
     const std::size_t slot = d.Thing.Slot;
     switch (d.Thing.What) {
         case Drawn::Other:
@@ -133,7 +133,7 @@ std::optional<DrawnPlace> NextPlace(const GameState& g, const Drawing& d, int st
         }
         case Drawn::Enemy: {
             if (slot >= g.Enemy.size()) return std::nullopt;
-            const std::optional<EnemyPlace> to = NextEnemyPlace(g, g.Enemy[slot]);
+            const std::optional<EnemyPlace> to = NextEnemyPlace(t, g.Enemy[slot]);
             if (!to) return std::nullopt;
             return DrawnPlace{DrawCoord(to->X), DrawCoord(to->Y)};
         }
@@ -154,20 +154,21 @@ std::optional<DrawnPlace> NextPlace(const GameState& g, const Drawing& d, int st
     return std::nullopt;
 }
 
-void DrawBetween(GameState& g, double fraction, int steer, std::vector<PlacedThing>* placed) {
-    PlayBack(g.CrtDrawing, g.ShownCrt, [&](const Drawing& d) {
+void DrawBetween(BetweenFrames& b, const PlayState& play, const TableState& t, double fraction, int steer,
+                 std::vector<PlacedThing>* placed) {
+    PlayBack(b.CrtDrawing, b.ShownCrt, [&](const Drawing& d) {
         // Fills and the score line's text stand as the frame left them.
         if (d.Thing.What == Drawn::Other || d.Op == DrawOp::Fill || d.Op == DrawOp::Text) return Moved{};
-        const std::optional<DrawnPlace> next = NextPlace(g, d, steer);
+        const std::optional<DrawnPlace> next = NextPlace(play, t, d, steer);
         if (!next) return Moved{0, 0, false};
         const Moved m{Toward(d.X, next->X, fraction), Toward(d.Y, next->Y, fraction)};
         if (placed) Place(*placed, d.Thing, d.X + m.DX, d.Y + m.DY);
         return m;
     });
-    g.ShownCrt.Dirty = false;
+    b.ShownCrt.Dirty = false;
 }
 
-int HeldDirection(GameState& g) {
+int HeldDirection(const DeviceState& g) {
     Keyboard& keys = *g.P.keys;
     const bool up = keys.HeldNow(VK_UP), right = keys.HeldNow(VK_RIGHT);
     const bool down = keys.HeldNow(VK_DOWN), left = keys.HeldNow(VK_LEFT);
@@ -184,7 +185,7 @@ int HeldDirection(GameState& g) {
 }
 
 void WaitShowingBetween(GameState& g, int32_t n) {
-    if (!Smooth(g) || !g.Paced || !KeptDrawsCanvas(g)) return WaitMs(g, n);
+    if (!Smooth(g) || !g.Paced || !KeptDrawsCanvas(g, g)) return WaitMs(g, n);
     Clock& clock = *g.P.clock;
     // As WaitMs begins: a wait already over when it starts waits no more.
     const uint32_t t0 = clock.Now();
@@ -204,7 +205,7 @@ void WaitShowingBetween(GameState& g, int32_t n) {
         now = ClockNow(g);
         const double fraction = std::clamp(ClockDiff(now, g.FrameShownAt) / length, 0.0, 1.0);
         placed.clear();
-        DrawBetween(g, fraction, HeldDirection(g), g.P.pictures ? &placed : nullptr);
+        DrawBetween(g, g, g, fraction, HeldDirection(g), g.P.pictures ? &placed : nullptr);
         if (g.P.pictures) g.P.pictures->Between(now, fraction, placed);
         g.P.shell->ShowAtOnce(g.ShownCrt);
     }

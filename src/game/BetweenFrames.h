@@ -17,33 +17,36 @@
 // While it lives (one frame's drawing), the canvas's drawing is kept when smooth motion is on.
 class KeptDrawing {
 public:
-    explicit KeptDrawing(GameState& g);
+    KeptDrawing(SurfaceState& s, BetweenFrames& b, const DeviceState& devices);
     ~KeptDrawing();
     KeptDrawing(const KeptDrawing&) = delete;
     KeptDrawing& operator=(const KeptDrawing&) = delete;
 
 private:
-    GameState& g_;
+    SurfaceState& s_;
+    BetweenFrames& b_;
 };
 
 // The picture for the window to show now: the canvas itself, or with smooth motion on the
 // window's own picture, drawn to equal it (from the frame's drawing where it is kept).
-Surface& WindowPicture(GameState& g);
+Surface& WindowPicture(SurfaceState& s, BetweenFrames& b, DeviceState& devices);
 
 // The frame loop's wait, WaitMs(n), showing on the way, at the screen's refreshes, the pictures
-// between this frame and the next. It ends on the very tick WaitMs would.
+// between this frame and the next. It ends on the very tick WaitMs would. It reads every part of
+// the game (the devices, the canvas, the kept drawing, play and the enemy types), as the frame loop hands it.
 void WaitShowingBetween(GameState& g, int32_t n);
 
 // The window's picture `fraction` of the way (0 to 1) from the kept frame to the next, the ship
 // steered by direction code `steer`; where each thing went, into `placed` when given.
-void DrawBetween(GameState& g, double fraction, int steer, std::vector<PlacedThing>* placed = nullptr);
+void DrawBetween(BetweenFrames& b, const PlayState& play, const TableState& t, double fraction, int steer,
+                 std::vector<PlacedThing>* placed = nullptr);
 
 struct DrawnPlace {
     int X, Y;
 };
 // Where the next frame draws what `d` (a drawing of the kept frame) draws, the ship steered by
 // `steer`; nothing when the next frame will not draw it (freed, or ended).
-std::optional<DrawnPlace> NextPlace(const GameState& g, const Drawing& d, int steer);
+std::optional<DrawnPlace> NextPlace(const PlayState& g, const TableState& t, const Drawing& d, int steer);
 
 // The direction code the keys held now make, as KeyDirection makes it from keys held.
-int HeldDirection(GameState& g);
+int HeldDirection(const DeviceState& g);

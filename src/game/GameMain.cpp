@@ -71,7 +71,7 @@ void GameMain(GameState& g) {
         bool escape = KeyPressed(g, VK_ESCAPE);
         if (g.ReturnToTitle || escape) return;
         {
-            const KeptDrawing kept(g);  // for the pictures between this frame and the next
+            const KeptDrawing kept(g, g, g);  // for the pictures between this frame and the next
             UpdateAndDraw(g);
         }
         DoEvents(g, g);

@@ -66,7 +66,7 @@ TEST(NextPlaceTest, EachThingGoesWhereTheNextFrameDrawsItOrNowhereOnceFreed) {
         TestGame t;
         GameState& g = t.g();
         c.set(g);
-        const std::optional<DrawnPlace> got = NextPlace(g, c.drawn, c.steer);
+        const std::optional<DrawnPlace> got = NextPlace(g, g, c.drawn, c.steer);
         ASSERT_EQ(got.has_value(), c.next.has_value()) << c.name;
         if (got) {
             EXPECT_EQ(got->X, c.next->X) << c.name;

@@ -110,7 +110,7 @@ void QtShell::EndProgram() {
 }
 
 void QtShell::RefreshCanvas() {
-    form_.Crt()->Show(WindowPicture(g_), true, !smooth_);
+    form_.Crt()->Show(WindowPicture(g_, g_, g_), true, !smooth_);
 }
 
 // A scripted session's screen refreshes 60 times a second, on its own clock.
@@ -237,7 +237,7 @@ void QtEventPump::DoEvents() {
     // A print or clear shows the canvas at the next processing of events.
     if (g_.Crt.Dirty) {
         const bool smooth = g_.P.shell && g_.P.shell->SmoothMotion();
-        form_.Crt()->Show(WindowPicture(g_), false, !smooth);
+        form_.Crt()->Show(WindowPicture(g_, g_, g_), false, !smooth);
         g_.Crt.Dirty = false;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
