@@ -34,13 +34,24 @@ constexpr std::string_view StageBackground(const StagePlan& plan, bool stagePict
     return stagePictures ? plan.OwnBackground : plan.Background;
 }
 
+// A boss sheet as the game shows it: with the stage pictures chosen, the same sheet with the rows
+// of wear below every boss (204, 205 and 206 for 200, 201 and 202).
+constexpr std::string_view ShownBossSheet(std::string_view sheet, bool stagePictures) {
+    if (!stagePictures) return sheet;
+    if (sheet == "200") return "204";
+    if (sheet == "201") return "205";
+    if (sheet == "202") return "206";
+    return sheet;
+}
+
 // The sheet the boss entrance loads for a stage: Bastion's for stages 1 and 3 (stage 3's mid-boss
 // is drawn from it), Reaver's for stage 2, none in the score attack. With the stage pictures chosen,
-// stage 3 has a sheet of its own, laid out as Bastion's, whose mid-boss is a machine of its own.
+// stage 3 has a sheet of its own, laid out as Bastion's with its rows of wear, whose mid-boss is a
+// machine of its own.
 constexpr std::string_view StageBossSheet(int stageNo, bool stagePictures) {
     if (stageNo == 3 && stagePictures) return "203";
-    if (stageNo == 1 || stageNo == 3) return "200";
-    if (stageNo == 2) return "201";
+    if (stageNo == 1 || stageNo == 3) return ShownBossSheet("200", stagePictures);
+    if (stageNo == 2) return ShownBossSheet("201", stagePictures);
     return "";
 }
 

@@ -125,6 +125,11 @@ struct SurfaceState {
     Surface Chr, EndingPic, BossPic, MyPowerPic, EneShotPic, MyShotPic;
     Surface EnemyPic{PictureStorage::Indices}, BomPic{PictureStorage::Indices}, BomPic64{PictureStorage::Indices},
         BomPic128{PictureStorage::Indices}, MessagePic{PictureStorage::Indices}, LogoPic{PictureStorage::Indices};
+    // BossPic holds rows of wear below the boss's cells (a stage pictures' sheet): a boss is drawn
+    // worn as its hit points fall from those it came in with, kept here for each slot. Only the
+    // picture reads them; the rules never do.
+    bool BossPicWorn = false;
+    std::array<float, 41> BossFullHp{};
 };
 
 // Smooth motion: the window shows a picture at every refresh of the screen, the ones between two

@@ -37,6 +37,9 @@ constexpr int16_t kFinalBossKind = 39;
 constexpr int kEnemySheet = 250;
 constexpr int kFirstBossSheet = 200;  // 200, 201, 202: the bosses of stage 1, stage 2 and the last battle
 constexpr int kLastBossSheet = 203;   // 203: stage 3's own, shown with the stage pictures
+// With the stage pictures a boss sheet also shows each boss worn by battle: below the boss's cells
+// lie this many rows of the same cells, worse from row to row (row d at y + 2 * d * height).
+constexpr int kBossWearRows = 2;
 
 // What a movement step's Flag tells the interpreter. 1..11 fire the volley of that number;
 // 0 and 12..252 are plain steps.

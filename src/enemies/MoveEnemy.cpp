@@ -16,16 +16,29 @@ int TargetStep(float inc) {
     return static_cast<int>(r);
 }
 
-void DrawEnemy(SurfaceState& g, const EnemyInstance& e, const EnemyTypeRec& t) {
+// The row of wear a boss is drawn from on a worn sheet: none above two thirds of the hit points it
+// came in with, the first below that, the second below a third; never a row the sheet lacks.
+int WearRow(const SurfaceState& g, const EnemyInstance& e, const EnemyTypeRec& t, int slot) {
+    if (!g.BossPicWorn || !IsBossKind(e.Kind) || t.Height <= 0) return 0;
+    const float full = g.BossFullHp[static_cast<std::size_t>(slot)];
+    if (!(full > 0) || !(e.Hp < full)) return 0;  // a boss whose entrance was not seen stays whole
+    const int rows = std::min(kBossWearRows, (g.BossPic.InnerHeight() - t.Y) / (2 * t.Height) - 1);
+    if (rows <= 0) return 0;
+    const double worn = (1.0 - static_cast<double>(e.Hp) / static_cast<double>(full)) * (rows + 1);
+    return static_cast<int>(std::clamp(worn, 0.0, static_cast<double>(rows)));
+}
+
+void DrawEnemy(SurfaceState& g, const EnemyInstance& e, const EnemyTypeRec& t, int slot) {
     if (e.Kind > kLastBossKind) return;  // invisible kinds
     const Surface& sheet = e.Kind >= kFirstBossKind ? g.BossPic : g.EnemyPic;
     int w = t.Width;
     int h = t.Height;
     int sx = t.X + e.Anime * w;
+    int sy = t.Y + 2 * h * WearRow(g, e, t, slot);
     int dx = DrawCoord(e.X);
     int dy = DrawCoord(e.Y);
-    BitBlt(g.Crt, dx, dy, w, h, sheet, sx, t.Y + h, Rop::And);  // the mask below the cell
-    BitBlt(g.Crt, dx, dy, w, h, sheet, sx, t.Y, Rop::Or);
+    BitBlt(g.Crt, dx, dy, w, h, sheet, sx, sy + h, Rop::And);  // the mask below the cell
+    BitBlt(g.Crt, dx, dy, w, h, sheet, sx, sy, Rop::Or);
 }
 
 // One frame of one live slot. A slot whose data leads outside the tables is ended and not drawn.
@@ -85,7 +98,7 @@ void StepEnemy(PlayState& g, const TableState& tables, SurfaceState& surfaces, i
     e.Step = static_cast<int16_t>(e.Step + 1);
 
     const DrawingOf marked(surfaces.Crt, {Drawn::Enemy, static_cast<uint8_t>(i)});
-    DrawEnemy(surfaces, e, t);
+    DrawEnemy(surfaces, e, t, i);
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ void StageInit(GameState& g) {
     // The boss sheet comes with the boss.
     g.BossPic.SetSize(16, 16);
     g.BossPic.SetPicture(EmptyImage());
+    g.BossPicWorn = false;
 
     // The gauge is a plain bar of this surface's colour, up to 100 pixels long.
     if (g.MyPowerPic.Width() < 100 || g.MyPowerPic.Height() < 6) g.MyPowerPic.SetSize(128, 8);

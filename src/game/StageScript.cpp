@@ -28,6 +28,12 @@ void NextRecord(PlayState& g) {
     g.AppearPos = Sat16(g.AppearPos + 1);
 }
 
+// A boss sheet into BossPic, worn with the stage pictures chosen.
+void LoadBossSheet(SurfaceState& surfaces, std::string_view sheet, bool stagePictures) {
+    surfaces.BossPic.SetPicture(surfaces.Resources.Load(ShownBossSheet(sheet, stagePictures)));
+    surfaces.BossPicWorn = stagePictures;
+}
+
 // The last battle needs neither the enemy sheet, the large explosions nor the background: they go,
 // and the stars turn to run upward.
 void FinalBattleScene(PlayState& g, SurfaceState& surfaces, DeviceState& devices) {
@@ -37,7 +43,7 @@ void FinalBattleScene(PlayState& g, SurfaceState& surfaces, DeviceState& devices
     surfaces.EnemyPic.SetSize(32, 32);
     surfaces.EnemyPic.SetPicture(EmptyImage());
     DoEvents(g, devices);
-    surfaces.BossPic.SetPicture(surfaces.Resources.Load("202"));
+    LoadBossSheet(surfaces, "202", StagePicturesChosen(devices));
     g.StarWarp = true;
 }
 
@@ -45,11 +51,11 @@ void SetUpBoss(PlayState& g, SurfaceState& surfaces, DeviceState& devices, Enemy
     switch (e.Kind) {
         case 37:
             e.Hp = r.Power * 2.0f;
-            surfaces.BossPic.SetPicture(surfaces.Resources.Load("200"));
+            LoadBossSheet(surfaces, "200", StagePicturesChosen(devices));
             break;
         case 38:
             e.Hp = r.Power * 2.0f;
-            surfaces.BossPic.SetPicture(surfaces.Resources.Load("201"));
+            LoadBossSheet(surfaces, "201", StagePicturesChosen(devices));
             break;
         case 39:
             e.Hp = r.Power * 3.0f;
@@ -79,6 +85,7 @@ void Spawn(PlayState& g, SurfaceState& surfaces, DeviceState& devices, const Sta
                                    : r.X;
         e.Hp = r.Power;
         SetUpBoss(g, surfaces, devices, e, r);
+        surfaces.BossFullHp[static_cast<std::size_t>(i)] = IsBossKind(e.Kind) ? e.Hp : 0.0f;
         return;
     }
 }
@@ -123,7 +130,9 @@ enum class Then { EndCall, SpawnRule };
 // The boss sheet of the stage; score attack keeps whatever sheet it has.
 void LoadStageBossSheet(const PlayState& g, SurfaceState& surfaces, bool stagePictures) {
     const std::string_view sheet = StageBossSheet(g.StageNo, stagePictures);
-    if (!sheet.empty()) surfaces.BossPic.SetPicture(surfaces.Resources.Load(sheet));
+    if (sheet.empty()) return;
+    surfaces.BossPic.SetPicture(surfaces.Resources.Load(sheet));
+    surfaces.BossPicWorn = stagePictures;
 }
 
 void BossEntrance(const PlayState& g, SurfaceState& surfaces, DeviceState& devices) {

@@ -47,6 +47,7 @@ void Destroy(PlayState& g, SurfaceState& surfaces, DeviceState& devices, EnemyIn
         surfaces.BomPic128.SetPicture(surfaces.Resources.Load("150"));
         surfaces.BossPic.SetSize(16, 16);
         surfaces.BossPic.SetPicture(EmptyImage());
+        surfaces.BossPicWorn = false;
         e.Mode = EnemyMode::Exploding;
         e.BomFrame = 0;
         g.BossDefeated = true;

@@ -209,6 +209,54 @@ TEST(MoveEnemyTest, DrawsTheMaskBelowTheFrameThenTheFrameAtTheFloorOfThePosition
     EXPECT_EQ(f.g.Crt.PixelAt(0, 54), kBackground);
 }
 
+// A worn boss sheet holds rows of wear below the boss's cells: the boss is drawn from them as its
+// hit points fall from those it came in with, and whole wherever that is not known or the sheet is
+// the plain one.
+TEST(MoveEnemyTest, ABossOnAWornSheetIsDrawnWornAsItsHitPointsFall) {
+    constexpr Color kRow[] = {0x00A000, 0x00B000, 0x00C000};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* Name;
+        bool Worn;
+        int Rows;  // rows of cells on the sheet, each a 16 x 16 sprite over its mask
+        uint8_t Kind;
+        float Full, Hp;
+        Color Drawn;
+    } cases[] = {
+        {"whole", true, 3, 37, 30, 30, kRow[0]},
+        {"above two thirds", true, 3, 37, 30, 25, kRow[0]},
+        {"below two thirds", true, 3, 37, 30, 15, kRow[1]},
+        {"below a third", true, 3, 40, 30, 5, kRow[2]},
+        {"a sliver left", true, 3, 38, 30, 0.01f, kRow[2]},
+        {"the plain sheet", false, 3, 37, 30, 5, kRow[0]},
+        {"entrance not seen", true, 3, 37, 0, 5, kRow[0]},
+        {"more than it came with", true, 3, 37, 30, 90, kRow[0]},
+        {"not a number", true, 3, 37, 30, nan, kRow[0]},
+        {"one row of wear", true, 2, 37, 30, 5, kRow[1]},
+        {"no room for wear", true, 1, 37, 30, 5, kRow[0]},
+        {"an ordinary enemy", true, 3, 12, 30, 5, kEnemyColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MoveFixture f(c.Kind);
+        Surface sheet(16, 32 * c.Rows);
+        for (int row = 0; row < c.Rows; ++row)
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    SetPixelV(sheet, x, 32 * row + y, kRow[row]);
+                    SetPixelV(sheet, x, 32 * row + 16 + y, kBlack);
+                }
+        f.g.BossPic = sheet;
+        f.g.BossPicWorn = c.Worn;
+        f.g.BossFullHp[0] = c.Full;
+        f.E().Hp = c.Hp;
+        f.Step(0) = {0, 0, 0, 0};
+        MoveEnemy(f.g, f.g, f.g);
+        EXPECT_EQ(f.g.Crt.PixelAt(100, 100), c.Drawn);
+        EXPECT_EQ(f.g.Crt.PixelAt(115, 115), c.Drawn);
+    }
+}
+
 TEST(MoveEnemyTest, SlotsBeyondEnemyMaxAndNotAliveAreLeftAlone) {
     MoveFixture f;
     f.Step(0) = {1, 0, 0, 0};

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         pictures.push_back(art::MakeCredits(credits));
         pictures.push_back(art::MakeExplosions("150", 128, 150));
         for (art::Picture& backdrop : art::MakeStageBackdrops()) pictures.push_back(std::move(backdrop));
-        for (int sheet : {200, 201, 202, 203}) pictures.push_back(art::MakeBossSheet(sheet, sprites));
+        for (int sheet : {200, 201, 202, 203, 204, 205, 206}) pictures.push_back(art::MakeBossSheet(sheet, sprites));
         pictures.push_back(art::MakeEnemySheet(sprites));
         pictures.push_back(art::MakeMessages());
         pictures.push_back(art::MakeChr());

@@ -30,6 +30,11 @@ Picture MakeCredits(const std::vector<std::string>& lines);
 Picture MakeMessages();
 Picture MakeLogoPic();
 
+// Battle wear on a drawn machine, level 1 or 2 (0 leaves it whole): soot on the hull, torn plates
+// glowing at their edges and, worse worn, fires in the tears. Only drawn pixels change, so the
+// sprite keeps its mask; the same seed tears the same places at both levels.
+void Wear(Canvas& c, int level, uint32_t seed);
+
 // Draws one enemy or boss design by its name into a frame-sized canvas; false for an unknown name.
 bool DrawDesign(const std::string& name, Canvas& c, int frame, int frames);
 bool HasDesign(const std::string& name);
