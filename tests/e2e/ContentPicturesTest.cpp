@@ -6,9 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "core/Resources.h"
+#include "core/StagePlan.h"
+#include "core/Vocabulary.h"
 #include "data/Tables.h"
 #include "e2e/Session.h"
 
@@ -127,11 +130,11 @@ StageRec Command(int no, int counter = 0) {
 }
 
 // A stage that brings one boss at once and never lets it go.
-void WriteBossStage(Session& s, const char* file, int kind, float x, float y) {
+void WriteBossStage(Session& s, const char* file, int kind, float x, float y, uint8_t power = 255) {
     StageTable t{};
     t[0] = Command(240, 10);
     t[1] = Command(250);
-    t[2] = {x, y, static_cast<int16_t>(kind), 1, 255};
+    t[2] = {x, y, static_cast<int16_t>(kind), 1, power};
     t[3] = Command(249);
     ASSERT_TRUE(WriteStageTable(s.File(file), t));
 }
@@ -358,4 +361,85 @@ TEST(ContentPictures, StagePicturesGiveStageThreesMidBossAPictureOfItsOwn) {
     EXPECT_LT(BossShown(offShot, own, x, y, 210, 150), 0.4);
     EXPECT_GT(BossShown(onShot, own, x, y, 210, 150), 0.8);
     EXPECT_LT(BossShown(onShot, bastion, x, y, 210, 150), 0.4);
+}
+
+namespace {
+
+// One row of a boss sheet's cells, sprite over mask, as a sheet of its own.
+Image CellRow(const Image& sheet, int row, int w, int h) {
+    Image out;
+    out.Width = w;
+    out.Height = 2 * h;
+    out.Pixels.resize(static_cast<std::size_t>(w) * 2 * h);
+    for (int y = 0; y < 2 * h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                sheet.At(x, 2 * row * h + y);
+    return out;
+}
+
+}  // namespace
+
+// With the stage pictures a boss is drawn worn as the player's shots bring its hit points down: the
+// row of its sheet a picture shows follows the share of the hit points left. Without them it stays
+// whole to the end, and play is the same either way.
+TEST(ContentPictures, StagePicturesShowABossWornAsItWeakens) {
+    constexpr int kPower = 150, kFirst = 120, kEvery = 15, kLast = 900;
+    std::ostringstream play;
+    // Under the boss's middle, firing straight up.
+    play << "2 menu Menu401\n5 tap Space\n6 down X\n";
+    std::vector<std::string> states;
+    for (int at = kFirst; at <= kLast; at += kEvery) {
+        play << at << " state s" << at << ".json\n" << at << " shot s" << at << ".png\n";
+        states.push_back("s" + std::to_string(at) + ".json");
+    }
+    play << kLast + 1 << " quit\n";
+    const auto stage = [](Session& s) { WriteBossStage(s, "STAGE1.DAT", 37, 55, -150, kPower); };
+    std::vector<Image> offShots, onShots;
+    const auto run = [&](Turn turn, std::vector<Image>& shots) {
+        Session s;
+        stage(s);
+        std::vector<std::string> args{"--trace", "trace.txt", "--invincible"};
+        if (turn == Turn::Argument) args.push_back("--stage-pictures");
+        SessionResult r = s.Run(play.str(), args);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        for (const std::string& name : states) shots.push_back(s.Shot(name.substr(0, name.size() - 5) + ".png"));
+        return Played(s, states);
+    };
+    const PlayRecord off = run(Turn::Off, offShots);
+    const PlayRecord on = run(Turn::Argument, onShots);
+    ASSERT_EQ(off.States.size(), on.States.size());
+    for (std::size_t i = 0; i < off.States.size(); ++i) EXPECT_EQ(off.States[i], on.States[i]) << states[i];
+    EXPECT_EQ(off.Trace, on.Trace);
+
+    Session res;
+    const Image plain = Resource(res, "200"), worn = Resource(res, std::string(StageBossSheet(1, true)));
+    std::vector<Image> rows;
+    for (int row = 0; row <= kBossWearRows; ++row) rows.push_back(CellRow(worn, row, 210, 150));
+    std::set<int> rowsSeen;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const nlohmann::json* boss = nullptr;
+        for (const auto& e : on.States[i]["Enemy"])
+            if (e["Mode"] == 1 && e["Kind"] == 37) boss = &e;
+        if (!boss) continue;
+        const int x = static_cast<int>((*boss)["X"].get<double>()), y = static_cast<int>((*boss)["Y"].get<double>());
+        const double left = (*boss)["Hp"].get<double>() / (kPower * 2.0);
+        const int row = left > 2.0 / 3 ? 0 : left > 1.0 / 3 ? 1 : 2;
+        if (y < -100) continue;  // too little of it on the canvas yet
+        // A bullet that has just hit the ship leaves a bare canvas under it for that frame.
+        if (BossShown(offShots[i], plain, x, y, 210, 150) < 0.5) continue;
+        SCOPED_TRACE(states[i]);
+        // The row the picture shows is the one it matches best, and it matches it nearly whole.
+        int shown = 0;
+        double best = 0;
+        for (int r = 0; r <= kBossWearRows; ++r) {
+            const double share = BossShown(onShots[i], rows[static_cast<std::size_t>(r)], x, y, 210, 150);
+            if (share > best) best = share, shown = r;
+        }
+        EXPECT_EQ(shown, row) << "hit points " << (*boss)["Hp"];
+        EXPECT_GT(best, 0.95);
+        EXPECT_GT(BossShown(offShots[i], plain, x, y, 210, 150), 0.95) << "without them the boss stays whole";
+        rowsSeen.insert(row);
+    }
+    EXPECT_EQ(rowsSeen.size(), static_cast<std::size_t>(kBossWearRows + 1)) << "the fight shows every row";
 }

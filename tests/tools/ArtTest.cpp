@@ -17,6 +17,7 @@
 
 #include "core/Resources.h"
 #include "core/StagePlan.h"
+#include "core/Vocabulary.h"
 
 namespace fs = std::filesystem;
 
@@ -102,7 +103,8 @@ std::string Bytes(const fs::path& file) {
 const std::vector<std::pair<std::string, std::pair<int, int>>> kInventory = {
     {"101", {320, 480}},      {"102", {320, 480}},   {"103", {320, 480}},     {"104", {320, 480}},
     {"105", {320, 480}},      {"106", {320, 480}},   {"107", {320, 480}},     {"150", {768, 128}},
-    {"200", {210, 300}},      {"201", {160, 320}},   {"202", {600, 400}},     {"203", {210, 300}},
+    {"200", {210, 300}},      {"201", {160, 320}},   {"202", {600, 400}},     {"203", {210, 900}},
+    {"204", {210, 900}},      {"205", {160, 960}},   {"206", {600, 1200}},
     {"250", {672, 512}},      {"300", {272, 392}},   {"Chr", {128, 192}},     {"MyShotPic", {16, 32}},
     {"EneShotPic", {96, 80}}, {"BomPic", {192, 32}}, {"BomPic64", {384, 64}}, {"LogoPic", {195, 46}},
 };
@@ -297,13 +299,64 @@ TEST(Art, EveryStageHasABackgroundOfItsOwnAndStageThreeItsOwnMidBoss) {
     }
     const std::string first(StageBossSheet(1, true)), third(StageBossSheet(3, true));
     ASSERT_NE(first, third);
-    EXPECT_EQ(std::string(StageBossSheet(3, false)), first) << "without the stage pictures stage 3 keeps Bastion";
+    EXPECT_EQ(std::string(StageBossSheet(3, false)), std::string(StageBossSheet(1, false)))
+        << "without the stage pictures stage 3 keeps Bastion";
     const Cell midBoss{0, 0, 210, 150};  // type 40's cell, the same on both sheets
     long differing = 0;
     for (int y = midBoss.y; y < midBoss.y + midBoss.h; ++y)
         for (int x = midBoss.x; x < midBoss.x + midBoss.w; ++x)
             differing += Px(Load(first), x, y) != Px(Load(third), x, y);
     EXPECT_GT(differing, midBoss.w * midBoss.h / 3) << "stage 3's mid-boss is Bastion again";
+}
+
+// With the stage pictures every boss comes on a sheet that also shows it worn, in the rows below its
+// cells: the top row is the boss as the plain sheet has it, each row below keeps its silhouette and
+// is worse worn than the one above, and the last is burning.
+TEST(Art, EveryBossIsDrawnWornInTheRowsBelowItsCells) {
+    const auto warm = [](Color c) { return (c & 0xFF) > 200 && ((c >> 8) & 0xFF) > 110 && (c >> 16) < 120; };
+    for (const SpriteLine& d : ReadSpriteTable()) {
+        if (d.sheet == 250) continue;
+        const std::string plainName = std::to_string(d.sheet);
+        const std::string wornName(d.sheet == 203 ? plainName : std::string(ShownBossSheet(plainName, true)));
+        ASSERT_NE(d.sheet != 203 ? wornName : std::string(), plainName) << d.name << " has no worn sheet";
+        const Image& plain = Load(plainName);
+        const Image& worn = Load(wornName);
+        for (int f = 0; f < d.frames; ++f) {
+            const int x0 = d.x + f * d.w;
+            std::string what = d.name + " frame " + std::to_string(f);
+            long changedBefore = 0, colourOff = 0;
+            for (int row = 0; row <= kBossWearRows; ++row) {
+                const int y0 = d.y + 2 * row * d.h;
+                const std::string rowWhat = what + " row " + std::to_string(row);
+                ExpectMaskOf(worn, {x0, y0, d.w, d.h}, x0, y0 + d.h, rowWhat);
+                long changed = 0, burning = 0, silhouette = 0, opaque = 0;
+                for (int y = 0; y < d.h; ++y)
+                    for (int x = 0; x < d.w; ++x) {
+                        const Color whole = Px(plain, x0 + x, d.y + y), now = Px(worn, x0 + x, y0 + y);
+                        opaque += whole != kBlack;
+                        silhouette += (whole != kBlack) != (now != kBlack);
+                        const int diff = std::abs(int(whole & 0xFF) - int(now & 0xFF)) +
+                                         std::abs(int((whole >> 8) & 0xFF) - int((now >> 8) & 0xFF)) +
+                                         std::abs(int(whole >> 16) - int(now >> 16));
+                        if (row == 0) colourOff += diff;
+                        changed += diff > 60;
+                        burning += warm(now) && !warm(whole);
+                    }
+                EXPECT_EQ(silhouette, 0) << rowWhat << ": the worn boss keeps its outline";
+                if (row == 0) {
+                    EXPECT_LT(static_cast<double>(colourOff) / static_cast<double>(opaque), 8.0)
+                        << rowWhat << ": the top row is the boss whole";
+                } else {
+                    EXPECT_GT(changed, opaque / 20) << rowWhat << ": worn";
+                    EXPECT_GT(changed, changedBefore * 3 / 2) << rowWhat << ": worse than the row above";
+                }
+                if (row == kBossWearRows) {
+                    EXPECT_GT(burning, opaque / 100) << rowWhat << ": burning";
+                }
+                changedBefore = changed;
+            }
+        }
+    }
 }
 
 TEST(Art, GeneratorGivesTheSameBytesEveryRun) {
@@ -351,6 +404,8 @@ TEST(Art, GeneratorRefusesABrokenSpriteTable) {
         {"missing field", "250 Dart 0 0 32 32\n"},
         {"sizes that overflow", "250 Dart 0 0 2000000000 32 2000000000\n"},
         {"a number too large to read", "250 Dart 0 0 99999999999 32 1\n"},
+        {"a sprite on a worn copy of a sheet", "204 Bastion 0 0 210 150 1\n"},
+        {"no room for the rows of wear", "203 Warden 0 200 210 150 1\n"},
     };
     for (const auto& [what, table] : cases) {
         fs::path src = TempDir("src"), out = TempDir("out");
