@@ -59,9 +59,9 @@ const std::array<MenuItemInfo, static_cast<std::size_t>(MenuItem::Count)> kItems
     // Gentler hits for players sensitive to flashing: off at first, so the game's own red flash
     // stays; the mark shown at start-up is the one kept from the last run.
     {M::ReduceFlashing, "Menu705", "点滅を抑える", false, true, false, true},
-    // A background of its own for every stage and a mid-boss of its own for stage 3: off at first,
-    // so the stages show the pictures they always have; the mark shown at start-up is the one kept
-    // from the last run, or the command line's.
+    // A background of its own for every stage, a mid-boss of its own for stage 3 and bosses that
+    // show their damage: off at first, so the stages show the pictures they always have; the mark
+    // shown at start-up is the one kept from the last run, or the command line's.
     {M::StagePictures, "Menu710", "ステージ背景", false, true, false, true},
     // The keys, the pad's buttons and the rules, for a player the title tells only to push Space.
     {M::HowToPlay, "Menu706", "遊び方", false, false, false, true},

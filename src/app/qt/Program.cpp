@@ -146,7 +146,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
                  "Smooth motion for this run: a picture at every refresh of the screen, drawn between the frames");
     cli.add_flag(
         "--stage-pictures", opt.StagePictures,
-        "Stage pictures for this run: a background of its own for every stage, a mid-boss of its own for stage 3");
+        "Stage pictures for this run: a background of its own for every stage, a mid-boss of its own for stage 3, "
+        "bosses that show their damage");
     cli.add_option("--picture-log", opt.PictureLog,
                    "With smooth motion, write a line to FILE for every picture the window is given");
     try {
