@@ -302,3 +302,48 @@ test('a replay dropped on the page is verified with the desktop\'s message', asy
   }
   await context.close();
 });
+
+// その他 in the page's bar, as on the desktop: with the stage pictures chosen stage 2 plays over a
+// picture of its own, where without them it plays on black; the whole bar stays in view at 1x.
+test('the stage pictures chosen in the bar put stage 2 over a picture of its own', async () => {
+  const context = await browser.newContext({ viewport: { width: 400, height: 560 } });
+  const { page, errors } = await openPage(context);
+  await until(page, 'the title', (s) => s.where === 'title');
+  const right = await page.evaluate(() => Math.max(...[...document.querySelectorAll('#bar .top')].map((t) => t.getBoundingClientRect().right)));
+  assert.ok(right <= 400, `the bar runs to ${right} px`);
+  // The share of a strip at the canvas's left edge that is not black.
+  const litShare = async () => {
+    const png = await page.locator('#crt').screenshot();
+    return page.evaluate(async (base64) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
+      const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      const { data } = g.getImageData(0, 30, 24, 390);
+      let lit = 0;
+      for (let i = 0; i < data.length; i += 4) lit += data[i] + data[i + 1] + data[i + 2] > 0;
+      return lit / (data.length / 4);
+    }, png.toString('base64'));
+  };
+  const playStage2 = async () => {
+    await clickMenu(page, 'Menu402');
+    // The title takes Space once it has finished coming in.
+    const end = Date.now() + 15000;
+    while ((await state(page)).where !== 'game' && Date.now() < end) {
+      await page.keyboard.press('Space');
+      await page.waitForTimeout(300);
+    }
+    await until(page, 'stage 2', (s) => s.where === 'game' && s.StageNo === 2);
+    await page.waitForTimeout(1500);
+    const share = await litShare();
+    await page.keyboard.press('Escape');
+    await until(page, 'the title again', (s) => s.where === 'title');
+    return share;
+  };
+  const off = await playStage2();
+  await clickMenu(page, 'Menu710');
+  const on = await playStage2();
+  assert.ok(off < 0.1, `without the stage pictures ${off} of the strip is lit`);
+  assert.ok(on > 0.6, `with them only ${on}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

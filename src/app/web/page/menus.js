@@ -10,6 +10,7 @@ const QuilmareMenus = (() => {
     MENU100: ['MENU101', 'MENU102', 'MENU103'],
     Menu400: ['Menu401', 'Menu402', 'Menu403', 'Menu404'],
     Menu600: ['Menu601', 'Menu602', 'Menu603'],
+    Menu700: ['Menu705', 'Menu710'],
   };
   const english = {
     Menu300: 'Game', Menu301: 'Back to the title', Menu001: 'Options', Menu002: 'Wait',
@@ -17,7 +18,7 @@ const QuilmareMenus = (() => {
     MENU100: 'Difficulty', MENU101: 'Easy', MENU102: 'Normal', MENU103: 'Hard', Menu400: 'DIGEST',
     Menu401: 'NoDigestPlay', Menu402: 'Stage2', Menu403: 'Stage3', Menu404: 'ScoreAttack',
     Menu600: 'Replay', Menu601: 'Save the last game...', Menu602: 'Watch a replay...',
-    Menu603: 'Verify a replay...',
+    Menu603: 'Verify a replay...', Menu700: 'More', Menu705: 'Reduce flashing', Menu710: 'Stage pictures',
     controls: 'Controls', language: 'Language', pageControls: 'Keys...',
     messages: { 'ジョイスティックを検出出来ませんでした': 'No joystick was found' },
   };
