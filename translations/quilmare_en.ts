@@ -216,6 +216,10 @@
         <translation>The pad&apos;s stick and d-pad move the ship too. While moving slowly the hit box shows as a white frame. Play waits while a menu is open.</translation>
     </message>
     <message>
+        <source>その他 ▸ ステージ背景: ステージごとに専用の背景が付き、ボスは弱るにつれて傷つき、燃えていきます。</source>
+        <translation>More ▸ Stage pictures: every stage gets a background of its own, and a boss shows its damage, torn and at last burning, as it weakens.</translation>
+    </message>
+    <message>
         <source>左上のパワーゲージは弾に当たるたびに減り、空になると自機は墜ちてゲームオーバーです。ステージの始めに満タンに戻ります。</source>
         <translation>The power gauge at the top left drops with every bullet that hits the ship; when it is empty the ship goes down and the game is over. It is full again at the start of each stage.</translation>
     </message>

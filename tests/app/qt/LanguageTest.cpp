@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/qt/ControlsDialog.h"
+#include "app/qt/HowToPlay.h"
 #include "app/qt/Language.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
@@ -184,6 +185,9 @@ TEST(Language, InEnglishNoCaptionIsJapaneseAndEveryJapaneseOneIsInTheTranslation
             translated += english.count(s.Text) > 0;
         }
         EXPECT_GT(translated, 30) << "the English shown is the translation's";
+        // 遊び方 too: the keys' names, the notes and the rules.
+        for (const QString& line : HowToPlayText(Bindings::Defaults()).split(QLatin1Char('\n')))
+            EXPECT_FALSE(HasJapanese(line)) << "How to play: " << line.toStdString();
         EXPECT_EQ(w.form->windowTitle().toStdString(), "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０") << "the title stays";
     }
     ASSERT_TRUE(UseLanguage(Language::Japanese));
