@@ -344,6 +344,10 @@ test('the stage pictures chosen in the bar put stage 2 over a picture of its own
   const on = await playStage2();
   assert.ok(off < 0.1, `without the stage pictures ${off} of the strip is lit`);
   assert.ok(on > 0.6, `with them only ${on}`);
+  // Kept for the next visit, as the desktop keeps its marks.
+  await page.reload();
+  await page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+  await until(page, 'the stage pictures kept', (s) => s.Menu?.Menu710?.Checked === true && s.Menu?.Menu705?.Checked === false);
   assert.deepEqual(errors, []);
   await context.close();
 });

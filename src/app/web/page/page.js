@@ -74,7 +74,12 @@
       page.messageTimer = setTimeout(() => { messageBox.hidden = true; }, 6000);
     },
     paused(on) { pausedSign.hidden = !on; },
-    marks(list) { marks = list; drawMarks(); },
+    marks(list) {
+      const first = marks.length === 0;
+      marks = list;
+      drawMarks();
+      keepMarks(first);
+    },
     keepPlayerFiles() {
       game.FS.syncfs(false, (e) => { if (e) console.warn('quilmare: the player\'s files were not kept:', e); });
     },
@@ -213,6 +218,19 @@
     for (const el of bar.querySelectorAll('.top')) {
       const index = itemIndex(el.dataset.caption);
       if (index >= 0 && marks.length) el.disabled = !marks[2 * index + 1];
+    }
+  }
+  // その他's checks outlive a visit, as the desktop keeps them in its settings: the first marks the
+  // game shows are put right from the browser's storage, every later change is kept there.
+  function keepMarks(first) {
+    if (!menuTable.length) return;
+    for (const name of QuilmareMenus.shown.Menu700) {
+      const index = itemIndex(name);
+      if (index < 0) continue;
+      const checked = !!marks[2 * index];
+      const key = 'quilmare.' + name;
+      if (first && (localStorage.getItem(key) === 'true') !== checked) click(name);
+      else if (!first) localStorage.setItem(key, String(checked));
     }
   }
   function setLanguage(l) {
