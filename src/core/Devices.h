@@ -154,7 +154,8 @@ struct Settings {
     // filling it. The player's own choice, kept between runs; no game reads it but to draw.
     virtual bool ReduceFlashing() { return false; }
     // "ステージ背景" (stage pictures): each stage, and the score attack, shows a background of its
-    // own, and stage 3 a boss sheet of its own. Pictures only: play never reads it.
+    // own, stage 3 a boss sheet of its own, and every boss comes on a sheet that also shows it worn.
+    // Pictures only: play never reads it.
     virtual bool StagePictures() { return false; }
 };
 
