@@ -28,7 +28,7 @@ void NextRecord(PlayState& g) {
     g.AppearPos = Sat16(g.AppearPos + 1);
 }
 
-// A boss sheet into BossPic, worn with the stage pictures chosen.
+// A boss sheet into BossPic: with the stage pictures chosen, its worn copy (a worn one stays itself).
 void LoadBossSheet(SurfaceState& surfaces, std::string_view sheet, bool stagePictures) {
     surfaces.BossPic.SetPicture(surfaces.Resources.Load(ShownBossSheet(sheet, stagePictures)));
     surfaces.BossPicWorn = stagePictures;
@@ -130,9 +130,7 @@ enum class Then { EndCall, SpawnRule };
 // The boss sheet of the stage; score attack keeps whatever sheet it has.
 void LoadStageBossSheet(const PlayState& g, SurfaceState& surfaces, bool stagePictures) {
     const std::string_view sheet = StageBossSheet(g.StageNo, stagePictures);
-    if (sheet.empty()) return;
-    surfaces.BossPic.SetPicture(surfaces.Resources.Load(sheet));
-    surfaces.BossPicWorn = stagePictures;
+    if (!sheet.empty()) LoadBossSheet(surfaces, sheet, stagePictures);
 }
 
 void BossEntrance(const PlayState& g, SurfaceState& surfaces, DeviceState& devices) {
