@@ -64,8 +64,8 @@ void Wear(Canvas& c, int level, uint32_t seed) {
     const float sootScale = size / 6.0f;
     const float tearWidth = level == 1 ? 1.0f : 1.5f, rimWidth = 1.7f;
     const float fireRadius = size * 0.065f;
-    const Rgb soot = Hex(0x0E0A08), rent = Hex(0x060302), rim = Hex(0xFF6A18), fire = Hex(0xFFA030),
-              flame = Hex(0xFFF0B0);
+    const Rgb soot = Hex(0x0E0A08), rent = Hex(0x060302), rim = Hex(0xFF6A18), fire = Hex(0xD8400C),
+              flame = Hex(0xFF9C28);
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x) {
             if (!c.Solid(x, y)) continue;
@@ -82,12 +82,16 @@ void Wear(Canvas& c, int level, uint32_t seed) {
             else if (d < tearWidth + rimWidth)
                 col = Mix(col, rim, 0.8f);
             if (level >= 2) {
-                // Every other tear has caught fire.
+                // Every other tear has caught fire: ragged tongues of flame licking up from it, deep
+                // orange with no white heart, so a fire never reads as a bullet.
                 for (std::size_t i = 0; i < tears.size(); i += 2) {
-                    const float r = std::hypot(px - tears[i].x1, py - tears[i].y1);
-                    if (r >= fireRadius) continue;
-                    const float heat = 1.0f - r / fireRadius;
-                    col = Mix(col, heat > 0.6f ? flame : fire, 0.45f + 0.55f * heat);
+                    const float dx = (px - tears[i].x1) / fireRadius, dy = (py - tears[i].y1) / fireRadius;
+                    const float reach = dy < 0 ? 1.9f : 0.8f;  // taller above the tear than below it
+                    const float ragged = 0.75f + 0.5f * Noise(px / 3.0f, py / 2.0f, seed + 7u);
+                    const float r = std::hypot(dx, dy / reach) / ragged;
+                    if (r >= 1.0f) continue;
+                    const float heat = 1.0f - r;
+                    col = Mix(col, heat > 0.55f ? flame : fire, 0.5f + 0.5f * heat);
                 }
             }
             c.Set(x, y, col, true);
