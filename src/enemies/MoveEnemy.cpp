@@ -6,15 +6,9 @@
 #include "core/Numeric.h"
 #include "core/Vocabulary.h"
 #include "enemies/Enemies.h"
+#include "enemies/PatternSteps.h"
 
 namespace {
-
-// A jump or repeat parameter as a step number; -1 when it names no step of the pattern.
-int TargetStep(float inc) {
-    double r = RoundHalfEven(inc);
-    if (!(r >= 0 && r < kPatternSteps)) return -1;
-    return static_cast<int>(r);
-}
 
 // The row of wear a boss is drawn from on a worn sheet: none above two thirds of the hit points it
 // came in with, the first below that, the second below a third; never a row the sheet lacks.

@@ -5,15 +5,7 @@
 #include "core/Numeric.h"
 #include "core/Vocabulary.h"
 #include "enemies/Enemies.h"
-
-namespace {
-// As MoveEnemy reads a jump or repeat parameter: the step it names, or -1 for none.
-int TargetStep(float inc) {
-    double r = RoundHalfEven(inc);
-    if (!(r >= 0 && r < kPatternSteps)) return -1;
-    return static_cast<int>(r);
-}
-}  // namespace
+#include "enemies/PatternSteps.h"
 
 std::optional<EnemyPlace> NextEnemyPlace(const TableState& t, const EnemyInstance& e) {
     if (e.Mode != EnemyMode::Alive || e.Kind >= kEnemyTypes) return std::nullopt;
