@@ -114,6 +114,9 @@ struct EditorClipboards {
     EneMoveRec StepBuffer{};
 };
 
+// The enemy table's slots: enemies, bosses and explosions.
+constexpr std::size_t kEnemySlots = 41;
+
 // The pictures: the main window's canvas and its off-screen surfaces, and the bitmap resources
 // they are loaded from.
 struct SurfaceState {
@@ -129,7 +132,7 @@ struct SurfaceState {
     // worn as its hit points fall from those it came in with, kept here for each slot. Only the
     // picture reads them; the rules never do.
     bool BossPicWorn = false;
-    std::array<float, 41> BossFullHp{};
+    std::array<float, kEnemySlots> BossFullHp{};
 };
 
 // Smooth motion: the window shows a picture at every refresh of the screen, the ones between two
@@ -234,7 +237,7 @@ struct PlayState {
     int16_t EneShotMax = 40;
 
     // Enemies and explosions
-    std::array<EnemyInstance, 41> Enemy{};
+    std::array<EnemyInstance, kEnemySlots> Enemy{};
     int16_t EnemyMax = 30;
     int16_t BomCount = 0;
 

@@ -87,6 +87,7 @@ void StageInit(GameState& g) {
     g.BossPic.SetSize(16, 16);
     g.BossPic.SetPicture(EmptyImage());
     g.BossPicWorn = false;
+    g.BossFullHp = {};
 
     // The gauge is a plain bar of this surface's colour, up to 100 pixels long.
     if (g.MyPowerPic.Width() < 100 || g.MyPowerPic.Height() < 6) g.MyPowerPic.SetSize(128, 8);
