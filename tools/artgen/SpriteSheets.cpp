@@ -32,12 +32,14 @@ Picture SheetOf(int sheet, const std::vector<SpriteDef>& sprites) {
     for (const SpriteDef& d : sprites) {
         if (d.sheet != (carried != 0 ? carried : sheet)) continue;
         for (int f = 0; f < d.frames; ++f) {
+            Canvas whole(d.width, d.height);
+            whole.ShadowDepth = std::clamp(static_cast<float>(std::min(d.width, d.height)) / 24.0f, 1.0f, 3.0f);
+            if (!DrawDesign(d.name, whole, f, d.frames))
+                throw std::runtime_error("sprites.txt line " + std::to_string(d.line) + ": no design is called " +
+                                         d.name);
+            // The frame is drawn once; each row of wear works on a copy of it.
             for (int wear = 0; wear < rows; ++wear) {
-                Canvas c(d.width, d.height);
-                c.ShadowDepth = std::clamp(static_cast<float>(std::min(d.width, d.height)) / 24.0f, 1.0f, 3.0f);
-                if (!DrawDesign(d.name, c, f, d.frames))
-                    throw std::runtime_error("sprites.txt line " + std::to_string(d.line) + ": no design is called " +
-                                             d.name);
+                Canvas c = whole;
                 Wear(c, wear, WearSeed(d.name));
                 int x = d.x + f * d.width, y = d.y + 2 * wear * d.height;
                 PlaceMasked(pic, c, x, y, x, y + d.height);
