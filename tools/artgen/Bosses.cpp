@@ -1,4 +1,4 @@
-// The three boss machines. Their guns are placed where the boss volleys leave the hull, measured
+// The four boss machines. Their guns are placed where the boss volleys leave the hull, measured
 // from the sprite's left edge: the seeker launchers at 30 and 45 (and 155 and 170) px, 25 px above
 // the bottom; the centre battery at the middle, 30 to 50 px above the bottom; the outer missile
 // tubes at 32 and 122 px on the bottom edge. Bullet centres lie 8 px right of those offsets.
