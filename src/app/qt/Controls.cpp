@@ -22,10 +22,6 @@ const std::array<ActionInfo, kGameActions> kActions{{
     {A::Fullscreen, "Fullscreen", "フルスクリーン", Qt::Key_F11, 0, nullptr},
 }};
 
-std::size_t Index(GameAction a) {
-    return static_cast<std::size_t>(a);
-}
-
 // Keys that are not keys of their own: Ctrl, Alt and the like belong to the toolkit's shortcuts (the
 // window's Alt+Enter among them). Shift is a key of its own: the slow key's.
 bool Bindable(int qtKey) {

@@ -21,6 +21,10 @@ class QSettings;
 
 enum class GameAction { Up, Down, Left, Right, Fire, ShotMode, Slow, Start, Pause, Abandon, Fullscreen, Count };
 constexpr std::size_t kGameActions = static_cast<std::size_t>(GameAction::Count);
+// An action's place in the arrays of bindings and buttons.
+inline std::size_t Index(GameAction a) {
+    return static_cast<std::size_t>(a);
+}
 
 struct ActionInfo {
     GameAction Action;

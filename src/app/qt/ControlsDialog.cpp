@@ -12,9 +12,6 @@
 #include "app/qt/Language.h"
 
 namespace {
-std::size_t Index(GameAction a) {
-    return static_cast<std::size_t>(a);
-}
 QString Tr(const char* text) {
     return Caption("Controls", text);
 }

@@ -23,7 +23,7 @@ QString HowToPlayText(const Bindings& bindings) {
     QStringList lines;
     // Each action with the key and the pad button the player has given it now.
     for (const ActionInfo& action : GameActions()) {
-        const std::size_t i = static_cast<std::size_t>(action.Action);
+        const std::size_t i = Index(action.Action);
         QString line = Caption("Controls", action.Caption) + QStringLiteral(": ") +
                        (bindings.Keys[i] ? KeyName(bindings.Keys[i]) : Caption("HowToPlay", "なし"));
         if (bindings.Pad[i] >= 0)
