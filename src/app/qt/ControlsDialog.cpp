@@ -28,20 +28,19 @@ ControlsDialog::ControlsDialog(const Bindings& bindings, std::function<uint32_t(
     for (const ActionInfo& a : GameActions()) {
         const std::size_t i = Index(a.Action);
         grid->addWidget(new QLabel(Tr(a.Caption), this), row, 0);
-        keyButtons_[i] = new QPushButton(this);
-        keyButtons_[i]->setObjectName(QStringLiteral("Key") + a.Name);
-        keyButtons_[i]->setAutoDefault(false);
-        keyButtons_[i]->installEventFilter(this);
-        connect(keyButtons_[i], &QPushButton::clicked, this, [this, a] { AskKey(a.Action); });
-        grid->addWidget(keyButtons_[i], row, 1);
-        if (a.DefaultPad) {
-            padButtons_[i] = new QPushButton(this);
-            padButtons_[i]->setObjectName(QStringLiteral("Pad") + a.Name);
-            padButtons_[i]->setAutoDefault(false);
-            padButtons_[i]->installEventFilter(this);
-            connect(padButtons_[i], &QPushButton::clicked, this, [this, a] { AskPadButton(a.Action); });
-            grid->addWidget(padButtons_[i], row, 2);
-        }
+        // A button that asks for this action's key or pad button; its keys pass the dialog's filter,
+        // so Space, Escape and the arrows can be asked for.
+        auto button = [&](const char* kind, int column, void (ControlsDialog::*ask)(GameAction)) {
+            auto* b = new QPushButton(this);
+            b->setObjectName(QString::fromLatin1(kind) + a.Name);
+            b->setAutoDefault(false);
+            b->installEventFilter(this);
+            connect(b, &QPushButton::clicked, this, [this, action = a.Action, ask] { (this->*ask)(action); });
+            grid->addWidget(b, row, column);
+            return b;
+        };
+        keyButtons_[i] = button("Key", 1, &ControlsDialog::AskKey);
+        if (a.DefaultPad) padButtons_[i] = button("Pad", 2, &ControlsDialog::AskPadButton);
         ++row;
     }
     note_ = new QLabel(
