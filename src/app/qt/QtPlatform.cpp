@@ -208,12 +208,7 @@ void QtShell::KeepStagePictures(bool on) {
 void QtShell::OpenControls() {
     std::function<uint32_t()> padButtons;
     if (pad_ && padLayout_ && g_.JoyEnabled)
-        padButtons = [this] {
-            JOYINFOEX info{};
-            info.dwSize = 52;
-            info.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
-            return pad_->joyGetPosEx(static_cast<uint32_t>(g_.JoyId), info) == 0 ? padLayout_->Seen : 0u;
-        };
+        padButtons = [this] { return PadPlugged(g_, *pad_) ? padLayout_->Seen : 0u; };
     ControlsDialog dialog(form_.CurrentBindings(), padButtons, &form_);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     keys_.ReleaseAll();     // key releases went to the dialog
