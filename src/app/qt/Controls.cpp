@@ -139,7 +139,6 @@ void ReadGroup(QSettings& prefs, const char* group, std::array<int, kGameActions
             for (const ActionInfo& b : kActions) {
                 const std::size_t i = Index(a.Action), j = Index(b.Action);
                 if (i == j || values[i] < 0 || values[i] != values[j] || mayShare(a.Action, b.Action)) continue;
-                if (pad && (!a.DefaultPad || !b.DefaultPad)) continue;
                 for (std::size_t k : {i, j}) {
                     if (!fromFile[k]) continue;
                     const ActionInfo& who = kActions[k];

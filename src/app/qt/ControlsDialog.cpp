@@ -113,7 +113,7 @@ void ControlsDialog::Swap(std::array<int, kGameActions>& values, GameAction acti
     for (const ActionInfo& other : GameActions()) {
         const std::size_t j = Index(other.Action);
         if (j == i || values[j] != value) continue;
-        if (pad && (!other.DefaultPad || MaySharePadButton(action, other.Action))) continue;
+        if (pad && MaySharePadButton(action, other.Action)) continue;
         values[j] = values[i];  // the other action takes this one's old key or button
     }
     values[i] = value;
