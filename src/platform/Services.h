@@ -44,13 +44,15 @@ uint32_t ClockNow(DeviceState& g);
 // Services the window's event queue once (menu commands, the music watchdog, window messages).
 // When play has been paused, it returns only once play goes on (or the game is left for the title).
 void DoEvents(const PlayState& play, DeviceState& g);
-// The pause key (P, or a pad's Start) pauses play and resumes it; losing the window's focus only
-// pauses. Only a game in play (and its ending) pauses; the title and the credits do not.
+// The pause key (P unless the player chose another, or the pad's pause button) pauses play and
+// resumes it; losing the window's focus only pauses. Only a game in play (and its ending) pauses;
+// the title and the credits do not.
 void TogglePause(const PlayState& play, DeviceState& g);
-// A pad's Start as a second pause key. Like P it belongs to the window, not to play: it is read from
-// the pad itself, so no recording of play sees it, and only while the ship flies (on the title, in
-// the ending and once the ship is lost, Start is Space). A press counts once, after a release, so
-// the Start that began the game does not pause it.
+// The pad's pause button (JOY_PAD_PAUSE: Start unless the player chose another) as a second pause
+// key. Like the keyboard's it belongs to the window, not to play: it is read from the pad itself, so
+// no recording of play sees it, and only while the ship flies (on the title, in the ending and once
+// the ship is lost, the pad's start button is Space). A press counts once, after a release, so the
+// press that began the game does not pause it when the two share a button.
 class PadPauseKey {
 public:
     bool Pressed(const PlayState& play, DeviceState& g, JoystickDevice& pad);

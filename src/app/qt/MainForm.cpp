@@ -428,9 +428,9 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
         QMainWindow::keyPressEvent(event);
         return;
     }
-    // The window's own keys, none of them one the game reads: the pause key (P) pauses, the
-    // fullscreen key (F11) and Alt+Enter switch fullscreen (as its menu item does, at the next
-    // servicing).
+    // The window's own keys, none of them one the game reads: the pause key (P by default) pauses,
+    // the fullscreen key (F11 by default) and Alt+Enter switch fullscreen (as its menu item does, at
+    // the next servicing).
     const int key = event->key();
     const std::optional<GameAction> action = bindings_.ActionOfKey(key);
     if (action == GameAction::Pause) {

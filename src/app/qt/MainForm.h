@@ -78,7 +78,8 @@ public:
     int FittingScale(int asked) const;
     // Fullscreen hides the menu bar; leaving it brings back the window's factor and position.
     void SetFullScreen(bool on);
-    // P presses since the last call (the pause key is the window's, not the game's).
+    // Presses of the pause key (P unless the player chose another) since the last call; the pause
+    // key is the window's, not the game's.
     int TakePauseKeys() { return std::exchange(pauseKeys_, 0); }
     // Whether the window lost the focus since the last call.
     bool TakeFocusLoss() { return std::exchange(focusLost_, false); }
