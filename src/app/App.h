@@ -39,7 +39,7 @@ int32_t* HiScoreField(PlayState& g, const DeviceState& devices);
 // A designer's try-out (invincible, or started part-way into a stage): its score is not a player's
 // and is never entered among the high scores.
 bool TryOut(DeviceState& g);
-// Names the player's files the game replaces (Scores.DAT, the saved tables, last.qrp, the
-// settings file) to the file layer's register, which removes what a save killed half-way left
-// beside them.
+// Names the player's files the game replaces (Scores.DAT, the saved tables, the settings file)
+// to the file layer's register, which removes what a save killed half-way left beside them. The
+// replays (last.qrp, a --record file) the replay session names itself, when it is made.
 void RemoveStaleSaves(DeviceState& g);

@@ -6,7 +6,6 @@
 
 #include "app/App.h"
 #include "app/GamePaths.h"
-#include "app/Replay.h"
 #include "core/Files.h"
 
 namespace {
@@ -54,7 +53,6 @@ void RemoveStaleSaves(DeviceState& g) {
             RegisterReplacedFile(g.P.UserDir / table);
         RegisterReplacedFile(ScoresPath(g));
     }
-    RegisterReplacedFile(LastReplayFile(g));
     if (!g.P.ConfigDir.empty()) RegisterReplacedFile(g.P.ConfigDir / kSettingsFile);
 }
 
