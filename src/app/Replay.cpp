@@ -107,9 +107,9 @@ void ReplaySession::Play(GameState& g, void (*game)(GameState&), const PackedRep
     } putBack{g};
     for (const std::vector<uint8_t>& packed : replay.Games) {
         std::string why;
-        std::optional<ReplayGame> recorded = DecodeReplayGame(packed, why);  // read whole once already
+        // Read whole once already, when it was loaded.
+        std::optional<ReplayGame> recorded = DecodeReplayGame(packed, replay.ReadsSlowKey, why);
         if (!recorded) return;
-        recorded->ReadsSlowKey = replay.ReadsSlowKey;
         try {
             PlayRecordedGame(g, *recorded, game, window, watcher, g.P.settings);
         } catch (const ReplayDesync& d) {
@@ -171,12 +171,11 @@ int VerifyReplay(const std::filesystem::path& file, const GamePaths& paths, std:
     for (const std::vector<uint8_t>& packed : replay->Games) {
         // One game unpacked at a time, and played from a fresh play and device state (the
         // pictures, which play never looks at, are kept from game to game).
-        std::optional<ReplayGame> recorded = DecodeReplayGame(packed, why);
+        std::optional<ReplayGame> recorded = DecodeReplayGame(packed, replay->ReadsSlowKey, why);
         if (!recorded) {
             err << why << "\n";
             return 2;
         }
-        recorded->ReadsSlowKey = replay->ReadsSlowKey;
         const Platform platform = g->P;
         static_cast<PlayState&>(*g) = PlayState{};
         static_cast<DeviceState&>(*g) = DeviceState{};

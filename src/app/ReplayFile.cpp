@@ -518,10 +518,11 @@ std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& 
     return replay;
 }
 
-std::optional<ReplayGame> DecodeReplayGame(std::span<const uint8_t> encoded, std::string& why) {
+std::optional<ReplayGame> DecodeReplayGame(std::span<const uint8_t> encoded, bool readsSlowKey, std::string& why) {
     Reader r(encoded);
     ReplayGame game;
     if (!DecodeGame(r, game, why)) return std::nullopt;
+    game.ReadsSlowKey = readsSlowKey;
     if (r.Left() != 0) {
         why = "bytes after the game";
         return std::nullopt;

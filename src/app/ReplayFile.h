@@ -156,7 +156,9 @@ bool ForEachReplayGame(std::span<const uint8_t> bytes, std::string& why,
                        const std::function<bool(const ReplayGame&, std::span<const uint8_t>)>& each,
                        std::string* version = nullptr);
 // One game's bytes as EncodeReplayGame makes them, decoded; nothing and why when they are not.
-std::optional<ReplayGame> DecodeReplayGame(std::span<const uint8_t> encoded, std::string& why);
+// The bytes do not say whether the game reads the slow key (its file's format does): the caller
+// says, as the PackedReplay holding them has it.
+std::optional<ReplayGame> DecodeReplayGame(std::span<const uint8_t> encoded, bool readsSlowKey, std::string& why);
 // The replay in `bytes`; nothing and the reason in `why` when they are not a whole, undamaged
 // replay of a format this game reads. Time and memory stay within a small multiple of the size.
 std::optional<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string& why);
