@@ -99,8 +99,6 @@ constexpr double kFarOff = 1 << 20;  // far beyond any canvas position or speed,
 
 const std::map<std::string_view, Bounds>& PlayBounds() {
     static const std::map<std::string_view, Bounds> bounds{
-        {"Difficulty", {1, 5}},
-        {"StartMode", {0, 4}},
         {"ShotDir.X", {-12.5, 12.5}},
         {"ShotDir.Y", {-12.5, 12.5}},
         {"MyFramePos", {0, 484}},
