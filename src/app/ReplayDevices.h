@@ -10,7 +10,8 @@
 // The state's values that do not decide how play goes on, left out of the start state and its hash.
 const std::set<std::string_view>& UnplayedFields();
 
-// The devices' and options' state a game starts from, kept while a replay takes its place.
+// The joystick's state (whether it is on, which one, its centre): kept while a replay takes its
+// place, and compared across a servicing, which may change it.
 struct JoystickState {
     bool Enabled;
     int32_t Id, CenterX, CenterY;
