@@ -180,11 +180,13 @@ void ReplaySession::Keep(const ReplayGame& game, uint64_t frames) {
     std::size_t unpacked = 0;
     std::vector<uint8_t> packed = EncodeReplayGame(game, &unpacked);
     // A game longer than a replay may hold (a day of play) is written nowhere: no replay could
-    // be read back.
+    // be read back. It is the last game all the same, so the one before it is no longer there to
+    // save under the player's name.
     if (frames > kReplayFrameLimit || unpacked > kReplayUnpackedLimit) {
         if (!lastUnkeptSaid_)
             std::cerr << "quilmare: the game is longer than a replay may hold; its replay is not kept\n";
         lastUnkeptSaid_ = true;
+        last_.reset();
         return;
     }
     if (!recordFile_.empty()) {

@@ -1,6 +1,7 @@
 // Verifying replays: the kept recordings of real games agree with the shipped tables; a recording
 // altered anywhere that play reads says where the game went another way (status 3); tables
-// changed since the recording are refused, naming the file (status 2).
+// changed since the recording are refused, naming the file (status 2). A game longer than a
+// replay may hold is refused when it is read, and kept nowhere when it is recorded.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GamePaths.h"
 #include "app/Replay.h"
 #include "support/BuiltContent.h"
+#include "support/Fakes.h"
 #include "support/KeptReplays.h"
 
 namespace {
@@ -115,6 +118,29 @@ TEST(ReplayVerify, AReplayOfAsManyGamesAsAllowedVerifiesAndOneMoreIsRefused) {
     v = Verify(Replay{GameVersion(), {endless}});
     EXPECT_EQ(v.Status, 2);
     EXPECT_NE(v.Err.find("more frames than a replay may hold"), std::string::npos) << v.Err;
+}
+
+// A game recorded past what a replay may hold is kept nowhere, so it is no last game either:
+// saving the last game then says there is none, and never writes the game before it under the
+// name the player chose.
+TEST(ReplayVerify, AGameTooLongToKeepLeavesNoLastGameToSave) {
+    TestGame t;
+    ReplaySession replays({}, t.Dir / "last.qrp", OneFolder(t.Dir));
+    replays.Attach(t.g(), t.g());
+    replays.RunGame(t.g(), [](GameState& g) { g.P.events->DoEvents(); });
+    std::string why;
+    ASSERT_TRUE(replays.SaveLastGame(t.Dir / "short.qrp", why)) << why;
+
+    // One frame that reads a key far more often than any game does: its inputs, three bytes a
+    // reading, unpack to more than a replay may hold.
+    replays.RunGame(t.g(), [](GameState& g) {
+        for (std::size_t i = 0; i < kReplayUnpackedLimit / 2; ++i) g.P.keys->GetAsyncKeyState('Q');
+        g.P.events->DoEvents();
+    });
+    why.clear();
+    EXPECT_FALSE(replays.SaveLastGame(t.Dir / "long.qrp", why));
+    EXPECT_EQ(why, "保存するゲームがありません");
+    EXPECT_FALSE(fs::exists(t.Dir / "long.qrp"));
 }
 
 }  // namespace
