@@ -57,7 +57,7 @@ struct ReplayDesync {
 // the run, when there is one; the last game alone into `lastFile`), unless a replay was queued to
 // be watched, which then plays in the window instead of the player. Only what will be written is
 // kept, each game as its bytes: the last game, and the games of the record file, which takes games
-// until it holds as many as a replay may (said once).
+// until it is as full as a replay may be, in games, frames or bytes (said once).
 class ReplaySession : public ReplayDeck {
 public:
     // `paths` hold the tables a replay to watch must have been recorded with.

@@ -199,8 +199,8 @@ void ReplaySession::Keep(const ReplayGame& game, uint64_t frames) {
             Save(recordFile_, EncodeReplayGames(GameVersion(), recordedGames_, recorded_), recordUnsavedSaid_);
         } else if (!recordFullSaid_) {
             recordFullSaid_ = true;
-            std::cerr << "quilmare: " << recordFile_.string() << " holds as many games as a replay may ("
-                      << recordedGames_ << "); the games after them are not added\n";
+            std::cerr << "quilmare: " << recordFile_.string() << " is as full as a replay may be (" << recordedGames_
+                      << " games); the games after them are not added\n";
         }
     }
     if (!lastFile_.empty()) Save(lastFile_, EncodeReplayGames(GameVersion(), 1, packed), lastUnsavedSaid_);
