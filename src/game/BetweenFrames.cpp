@@ -170,18 +170,7 @@ void DrawBetween(BetweenFrames& b, const PlayState& play, const TableState& t, d
 
 int HeldDirection(const DeviceState& g) {
     Keyboard& keys = *g.P.keys;
-    const bool up = keys.HeldNow(VK_UP), right = keys.HeldNow(VK_RIGHT);
-    const bool down = keys.HeldNow(VK_DOWN), left = keys.HeldNow(VK_LEFT);
-    int d = 0;
-    if (up) d = 1;
-    if (right) d = 3;
-    if (down) d = 5;
-    if (left) d = 7;
-    if (up && right) d = 2;
-    if (up && left) d = 8;
-    if (down && right) d = 4;
-    if (down && left) d = 6;
-    return d;
+    return DirectionCode(keys.HeldNow(VK_UP), keys.HeldNow(VK_RIGHT), keys.HeldNow(VK_DOWN), keys.HeldNow(VK_LEFT));
 }
 
 void WaitShowingBetween(GameState& g, int32_t n) {

@@ -58,6 +58,19 @@ bool JoyCheck(DeviceState& g) {
     return true;
 }
 
+int DirectionCode(bool up, bool right, bool down, bool left) {
+    int d = 0;
+    if (up) d = 1;
+    if (right) d = 3;
+    if (down) d = 5;
+    if (left) d = 7;
+    if (up && right) d = 2;
+    if (up && left) d = 8;
+    if (down && right) d = 4;
+    if (down && left) d = 6;
+    return d;
+}
+
 int JoyDirection(DeviceState& g, uint32_t* buttons) {
     if (buttons) *buttons = 0;
     if (!g.JoyEnabled) return 0;
@@ -67,20 +80,7 @@ int JoyDirection(DeviceState& g, uint32_t* buttons) {
     const int32_t y = static_cast<int32_t>(info.dwYpos);
     // Any reading off the recorded centre is a deflection; the device's own calibration is the
     // only dead zone.
-    int d = 0;
-    if (y < g.JoyCenterY) d = 1;
-    if (x > g.JoyCenterX) d = 3;
-    if (y > g.JoyCenterY) d = 5;
-    if (x < g.JoyCenterX) d = 7;
-    if (y < g.JoyCenterY) {
-        if (x > g.JoyCenterX) d = 2;
-        if (x < g.JoyCenterX) d = 8;
-    }
-    if (y > g.JoyCenterY) {
-        if (x > g.JoyCenterX) d = 4;
-        if (x < g.JoyCenterX) d = 6;
-    }
-    return d;
+    return DirectionCode(y<g.JoyCenterY, x> g.JoyCenterX, y > g.JoyCenterY, x < g.JoyCenterX);
 }
 
 bool JoyButton(DeviceState& g, int k) {

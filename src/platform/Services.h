@@ -20,6 +20,9 @@ void Bgm_Check(DeviceState& g);  // the 1000 ms watchdog
 void PlayWave(DeviceState& g, const std::vector<uint8_t>& data);
 
 bool JoyCheck(DeviceState& g);
+// The direction code of a stick or of held keys: 0 none, 1 up, then round clockwise to 8 up-left.
+// A diagonal wins over a straight direction; with opposite ways held, down and left win.
+int DirectionCode(bool up, bool right, bool down, bool left);
 // `buttons`, when given, takes the button word of the same reading.
 int JoyDirection(DeviceState& g, uint32_t* buttons = nullptr);
 bool JoyButton(DeviceState& g, int k);
