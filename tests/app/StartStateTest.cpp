@@ -20,14 +20,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The start state with one value changed through the state itself.
-std::vector<uint8_t> Changed(const std::vector<uint8_t>& state, void (*change)(GameState&)) {
-    auto g = std::make_unique<GameState>();
-    EXPECT_TRUE(SetStartState(*g, *g, state));
-    change(*g);
-    return StartState(*g, *g);
-}
-
 // Where a flag's byte lies in the start state: the one byte that differs when it is raised.
 std::size_t FlagByte(void (*raise)(GameState&)) {
     auto g = std::make_unique<GameState>();

@@ -6,17 +6,17 @@
 #include <fstream>
 
 #include "e2e/Session.h"
+#include "support/KeptReplays.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kReplays = fs::path(QUILMARE_SOURCE_DIR) / "tests/replays";
 const char* kMoved =
     "[Keys]\nUp=W\nDown=S\nLeft=A\nRight=D\nFire=J\nShotMode=K\nSlow=Tab\nStart=Return\nPause=O\nAbandon=Backspace\n"
     "Fullscreen=F10\n[Pad]\nFire=b\nShotMode=y\nSlow=rightshoulder\nStart=back\nPause=back\nAbandon=leftshoulder\n";
 
 TEST(ControlsSession, EveryKeptReplayVerifiesWithEveryKeyMoved) {
-    for (const auto& entry : fs::directory_iterator(kReplays)) {
+    for (const auto& entry : fs::directory_iterator(kKeptReplays)) {
         if (entry.path().extension() != ".qrp") continue;
         SCOPED_TRACE(entry.path().filename().string());
         Session s;

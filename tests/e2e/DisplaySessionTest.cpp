@@ -137,8 +137,7 @@ TEST(PauseSession, AGameWithPausesRecordedReplaysToItsScore) {
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const int score = s.State("after.json")["Score"];
     EXPECT_GT(score, 0);
-    s.NoDisplay = true;
-    SessionResult v = s.RunRaw({"--data-dir", s.Dir.string(), "--replay", "game.qrp", "--verify"});
+    SessionResult v = s.Verify("game.qrp");
     EXPECT_EQ(v.ExitCode, 0) << v.Out << v.Err;
     EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(score) + "\n");
 }

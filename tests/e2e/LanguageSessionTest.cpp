@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "e2e/Session.h"
 
@@ -49,10 +48,8 @@ TEST(LanguageSession, EnglishChosenFromTheMenuIsKeptForTheNextRun) {
     EXPECT_NE(first.Out.find(kEnglish), std::string::npos) << first.Out;
     EXPECT_EQ(s.State("chosen.json")["Menu"]["Menu704"]["Checked"], true);
     EXPECT_EQ(s.State("chosen.json")["Menu"]["Menu703"]["Checked"], false);
-    std::ifstream in(s.File("quilmare.conf"));
-    std::stringstream conf;
-    conf << in.rdbuf();
-    EXPECT_NE(conf.str().find("Language=en"), std::string::npos) << conf.str();
+    const std::string conf = s.ReadFile("quilmare.conf");
+    EXPECT_NE(conf.find("Language=en"), std::string::npos) << conf;
 
     SessionResult second = s.Run("2 menu Menu008\n3 state start.json\n4 quit\n");
     EXPECT_NE(second.Out.find(kEnglish), std::string::npos) << second.Out;

@@ -8,21 +8,25 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "app/Replay.h"
 #include "app/ReplayFile.h"
 #include "e2e/Session.h"
+#include "support/KeptReplays.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kReplays = fs::path(QUILMARE_SOURCE_DIR) / "tests/replays";
-
-SessionResult Verify(Session& s, const std::string& file) {
-    s.NoDisplay = true;
-    SessionResult r = s.RunRaw({"--data-dir", s.Dir.string(), "--replay", file, "--verify"});
-    s.NoDisplay = false;
-    return r;
+// The kept replay `name` copied into the session's folder, and the last checkpoint of its game;
+// nothing when it cannot be read.
+std::optional<ReplayCheckpoint> CopyKept(Session& s, const std::string& name) {
+    fs::copy_file(kKeptReplays / name, s.File(name));
+    std::string why;
+    auto replay = ReadReplay(s.File(name), why);
+    EXPECT_TRUE(replay) << name << ": " << why;
+    if (!replay || replay->Games.empty() || replay->Games[0].Checkpoints.empty()) return std::nullopt;
+    return replay->Games[0].Checkpoints.back();
 }
 
 // The actions, with a player who holds fire and turns from edge to edge every `turn` servicings
@@ -66,7 +70,7 @@ TEST(ReplaySessionE2E, AScriptedGameRecordedVerifiesWithItsOwnScoreAndNoDisplay)
     const int score = after["Score"];
     EXPECT_GT(score, 0) << "a game that scores shows more than one that does not";
 
-    SessionResult v = Verify(s, "game.qrp");
+    SessionResult v = s.Verify("game.qrp");
     EXPECT_EQ(v.ExitCode, 0) << v.Err;
     EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(score) + "\n");
     // The last game of the run is kept too, the same game.
@@ -92,22 +96,22 @@ TEST(ReplaySessionE2E, EveryGameOfARunIsKeptAndASecondGameVerifiesThoughTheFirst
     ASSERT_TRUE(run) << why;
     ASSERT_EQ(run->Games.size(), 2u);
     const int score = s.State("after.json")["Score"];
-    SessionResult v = Verify(s, "run.qrp");
+    SessionResult v = s.Verify("run.qrp");
     EXPECT_EQ(v.ExitCode, 0) << v.Out << v.Err;
     EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(run->Games[0].Checkpoints.back().Score) +
                          "\nreplay: ok, score " + std::to_string(score) + "\n");
     // last.qrp holds the second game alone, and verifies alone.
-    SessionResult last = Verify(s, "last.qrp");
+    SessionResult last = s.Verify("last.qrp");
     EXPECT_EQ(last.Out, "replay: ok, score " + std::to_string(score) + "\n") << last.Err;
 }
 
 TEST(ReplaySessionE2E, VerifyingTwiceChangesNothingOnDisk) {
     Session s;
-    fs::copy_file(kReplays / "stage3.qrp", s.File("stage3.qrp"));
+    fs::copy_file(kKeptReplays / "stage3.qrp", s.File("stage3.qrp"));
     fs::remove(s.File("Scores.DAT"));
     const auto before = Snapshot(s);
-    SessionResult first = Verify(s, "stage3.qrp");
-    SessionResult second = Verify(s, "stage3.qrp");
+    SessionResult first = s.Verify("stage3.qrp");
+    SessionResult second = s.Verify("stage3.qrp");
     EXPECT_EQ(first.ExitCode, 0) << first.Out << first.Err;
     EXPECT_EQ(first.Out, second.Out);
     EXPECT_EQ(second.ExitCode, 0);
@@ -120,7 +124,7 @@ TEST(ReplaySessionE2E, AFileThatIsNoUsableReplayEndsWithStatusTwoAndOneLine) {
     Session s;
     std::string kept;
     {
-        std::ifstream in(kReplays / "attack.qrp", std::ios::binary);
+        std::ifstream in(kKeptReplays / "attack.qrp", std::ios::binary);
         kept.assign(std::istreambuf_iterator<char>(in), {});
     }
     ASSERT_GT(kept.size(), 100u);
@@ -141,7 +145,7 @@ TEST(ReplaySessionE2E, AFileThatIsNoUsableReplayEndsWithStatusTwoAndOneLine) {
     for (const auto& [name, content] : files) {
         std::ofstream(s.File(name), std::ios::binary) << content.first;
         const auto start = std::chrono::steady_clock::now();
-        SessionResult r = Verify(s, name);
+        SessionResult r = s.Verify(name);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << name;
         EXPECT_EQ(r.ExitCode, 2) << name << ": " << r.Out << r.Err;
         EXPECT_TRUE(r.Out.empty()) << name << ": " << r.Out;
@@ -149,7 +153,7 @@ TEST(ReplaySessionE2E, AFileThatIsNoUsableReplayEndsWithStatusTwoAndOneLine) {
         EXPECT_NE(r.Err.find(content.second), std::string::npos) << name << ": " << r.Err;
         EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << name << ": " << r.Err;
     }
-    SessionResult missing = Verify(s, "no-such.qrp");
+    SessionResult missing = s.Verify("no-such.qrp");
     EXPECT_EQ(missing.ExitCode, 2);
     EXPECT_NE(missing.Err.find("no-such.qrp"), std::string::npos) << missing.Err;
     // Watching refuses the same files before a window is shown.
@@ -160,12 +164,10 @@ TEST(ReplaySessionE2E, AFileThatIsNoUsableReplayEndsWithStatusTwoAndOneLine) {
 
 TEST(ReplaySessionE2E, AWatchedReplayPlaysItsGameStopsOnEscapeAndKeepsNoHighScore) {
     Session s;
-    fs::copy_file(kReplays / "attack.qrp", s.File("attack.qrp"));
+    const std::optional<ReplayCheckpoint> last = CopyKept(s, "attack.qrp");
+    ASSERT_TRUE(last);
+    const ReplayCheckpoint end = *last;
     fs::remove(s.File("Scores.DAT"));
-    std::string why;
-    auto replay = ReadReplay(s.File("attack.qrp"), why);
-    ASSERT_TRUE(replay) << why;
-    const ReplayCheckpoint end = replay->Games.at(0).Checkpoints.back();
     const uint32_t over = end.Frame + 100;
     SessionResult r = s.Run(
         "60 state watching.json\n" + std::to_string(over) + " state over.json\n" + std::to_string(over + 1) + " quit\n",
@@ -227,15 +229,11 @@ TEST(ReplaySessionE2E, TheReplayMenuSavesWatchesAndVerifiesAndRestsDuringAGame) 
 TEST(ReplaySessionE2E, AReplayStartingFromWhatNoGameHoldsIsRefusedAndTheTitleStaysAsItWas) {
     Session s;
     std::string why;
-    auto replay = ReadReplay(kReplays / "stage1.qrp", why);
+    auto replay = ReadReplay(kKeptReplays / "stage1.qrp", why);
     ASSERT_TRUE(replay) << why;
-    auto g = std::make_unique<GameState>();
-    ASSERT_TRUE(SetStartState(*g, *g, replay->Games.at(0).StartState));
-    g->CanvasWidth = 0x240;
-    replay->Games.at(0).StartState = StartState(*g, *g);
-    const std::vector<uint8_t> bytes = EncodeReplay(*replay);
-    std::ofstream(s.File("shared.qrp"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    replay->Games.at(0).StartState =
+        Changed(replay->Games.at(0).StartState, [](GameState& g) { g.CanvasWidth = 0x240; });
+    WriteReplay(*replay, s.File("shared.qrp"));
 
     SessionResult r = s.Run(
         "40 shot before.png\n40 state before.json\n"
@@ -261,11 +259,9 @@ TEST(ReplaySessionE2E, AReplayStartingFromWhatNoGameHoldsIsRefusedAndTheTitleSta
 // the state they had before it.
 TEST(ReplaySessionE2E, NothingAWatchedReplaySetsOutlivesIt) {
     Session s;
-    fs::copy_file(kReplays / "stage2.qrp", s.File("stage2.qrp"));
-    std::string why;
-    auto replay = ReadReplay(s.File("stage2.qrp"), why);
-    ASSERT_TRUE(replay) << why;
-    const uint32_t end = replay->Games.at(0).Checkpoints.back().Frame;
+    const std::optional<ReplayCheckpoint> last = CopyKept(s, "stage2.qrp");
+    ASSERT_TRUE(last);
+    const uint32_t end = last->Frame;
     const int over = static_cast<int>(end) + 200;
     SessionResult r = s.Run("30 state before.json\n31 file stage2.qrp\n31 menu Menu602\n" + std::to_string(over) +
                             " state after.json\n" + std::to_string(over + 1) + " quit\n");
@@ -313,11 +309,9 @@ TEST(ReplaySessionE2E, ADialogsPipeDeviceOrFolderIsRefusedWithoutWaiting) {
 // its end through every checkpoint: watching checks them as it goes, and a game that went otherwise
 // says so.
 void ExpectKeptReplayWatchedToItsEnd(Session& s, const std::string& kept, const std::string& option) {
-    fs::copy_file(kReplays / kept, s.File(kept));
-    std::string why;
-    auto replay = ReadReplay(s.File(kept), why);
-    ASSERT_TRUE(replay) << why;
-    const uint32_t over = replay->Games.at(0).Checkpoints.back().Frame + 100;
+    const std::optional<ReplayCheckpoint> last = CopyKept(s, kept);
+    ASSERT_TRUE(last);
+    const uint32_t over = last->Frame + 100;
     SessionResult watched = s.Run(std::to_string(over) + " state over.json\n" + std::to_string(over + 1) + " quit\n",
                                   {"--replay", kept, option});
     ASSERT_EQ(watched.ExitCode, 0) << watched.Err;
@@ -342,7 +336,7 @@ TEST(ReplaySessionE2E, SmoothMotionRecordsTheSameGameAndWatchesAKeptOneToItsEnd)
     const int score = s.State("after.json")["Score"];
     EXPECT_GT(score, 0);
     EXPECT_EQ(s.ReadFile("on.qrp"), s.ReadFile("off.qrp"));
-    SessionResult v = Verify(s, "on.qrp");
+    SessionResult v = s.Verify("on.qrp");
     EXPECT_EQ(v.ExitCode, 0) << v.Err;
     EXPECT_EQ(v.Out, "replay: ok, score " + std::to_string(score) + "\n");
 

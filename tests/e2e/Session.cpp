@@ -128,6 +128,14 @@ SessionResult Session::RunRaw(const std::vector<std::string>& args) {
     return result;
 }
 
+SessionResult Session::Verify(const std::string& file) {
+    const bool noDisplay = NoDisplay;
+    NoDisplay = true;
+    SessionResult result = RunRaw({"--data-dir", Dir.string(), "--replay", file, "--verify"});
+    NoDisplay = noDisplay;
+    return result;
+}
+
 Image Session::Shot(const std::string& name) const {
     Image image;
     int w = 0, h = 0, n = 0;
@@ -144,9 +152,13 @@ Image Session::Shot(const std::string& name) const {
 }
 
 nlohmann::json Session::State(const std::string& name) const {
-    std::ifstream in(File(name));
+    std::ifstream in(File(name), std::ios::binary);
     if (!in) return nullptr;
-    return nlohmann::json::parse(in, nullptr, false);
+    // Read whole, then parsed: a file the running program rewrites every servicing is caught far
+    // less often half written than while parsing from the file itself.
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
 }
 
 std::string Session::ReadFile(const std::string& name) const {

@@ -62,6 +62,9 @@ public:
     SessionResult Run(const std::string& script, const std::vector<std::string>& extraArgs = {});
     // Runs the program with exactly these arguments (nothing added), in Dir.
     SessionResult RunRaw(const std::vector<std::string>& args);
+    // Verifies the replay `file` (in Dir, or a whole path) with --verify, as on a machine with no
+    // display; NoDisplay is as it was afterwards.
+    SessionResult Verify(const std::string& file);
 
     std::filesystem::path File(const std::string& name) const { return Dir / name; }
     // A PNG written by a shot action; an empty Image if it cannot be read.

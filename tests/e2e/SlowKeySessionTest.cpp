@@ -72,8 +72,7 @@ TEST(SlowKeySession, ShiftHalvesTheStepShowsTheHitBoxAndTheRecordingVerifies) {
     EXPECT_EQ(WhiteOutline(s.Shot("slow.png"), right2), kOutline) << "the hit box outlined while slow";
     EXPECT_LT(WhiteOutline(s.Shot("fast.png"), fast2), kOutline / 2) << "and not at full speed";
 
-    s.NoDisplay = true;
-    SessionResult v = s.RunRaw({"--data-dir", s.Dir.string(), "--replay", s.File("slow.qrp").string(), "--verify"});
+    SessionResult v = s.Verify(s.File("slow.qrp").string());
     EXPECT_EQ(v.ExitCode, 0) << v.Out << v.Err;
     EXPECT_EQ(v.Out.rfind("replay: ok, score ", 0), 0u) << v.Out << v.Err;
 }

@@ -1,5 +1,5 @@
-// The kept recordings of real games (tests/replays/), and verifying a replay as --verify would,
-// written to a file of its own and played against the built game's tables.
+// The kept recordings of real games (tests/replays/); a replay written to a file, its start state
+// changed, and verified as --verify would, played against the built game's tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Replay.h"
+#include "core/State.h"
 #include "support/BuiltContent.h"
 
 inline const std::filesystem::path kKeptReplays = std::filesystem::path(QUILMARE_SOURCE_DIR) / "tests/replays";
@@ -27,13 +30,26 @@ struct Verified {
     std::string Out, Err;
 };
 
-// `replay` sealed again (checksum and all) and verified against the tables in `dir`.
-inline Verified Verify(const Replay& replay, const std::filesystem::path& dir = BuiltProgramDir()) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("quilmare-verify-" + std::to_string(::getpid()) + ".qrp");
+// `replay` sealed again (checksum and all) into `file`.
+inline void WriteReplay(const Replay& replay, const std::filesystem::path& file) {
     const std::vector<uint8_t> bytes = EncodeReplay(replay);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The start state with one value changed through the state itself.
+inline std::vector<uint8_t> Changed(const std::vector<uint8_t>& state, void (*change)(GameState&)) {
+    auto g = std::make_unique<GameState>();
+    EXPECT_TRUE(SetStartState(*g, *g, state));
+    change(*g);
+    return StartState(*g, *g);
+}
+
+// `replay` sealed again and verified against the tables in `dir`.
+inline Verified Verify(const Replay& replay, const std::filesystem::path& dir = BuiltProgramDir()) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("quilmare-verify-" + std::to_string(::getpid()) + ".qrp");
+    WriteReplay(replay, file);
     std::ostringstream out, err;
     const int status = VerifyReplay(file, OneFolder(dir), out, err);
     std::filesystem::remove(file);
