@@ -13,21 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
-
 struct ControlsWindowTest : ::testing::Test {
     void SetUp() override {
         if (!XServer::Instance().Ready()) GTEST_SKIP() << XServer::Instance().Why();
     }
     Session session;
 
-    bool WaitForFile(const std::string& name, int timeoutMs = 30000) {
-        for (int waited = 0; waited < timeoutMs; waited += 20) {
-            if (fs::exists(session.File(name)) && fs::file_size(session.File(name)) > 0) return true;
-            Settle(20);
-        }
-        return false;
-    }
     // Shots in flight in the snapshots from..to (every 5 servicings).
     int ShotsIn(int from, int to) {
         int shots = 0;
@@ -49,15 +40,15 @@ struct ControlsWindowTest : ::testing::Test {
     void ExpectCFiresAndXNoLonger() {
         Hold("x", 120, 180);
         Hold("c", 210, 270);
-        ASSERT_TRUE(WaitForFile("s300.json"));
+        ASSERT_TRUE(WaitForFile(session.File("s300.json"), 30000));
         EXPECT_EQ(ShotsIn(135, 180), 0) << "X no longer fires";
         EXPECT_GT(ShotsIn(225, 270), 5) << "C fires";
     }
     // Holds `key` from the snapshot `from` to the snapshot `to`.
     void Hold(const std::string& key, int from, int to) {
-        ASSERT_TRUE(WaitForFile("s" + std::to_string(from) + ".json"));
+        ASSERT_TRUE(WaitForFile(session.File("s" + std::to_string(from) + ".json"), 30000));
         ASSERT_TRUE(Xdo({"keydown", key}));
-        ASSERT_TRUE(WaitForFile("s" + std::to_string(to) + ".json"));
+        ASSERT_TRUE(WaitForFile(session.File("s" + std::to_string(to) + ".json"), 30000));
         ASSERT_TRUE(Xdo({"keyup", key}));
     }
 };
@@ -76,9 +67,7 @@ TEST_F(ControlsWindowTest, AReboundFireKeyFiresAndTheOldOneNoLongerAndItsReplayV
          waited += 100)
         Settle(100);
     ASSERT_TRUE(fs::exists(session.File("last.qrp"))) << program.Log();
-    session.NoDisplay = true;
-    const SessionResult verified =
-        session.RunRaw({"--data-dir", session.Dir.string(), "--replay", session.File("last.qrp").string(), "--verify"});
+    const SessionResult verified = session.Verify(session.File("last.qrp").string());
     EXPECT_EQ(verified.ExitCode, 0) << verified.Out << verified.Err;
     EXPECT_NE(verified.Out.find("replay: ok"), std::string::npos) << verified.Out;
 }
@@ -99,8 +88,7 @@ TEST_F(ControlsWindowTest, TheDialogChangesAKeyKeepsItAndTheNewKeyFires) {
     }
     for (int waited = 0; waited < 5000 && !program.Windows("操作の設定").empty(); waited += 100) Settle(100);
     EXPECT_TRUE(program.Windows("操作の設定").empty()) << "OK closes the dialog";
-    std::ifstream in(session.File("quilmare.conf"));
-    const std::string conf((std::istreambuf_iterator<char>(in)), {});
+    const std::string conf = session.ReadFile("quilmare.conf");
     EXPECT_NE(conf.find("[Keys]"), std::string::npos) << conf;
     EXPECT_NE(conf.find("Fire=C"), std::string::npos) << conf;
 

@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
 // A scripted game at twice the size.
 const std::vector<std::string> kAtTwice = {"--virtual-clock", "--seed", "1", "--scale", "2", "--script", "s.txt"};
 
@@ -39,20 +38,13 @@ struct DisplayWindowTest : ::testing::Test {
         EXPECT_EQ(status, 0) << "import (imagemagick) is needed";
         return session.Shot("screen.png");
     }
-    bool WaitForFile(const char* name, int timeoutMs = 20000) {
-        for (int waited = 0; waited < timeoutMs; waited += 50) {
-            if (fs::exists(session.File(name)) && fs::file_size(session.File(name)) > 0) return true;
-            Settle(50);
-        }
-        return false;
-    }
     void WriteScript(const std::string& text) { std::ofstream(session.File("s.txt")) << text; }
 
     // A game whose script takes a shot of a frame and pauses on it: the window once the shot is
     // written and the screen has settled, "" when either never comes.
     std::string WaitForPausedShot(WindowedProgram& program, Image& shot) {
         const std::string w = program.WaitForWindow(kTitle);
-        if (w.empty() || !WaitForFile("frame.png")) return "";
+        if (w.empty() || !WaitForFile(session.File("frame.png"))) return "";
         Settle(700);
         shot = session.Shot("frame.png");
         return w;
@@ -108,16 +100,9 @@ long CpuMs(const std::string& pid, int ms) {
     return (ticks() - before) * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
-using Place = WindowPlace;
-
-// The window's top-left corner on the screen, and its client area's size.
-Place WindowAt(const std::string& w) {
-    return WindowGeometry(w);
-}
-
 // How far below the window's top the bordered canvas begins (the menu bar's height): where the
 // shot's first rows at `factor` match the screen best.
-int MenuBarOf(const Image& screen, const Image& shot, const Place& at, int factor) {
+int MenuBarOf(const Image& screen, const Image& shot, const WindowPlace& at, int factor) {
     int best = -1, bestWrong = 1 << 30;
     for (int menu = 0; menu < 80; ++menu) {
         const int wrong = Mismatches(screen, shot, at.X + 2, at.Y + 2 + menu, factor, 0, 40);
@@ -142,7 +127,7 @@ TEST_F(DisplayWindowTest, AtTwiceTheWindowShowsTheShotPixelForPixelAndThePauseSl
 
     // The window stands where it was put (no window manager); the canvas lies below the menu bar
     // inside its 2-pixel border.
-    const Place window = WindowAt(w);
+    const WindowPlace window = WindowGeometry(w);
     const int wx = window.X, wy = window.Y;
     int best = -1, bestWrong = 1 << 30;
     for (int menu = 0; menu < 80; ++menu) {
@@ -185,7 +170,7 @@ TEST_F(DisplayWindowTest, FullscreenFillsTheScreenWithTheCanvasCentredOnBlack) {
     WindowedProgram program(session.Dir, {"--virtual-clock", "--seed", "1", "--fullscreen", "--script", "s.txt"});
     const std::string w = program.WaitForWindow(kTitle);
     ASSERT_FALSE(w.empty());
-    ASSERT_TRUE(WaitForFile("frame.png"));
+    ASSERT_TRUE(WaitForFile(session.File("frame.png")));
     Settle(700);
     const Image shot = session.Shot("frame.png");
     const Image screen = Screen();
@@ -204,7 +189,7 @@ TEST_F(DisplayWindowTest, FullscreenFillsTheScreenWithTheCanvasCentredOnBlack) {
     ASSERT_TRUE(Xdo({"windowfocus", "--sync", w}));
     ASSERT_TRUE(Xdo({"key", "F11"}));
     Settle(700);
-    const Place left = WindowAt(w);
+    const WindowPlace left = WindowGeometry(w);
     const int menu = MenuBarOf(Screen(), shot, left, 1);
     EXPECT_EQ(Mismatches(Screen(), shot, left.X + 2, left.Y + 2 + menu, 1, 0, kBandTop), 0) << left;
     EXPECT_EQ(left.Width, 324);
@@ -212,7 +197,7 @@ TEST_F(DisplayWindowTest, FullscreenFillsTheScreenWithTheCanvasCentredOnBlack) {
     WindowedProgram windowed(session.Dir, {"--virtual-clock", "--seed", "1", "--script", "s.txt"});
     const std::string other = windowed.WaitForWindow(kTitle);
     ASSERT_FALSE(other.empty());
-    const Place started = WindowAt(other);
+    const WindowPlace started = WindowGeometry(other);
     EXPECT_EQ(std::pair(left.X, left.Y), std::pair(started.X, started.Y)) << "left " << left << ", started " << started;
 }
 
@@ -226,7 +211,7 @@ TEST_F(DisplayWindowTest, LeavingFullscreenBringsBackTheWindowsFactorAndPlace) {
     const std::string w = WaitForPausedShot(program, shot);
     ASSERT_FALSE(w.empty());
     ASSERT_EQ(shot.Width, 320);
-    const Place before = WindowAt(w);
+    const WindowPlace before = WindowGeometry(w);
     const int menu = MenuBarOf(Screen(), shot, before, 2);
     ASSERT_EQ(before.Width, 644);
     ASSERT_EQ(before.Height, 964 + menu) << "menu bar " << menu;
@@ -239,10 +224,10 @@ TEST_F(DisplayWindowTest, LeavingFullscreenBringsBackTheWindowsFactorAndPlace) {
         Settle(700);
         // 1400 x 1100: the canvas at 2x centred.
         EXPECT_EQ(Mismatches(Screen(), shot, (1400 - 640) / 2, (1100 - 960) / 2, 2, 0, kBandTop), 0)
-            << "fullscreen window " << WindowAt(w);
+            << "fullscreen window " << WindowGeometry(w);
         ASSERT_TRUE(Xdo({"key", leave}));
         Settle(700);
-        const Place after = WindowAt(w);
+        const WindowPlace after = WindowGeometry(w);
         EXPECT_EQ(std::tuple(after.X, after.Y, after.Width, after.Height),
                   std::tuple(before.X, before.Y, before.Width, before.Height))
             << "before " << before << ", after " << after;
@@ -275,7 +260,7 @@ TEST_F(DisplayWindowTest, FocusMovedToAnotherWindowPausesPlay) {
     const Image paused = Screen();
     Settle(700);
     EXPECT_EQ(Screen().Pixels, paused.Pixels) << "frozen";
-    const Place window = WindowAt(w);
+    const WindowPlace window = WindowGeometry(w);
     const int wx = window.X, wy = window.Y;
     int white = 0;
     for (int menu = 0; menu < 80; ++menu) white = std::max(white, WhiteIn(paused, wx + 2, wy + 2 + menu, 1));
@@ -308,7 +293,7 @@ TEST_F(DisplayWindowTest, TheStillTitleEnlargedIsTheShotAfterTheWindowIsHiddenSh
         ::unsetenv("QT_XCB_NO_MITSHM");
         const std::string w = program.WaitForWindow(kTitle);
         ASSERT_FALSE(w.empty()) << program.Log();
-        ASSERT_TRUE(WaitForFile("title.png"));
+        ASSERT_TRUE(WaitForFile(session.File("title.png")));
         Settle(100);
         const Image shot = session.Shot("title.png");
         ASSERT_EQ(shot.Width, 320);
@@ -323,7 +308,7 @@ TEST_F(DisplayWindowTest, TheStillTitleEnlargedIsTheShotAfterTheWindowIsHiddenSh
         ASSERT_TRUE(Xdo({"windowmove", "--sync", w, "0", "0"}));
         Settle(300);
         Image screen = Screen();
-        Place at = WindowAt(w);
+        WindowPlace at = WindowGeometry(w);
         int menu = -1, bestWrong = 1 << 30;
         for (int m = 0; m < 160; ++m) {
             const int wrong = Mismatches(screen, shot, at.X + border, at.Y + border + m, f, 0, 20);
@@ -337,7 +322,7 @@ TEST_F(DisplayWindowTest, TheStillTitleEnlargedIsTheShotAfterTheWindowIsHiddenSh
                 ASSERT_TRUE(Xdo({"windowmove", "--sync", w, "0", std::to_string(top)}));
                 Settle(300);
                 screen = Screen();
-                at = WindowAt(w);
+                at = WindowGeometry(w);
             }
             const int ox = at.X + border, oy = at.Y + border + menu;
             // The canvas rows wholly on the screen.

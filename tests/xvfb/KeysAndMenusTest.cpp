@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "e2e/Session.h"
 #include "xvfb/XSession.h"
@@ -15,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
 constexpr int kLastServicing = 200000;  // far more than a test lasts, paused play included
 
 struct KeysAndMenusTest : ::testing::Test {
@@ -34,11 +32,8 @@ struct KeysAndMenusTest : ::testing::Test {
     nlohmann::json Now() {
         for (int waited = 0; waited < 10000; waited += 5) {
             if (fs::exists(session.File("end.json"))) return nullptr;
-            std::ifstream in(session.File("now.json"));
-            std::stringstream text;
-            text << in.rdbuf();
             // The file may be caught while it is being written: then it is read again.
-            nlohmann::json st = nlohmann::json::parse(text.str(), nullptr, false);
+            nlohmann::json st = session.State("now.json");
             if (!st.is_discarded() && st.is_object()) return st;
             Settle(5);
         }

@@ -15,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
-
-using Geometry = WindowPlace;
-
-Geometry GeometryOf(const std::string& w) {
-    return WindowGeometry(w);
-}
-
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -57,7 +49,7 @@ TEST(ScreenFit, TheWindowTakesTheLargestFactorThatFitsAndLiesWhollyOnTheScreen) 
         WindowedProgram program(session.Dir, args);
         const std::string w = program.WaitForWindow(kTitle);
         ASSERT_FALSE(w.empty()) << program.Log();
-        const Geometry g = GeometryOf(w);
+        const WindowPlace g = WindowGeometry(w);
         EXPECT_EQ(g.Width, 320 * c.Shown + 4) << program.Log();
         EXPECT_GE(g.Height, 480 * c.Shown + 4);
         EXPECT_GE(g.X, 0);
@@ -66,7 +58,7 @@ TEST(ScreenFit, TheWindowTakesTheLargestFactorThatFitsAndLiesWhollyOnTheScreen) 
         EXPECT_LE(g.Y + g.Height, c.ScreenHeight);
 
         for (const char* file : {"start.json", "chosen.json"}) {
-            for (int waited = 0; waited < 10000 && !fs::exists(session.File(file)); waited += 50) Settle(50);
+            WaitForFile(session.File(file), 10000);
             const auto state = session.State(file);
             ASSERT_FALSE(state.is_null()) << file;
             for (int factor = 1; factor <= 4; ++factor)

@@ -29,8 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
-
 // An 8-bit picture all black: its palette emptied, its pixels left as they are.
 void BlackenPicture(const fs::path& bmp) {
     std::ifstream in(bmp, std::ios::binary);

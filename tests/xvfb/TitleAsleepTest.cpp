@@ -24,7 +24,7 @@ TEST(TitleAsleep, SpaceStillStartsAGame) {
     Session session;
     std::ofstream(session.File("s.txt")) << "3 shot title.png\n";  // done after the third servicing
     WindowedProgram program(session.Dir, {"--script", "s.txt", "--trace", "trace.txt"});
-    const std::string w = program.WaitForWindow("ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０");
+    const std::string w = program.WaitForWindow(kTitle);
     ASSERT_FALSE(w.empty()) << program.Log();
     for (int waited = 0; waited < 20000 && !std::filesystem::exists(session.File("title.png")); waited += 50)
         Settle(50);

@@ -178,6 +178,16 @@ void Settle(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+bool WaitForFile(const std::filesystem::path& file, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (!ec && size > 0) return true;
+        Settle(20);
+    }
+    return false;
+}
+
 WindowedProgram::WindowedProgram(const std::filesystem::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> full{ProgramPath().string(), "--data-dir", dir.string()};
     full.insert(full.end(), args.begin(), args.end());

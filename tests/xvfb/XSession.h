@@ -43,13 +43,16 @@ std::string Capture(const std::vector<std::string>& args, int* status = nullptr)
 // xdotool with these arguments; false when it failed.
 bool Xdo(const std::vector<std::string>& args);
 
-// The real program on the test display (xcb, dummy audio), in `dir`.
 // Screen `n` of the server in use until the end of the scope, then screen 0 again.
 struct OnScreen {
     explicit OnScreen(int n) { XServer::Instance().UseScreen(n); }
     ~OnScreen() { XServer::Instance().UseScreen(0); }
 };
 
+// The game window's title.
+inline const std::string kTitle = "ＱＵＩＬＭＡＲＥ　Ｖｅｒｓｉｏｎ１．０";
+
+// The real program on the test display (xcb, dummy audio), in `dir`.
 class WindowedProgram {
 public:
     WindowedProgram(const std::filesystem::path& dir, const std::vector<std::string>& args);
@@ -77,6 +80,9 @@ std::ostream& operator<<(std::ostream& out, const WindowPlace& at);
 
 // Sleeps a little, so the program has handled what was sent.
 void Settle(int ms = 150);
+// Waits up to `timeoutMs` for the file to be there and not empty, as the program writes it; false
+// when it was not in time.
+bool WaitForFile(const std::filesystem::path& file, int timeoutMs = 20000);
 
 // The file's bytes; waits up to `timeoutMs` for the file to be replaced since `since` (its inode
 // number before the action), as a save replaces it. Empty when it was not replaced in time.
