@@ -139,6 +139,16 @@ void WriteBossStage(Session& s, const char* file, int kind, float x, float y, ui
     ASSERT_TRUE(WriteStageTable(s.File(file), t));
 }
 
+// The live boss of kind `kind` in a state (the last such enemy); null when there is none.
+const nlohmann::json* Boss(const nlohmann::json& st, int kind) {
+    const auto enemies = st.find("Enemy");
+    if (enemies == st.end()) return nullptr;
+    const nlohmann::json* boss = nullptr;
+    for (const auto& e : *enemies)
+        if (e["Mode"] == 1 && e["Kind"] == kind) boss = &e;
+    return boss;
+}
+
 struct BossCase {
     const char* Name;
     int Kind;
@@ -170,9 +180,7 @@ TEST(ContentPictures, EachBossFight) {
         auto r = s.Run(script.str());
         ASSERT_EQ(r.ExitCode, 0) << r.Err;
         auto st = s.State("boss.json");
-        const nlohmann::json* boss = nullptr;
-        for (const auto& e : st["Enemy"])
-            if (e["Mode"] == 1 && e["Kind"] == b.Kind) boss = &e;
+        const nlohmann::json* boss = Boss(st, b.Kind);
         ASSERT_NE(boss, nullptr) << "the boss is on the canvas";
         int x = static_cast<int>((*boss)["X"].get<double>()), y = static_cast<int>((*boss)["Y"].get<double>());
         EXPECT_GE(y, 0);
@@ -191,9 +199,10 @@ TEST(ContentPictures, EachBossFight) {
 
 namespace {
 
-Image Resource(const Session& s, const std::string& name) {
+// A picture of the program's own, as the build put it beside the program.
+Image Resource(const std::string& name) {
     Image img;
-    EXPECT_TRUE(DecodeBmp(s.File("res/" + name + ".bmp"), img)) << name;
+    EXPECT_TRUE(DecodeBmp(ProgramDirectory() / "res" / (name + ".bmp"), img)) << name;
     return img;
 }
 
@@ -248,7 +257,6 @@ PlayRecord Played(const Session& s, const std::vector<std::string>& states) {
 
 enum class Turn { Off, Argument, Menu, Settings };
 
-// Runs `script` (which may choose the option from the menu at servicing 2) in a session of its own.
 // Script lines in servicing order (the lines of one servicing keep theirs).
 std::string InOrder(const std::string& script) {
     std::istringstream in(script);
@@ -261,6 +269,7 @@ std::string InOrder(const std::string& script) {
     return out;
 }
 
+// Runs `script` (which may choose the option from the menu at servicing 2) in a session of its own.
 PlayRecord PlayWith(Turn turn, const std::string& script, const std::vector<std::string>& states,
                     const std::function<void(Session&)>& prepare, Image* shot, const char* shotName) {
     Session s;
@@ -322,9 +331,8 @@ TEST(ContentPictures, StagePicturesShowEachStagesOwnBackgroundAndChangeNothingOf
         const PlayRecord on = PlayWith(c.On, play.str(), states, nothing, &onShot, "f300.png");
         ExpectSamePlay(off, on);
 
-        Session res;
-        const Image own = Resource(res, c.Own);
-        const Image shared = c.Shared ? Resource(res, c.Shared) : Image{};
+        const Image own = Resource(c.Own);
+        const Image shared = c.Shared ? Resource(c.Shared) : Image{};
         const Image* sharedOrBlack = c.Shared ? &shared : nullptr;
         ASSERT_EQ(offShot.Width, 320);
         ASSERT_EQ(onShot.Width, 320);
@@ -350,13 +358,10 @@ TEST(ContentPictures, StagePicturesGiveStageThreesMidBossAPictureOfItsOwn) {
     const PlayRecord off = PlayWith(Turn::Off, play.str(), {"boss.json"}, stage, &offShot, "boss.png");
     const PlayRecord on = PlayWith(Turn::Argument, play.str(), {"boss.json"}, stage, &onShot, "boss.png");
     ExpectSamePlay(off, on);
-    const nlohmann::json* boss = nullptr;
-    for (const auto& e : on.States.at(0)["Enemy"])
-        if (e["Mode"] == 1 && e["Kind"] == 40) boss = &e;
+    const nlohmann::json* boss = Boss(on.States.at(0), 40);
     ASSERT_NE(boss, nullptr) << "the mid-boss is on the canvas";
     const int x = static_cast<int>((*boss)["X"].get<double>()), y = static_cast<int>((*boss)["Y"].get<double>());
-    Session res;
-    const Image bastion = Resource(res, "200"), own = Resource(res, "203");
+    const Image bastion = Resource("200"), own = Resource("203");
     EXPECT_GT(BossShown(offShot, bastion, x, y, 210, 150), 0.8);
     EXPECT_LT(BossShown(offShot, own, x, y, 210, 150), 0.4);
     EXPECT_GT(BossShown(onShot, own, x, y, 210, 150), 0.8);
@@ -412,15 +417,12 @@ TEST(ContentPictures, StagePicturesShowABossWornAsItWeakens) {
     for (std::size_t i = 0; i < off.States.size(); ++i) EXPECT_EQ(off.States[i], on.States[i]) << states[i];
     EXPECT_EQ(off.Trace, on.Trace);
 
-    Session res;
-    const Image plain = Resource(res, "200"), worn = Resource(res, std::string(StageBossSheet(1, true)));
+    const Image plain = Resource("200"), worn = Resource(std::string(StageBossSheet(1, true)));
     std::vector<Image> rows;
     for (int row = 0; row <= kBossWearRows; ++row) rows.push_back(CellRow(worn, row, 210, 150));
     std::set<int> rowsSeen;
     for (std::size_t i = 0; i < states.size(); ++i) {
-        const nlohmann::json* boss = nullptr;
-        for (const auto& e : on.States[i]["Enemy"])
-            if (e["Mode"] == 1 && e["Kind"] == 37) boss = &e;
+        const nlohmann::json* boss = Boss(on.States[i], 37);
         if (!boss) continue;
         const int x = static_cast<int>((*boss)["X"].get<double>()), y = static_cast<int>((*boss)["Y"].get<double>());
         const double left = (*boss)["Hp"].get<double>() / (kPower * 2.0);
