@@ -19,20 +19,12 @@
 #include "app/qt/Language.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/QtPlatform.h"
+#include "editors/qt/EditorTestSupport.h"
 #include "platform/VirtualClock.h"
 #include "support/Fakes.h"
 
 namespace {
 using M = MenuItem;
-
-void EnsureApp() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "quilmare_qt_tests";
-    static char* argv[] = {name, nullptr};
-    UseLargeOffscreenScreen();
-    new QApplication(argc, argv);
-}
 
 // A test game whose menu marks, shell and event servicing are the window's own.
 struct WindowGame {
@@ -44,7 +36,7 @@ struct WindowGame {
     std::unique_ptr<QtEventPump> events;
     uint64_t servicings = 0;
     WindowGame() {
-        EnsureApp();
+        EnsureQtApp();
         form = std::make_unique<MainForm>(t.Keys);
         marks = std::make_unique<QtMenuMarks>(*form);
         shell = std::make_unique<QtShell>(*form, t.g(), t.Keys, true);
@@ -161,7 +153,7 @@ TEST(MainForm, TheMenuBarsExtensionButtonShowsTheStylesOwnArrows) {
 TEST(MainForm, TheWholeMenuBarFitsTheWindowAtOneTimesInBothLanguages) {
     for (Language language : {Language::Japanese, Language::English}) {
         SCOPED_TRACE(LanguageCode(language));
-        EnsureApp();
+        EnsureQtApp();
         ASSERT_TRUE(UseLanguage(language));
         WindowGame w;
         w.form->show();
