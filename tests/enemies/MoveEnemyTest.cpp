@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "core/Vocabulary.h"
 #include "enemies/Enemies.h"
 #include "support/Fakes.h"
 
@@ -329,6 +331,66 @@ TEST(MoveEnemyTest, StepPastTheLastEndsTheSlotTheFrameAfter) {
     MoveEnemy(f.g, f.g, f.g);
     EXPECT_EQ(f.E().Mode, EnemyMode::Free);
     EXPECT_EQ(f.g.Crt.PixelAt(101, 100), kBackground);
+}
+
+// Whatever the step to come, the place foretold for the next pass is where MoveEnemy takes the
+// enemy, for several frames running (a repeat counts down, and its last arrival stands still).
+TEST(NextEnemyPlaceTest, ForetellsWhereMoveEnemyTakesTheEnemy) {
+    struct Case {
+        const char* name;
+        void (*set)(MoveFixture&);
+    } cases[] = {
+        {"plain steps",
+         [](MoveFixture& f) {
+             f.Step(0) = {1.5f, -2.0f, 1, 0}, f.Step(1) = {-0.25f, 3.0f, 0, 0};
+         }},
+        {"a fire step",
+         [](MoveFixture& f) {
+             f.Step(0) = {2, 1, 0, 1};
+         }},
+        {"a jump",
+         [](MoveFixture& f) {
+             f.Step(0) = {3, 0, 0, MoveFlag::Jump}, f.Step(3) = {4, 5, 0, 0};
+         }},
+        {"a repeat that counts and stands still",
+         [](MoveFixture& f) {
+             f.Step(0) = {1, 1, 0, 0}, f.Step(1) = {0, 2, 0, MoveFlag::Repeat};
+         }},
+        {"a repeat of none",
+         [](MoveFixture& f) {
+             f.Step(0) = {0, 0, 0, MoveFlag::Repeat};
+         }},
+        {"an end",
+         [](MoveFixture& f) {
+             f.Step(0) = {7, 7, 0, MoveFlag::End};
+         }},
+        {"a jump nowhere",
+         [](MoveFixture& f) {
+             f.Step(0) = {999, 0, 0, MoveFlag::Jump};
+         }},
+    };
+    for (const Case& c : cases) {
+        MoveFixture f;
+        for (int s = 0; s < kPatternSteps; ++s) f.Step(s) = {0.5f, 0.5f, 0, 0};
+        c.set(f);
+        for (int frame = 0; frame < 8; ++frame) {
+            const std::optional<EnemyPlace> foretold = NextEnemyPlace(f.g, f.g.Enemy[0]);
+            MoveEnemy(f.g, f.g, f.g);
+            const EnemyInstance& e = f.g.Enemy[0];
+            // Ended without being drawn (a jump nowhere) is foretold as nothing; an end step still
+            // moves the enemy once.
+            if (!foretold) {
+                EXPECT_TRUE(e.Mode == EnemyMode::Free && e.X == 100 && e.Y == 100) << c.name << " frame " << frame;
+                break;
+            }
+            EXPECT_EQ(foretold->X, e.X) << c.name << " frame " << frame;
+            EXPECT_EQ(foretold->Y, e.Y) << c.name << " frame " << frame;
+            if (e.Mode != EnemyMode::Alive) {
+                EXPECT_FALSE(NextEnemyPlace(f.g, e)) << c.name << ": a freed slot goes nowhere";
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
