@@ -318,7 +318,10 @@ TEST(Art, EveryBossIsDrawnWornInTheRowsBelowItsCells) {
         if (d.sheet == 250) continue;
         const std::string plainName = std::to_string(d.sheet);
         const std::string wornName(d.sheet == 203 ? plainName : std::string(ShownBossSheet(plainName, true)));
-        ASSERT_NE(d.sheet != 203 ? wornName : std::string(), plainName) << d.name << " has no worn sheet";
+        // Stage 3's own sheet carries its rows of wear itself; every other has a worn sheet beside it.
+        if (d.sheet != 203) {
+            ASSERT_NE(wornName, plainName) << d.name << " has no worn sheet";
+        }
         const Image& plain = Load(plainName);
         const Image& worn = Load(wornName);
         for (int f = 0; f < d.frames; ++f) {
