@@ -24,13 +24,26 @@ after(async () => {
   stopServer?.();
 });
 
-// A fresh page in a browser profile of its own (its storage outlives a reload, not the context).
+// Waits until the page has shown its first picture.
+const ready = (page) => page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+
+// A fresh page in a browser profile of its own (its storage outlives a reload, not the context),
+// with the test's own decoder of pictures in it: window.testPixels(base64 PNG) gives its width,
+// height and RGBA bytes.
 async function openPage(context) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  await page.addInitScript(() => {
+    window.testPixels = async (base64) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
+      const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+  });
   await page.goto(address);
-  await page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+  await ready(page);
   return { page, errors };
 }
 
@@ -116,7 +129,7 @@ test('a key bound anew in the controls panel steers the ship, and the binding ou
   };
   await game();
   await page.reload();
-  await page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+  await ready(page);
   await until(page, 'the title after the reload', (s) => s.where === 'title');
   await game();
   assert.deepEqual(errors, []);
@@ -200,15 +213,8 @@ test('the still title in the page is the desktop\'s shot of it, pixel for pixel'
     assert.equal(factor, Math.max(1, Math.floor(Math.min(viewport.width / 320, (viewport.height - 22) / 480))));
     const screen = await page.locator('#crt').screenshot();
     const differences = await page.evaluate(async ([screenPng, shotPng, f]) => {
-      const pixels = async (base64) => {
-        const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
-        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const g = c.getContext('2d');
-        g.drawImage(bitmap, 0, 0);
-        return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
-      };
-      const seen = await pixels(screenPng);
-      const want = await pixels(shotPng);
+      const seen = await window.testPixels(screenPng);
+      const want = await window.testPixels(shotPng);
       if (seen.w !== want.w * f || seen.h !== want.h * f) return [`size ${seen.w}x${seen.h} for ${want.w}x${want.h} at ${f}`];
       const bad = [];
       for (let y = 0; y < want.h; ++y)
@@ -266,7 +272,7 @@ test('a reload keeps the high score, and the last game\'s replay verifies on the
   // The stored files are written back when the game ends; a reload reads them again.
   await page.waitForTimeout(300);
   await page.reload();
-  await page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+  await ready(page);
   await until(page, 'the title after the reload', (s) => s.where === 'title');
   await page.keyboard.press('Space');
   const next = await until(page, 'the next game', (s) => s.where === 'game');
@@ -315,13 +321,14 @@ test('the stage pictures chosen in the bar put stage 2 over a picture of its own
   const litShare = async () => {
     const png = await page.locator('#crt').screenshot();
     return page.evaluate(async (base64) => {
-      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
-      const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      const { data } = g.getImageData(0, 30, 24, 390);
-      let lit = 0;
-      for (let i = 0; i < data.length; i += 4) lit += data[i] + data[i + 1] + data[i + 2] > 0;
-      return lit / (data.length / 4);
+      const { w, data } = await window.testPixels(base64);
+      let lit = 0, all = 0;
+      for (let y = 30; y < 30 + 390; ++y)
+        for (let x = 0; x < 24; ++x, ++all) {
+          const i = (y * w + x) * 4;
+          lit += data[i] + data[i + 1] + data[i + 2] > 0;
+        }
+      return lit / all;
     }, png.toString('base64'));
   };
   const playStage2 = async () => {
@@ -346,7 +353,7 @@ test('the stage pictures chosen in the bar put stage 2 over a picture of its own
   assert.ok(on > 0.6, `with them only ${on}`);
   // Kept for the next visit, as the desktop keeps its marks.
   await page.reload();
-  await page.waitForFunction(() => window.quilmare?.page.firstPicture != null, null, { timeout: 15000 });
+  await ready(page);
   await until(page, 'the stage pictures kept', (s) => s.Menu?.Menu710?.Checked === true && s.Menu?.Menu705?.Checked === false);
   assert.deepEqual(errors, []);
   await context.close();
