@@ -3,11 +3,13 @@
 # for the browser from Debian's own source packages: Debian ships neither for wasm, and emscripten's
 # ports would download them. The sources come through private apt folders under OUT, with deb-src
 # entries made from the machine's own deb entries, so the system's apt set-up is left untouched.
-# Usage: BuildDeps.sh OUT   (installs into OUT/prefix; a finished prefix is kept as it is)
+# Usage: BuildDeps.sh OUT   (installs into OUT/prefix; a finished prefix is kept as it is until
+# this script changes)
 set -euo pipefail
 out=$(realpath -m "$1")
 prefix=$out/prefix
-[ -f "$prefix/.built" ] && exit 0
+# A prefix finished before the script was last edited was made by the old recipe: it is made again.
+[ "$prefix/.built" -nt "$0" ] && exit 0
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 apt=$out/apt
 mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial" "$out/src" "$prefix"
