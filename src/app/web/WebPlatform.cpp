@@ -19,7 +19,8 @@ EM_JS(void, JsPaint, (const uint8_t* rgba, int width, int height), {
 });
 EM_JS(int, JsPad, (int id, int32_t* out), { return Module.page.pad(id, HEAP32, out >> 2); });
 EM_JS(int, JsPadSlots, (), { return Module.page.padSlots(); });
-EM_JS(void, JsEffect, (const uint8_t* image, int size), { Module.page.effect(HEAPU8.slice(image, image + size)); });
+// The page decodes an effect from its own copy of the bytes, so it is only lent the game's image.
+EM_JS(void, JsEffect, (const uint8_t* image, int size), { Module.page.effect(HEAPU8.subarray(image, image + size)); });
 EM_JS(void, JsMusic, (int command, const uint8_t* bytes, int size), {
     Module.page.music(command, bytes ? HEAPU8.slice(bytes, bytes + size) : null);
 });

@@ -71,6 +71,7 @@ class QuilmareSound {
     else if (command === halt || command === unload) this.run(async () => { await this.hush(); await this.synth.resetPlayer(); });
   }
 
+  // bytes is a view of the game's memory, good only until this returns: what outlives it is copied.
   effect(bytes) {
     if (!this.context) return;
     const key = bytes.length + ':' + bytes.subarray(0, 64).join(',') + ':' + bytes.subarray(-64).join(',');
