@@ -112,7 +112,6 @@ private:
     JoystickDevice* pad_ = nullptr;
     PadPauseKey padPause_;
     PadLoss padLoss_;
-    uint32_t lastTurn_ = 0;
     std::string sharedMarks_;
     Scene lastScene_ = Scene::Title;
 };
