@@ -276,18 +276,24 @@ void WebEventPump::RunClicks() {
 }
 
 // The bar shows each item's check mark and availability as the menu table holds them.
+// They are read every turn but seldom change, so the page hears them only when they do.
 void WebEventPump::ShareMarks() {
-    std::string marks = "[";
+    decltype(sharedMarks_) marks{};
+    std::size_t at = 0;
     for (const MenuItemInfo& info : MenuItems()) {
-        if (marks.size() > 1) marks += ',';
-        marks += marks_.Checked(info.Item) ? '1' : '0';
-        marks += ',';
-        marks += marks_.Enabled(info.Item) ? '1' : '0';
+        marks[at++] = marks_.Checked(info.Item) ? 1 : 0;
+        marks[at++] = marks_.Enabled(info.Item) ? 1 : 0;
     }
-    marks += ']';
-    if (marks == sharedMarks_) return;
+    if (marksShared_ && marks == sharedMarks_) return;
     sharedMarks_ = marks;
-    JsMarks(marks.c_str());
+    marksShared_ = true;
+    std::string json = "[";
+    for (uint8_t mark : marks) {
+        if (json.size() > 1) json += ',';
+        json += mark ? '1' : '0';
+    }
+    json += ']';
+    JsMarks(json.c_str());
 }
 
 void WebEventPump::WaitForEvents() {

@@ -4,6 +4,7 @@
 // window, the page gives the browser its turn (see Yield) and comes back when the time is up.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "core/State.h"
 #include "platform/KeyState.h"
+#include "platform/Menu.h"
 #include "platform/PieceDevice.h"
 #include "platform/Services.h"
 
@@ -112,7 +114,9 @@ private:
     JoystickDevice* pad_ = nullptr;
     PadPauseKey padPause_;
     PadLoss padLoss_;
-    std::string sharedMarks_;
+    // Each item's check mark and availability as the page last heard them, in the table's order.
+    std::array<uint8_t, 2 * static_cast<std::size_t>(MenuItem::Count)> sharedMarks_{};
+    bool marksShared_ = false;
     Scene lastScene_ = Scene::Title;
 };
 
